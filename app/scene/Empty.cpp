@@ -1,0 +1,1 @@
+// Anchors the scene library when it has no other sources.

@@ -1,0 +1,1 @@
+// Anchors the SDL backend library while it has no other sources.

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace Engine {
+
+class Node;
+class Scene;
+class CloneMap;
+struct Collision2D;
+class Collider2D;
+struct PointerEventData;
+
+/// Identifies one started sequence of a component, for `StopSequence`.
+using SequenceId = std::uint64_t;
+
+/// Base of every component attached to a node. The lifecycle, in order: `Awake` when the
+/// component is created on an active node (or its node first becomes active), `OnEnable` when
+/// it becomes enabled and active, `Start` before its first frame, then each frame `Update` and
+/// `LateUpdate`, each fixed step `FixedUpdate`, and `OnDisable` / `OnDestroy`. The enabled flag
+/// skips the per-frame and per-step calls but not sequences; deactivating the node (or an
+/// ancestor) or destroying the component stops its sequences.
+class Component : public Object {
+public:
+    Component() = default;
+    /// Copies authored state only; the copy belongs to no node until it is attached.
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    /// The node this component is attached to.
+    Node& GetNode() const { return *_node; }
+    /// The scene of the node, or nullptr for a template.
+    Scene* GetScene() const;
+
+    /// The component's own on/off switch.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled, awake and on a node that is active in the scene.
+    bool IsActiveAndEnabled() const { return _live; }
+
+    /// Starts a sequence owned by this component: it runs at once up to its first wait.
+    /// Does nothing (and returns 0) when the node is not active in a scene.
+    SequenceId StartSequence(Sequence sequence);
+    /// Stops one started sequence; it never resumes again.
+    void StopSequence(SequenceId id);
+    /// Stops every sequence this component started.
+    void StopAllSequences();
+
+    /// Shortcuts for searches on the node.
+    template <class T> T* GetComponent() const;
+
+    // Lifecycle and notices, overridden by components.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// A solid contact began between this node's body and another (after the physics step).
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    /// Another collider entered a trigger of, or on, this node (after the physics step).
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    /// A renderer of this node has left the main camera's view.
+    virtual void OnBecameInvisible() {}
+    /// Pointer pressed, released, or pressed and released on this UI element.
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+
+    /// A copy of this component with its authored state (see `Behaviour`).
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    /// Points references into a copied tree at the copies (`CloneMap::Remap` each one).
+    virtual void RemapReferences(const CloneMap&) {}
+
+private:
+    friend class Node;
+    friend class Scene;
+    /// Runs Awake/OnEnable/OnDisable so the component's state matches its node and flag.
+    void Refresh();
+
+    Node* _node = nullptr;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _started = false;
+    bool _live = false;
+    bool _destroyed = false;
+    bool _registered = false;
+};
+
+/// Implements `Clone` for a component type by copying it: `class Bubble : public Behaviour<Bubble>`.
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace Engine

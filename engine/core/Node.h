@@ -1,0 +1,209 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class Scene;
+
+/// A bit mask of layers 0..31.
+using LayerMask = std::uint32_t;
+/// The mask of one layer.
+constexpr LayerMask LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+inline constexpr LayerMask AllLayers = 0xFFFFFFFFu;
+
+/// An object of the scene: name, tag, layer, an active flag, a parent and ordered children,
+/// a placement (position, rotation, scale) and components. Children are owned by their parent.
+/// A node outside any scene is a template: its components are not live until it is copied.
+class Node final : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    /// A new node outside every scene (a template root).
+    static std::unique_ptr<Node> NewTemplate(std::string name);
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    /// Layer 0..31.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+    /// Sets the layer of this node and every node under it.
+    void SetLayerRecursively(int layer);
+
+    /// The scene this node lives in, or nullptr for a template.
+    Scene* GetScene() const { return _scene; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    /// Active itself and every ancestor active (for a template: its own flags only).
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    /// Destruction requested; the node goes at the end of the frame (or after its delay).
+    bool IsDestroying() const { return _destroying; }
+
+    // Hierarchy.
+    Node* Parent() const { return _parent; }
+    /// Moves this node under parent (nullptr: the scene root) at the end of its children. With
+    /// worldPositionStays the world placement is kept, otherwise the local one.
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Node* Child(int index) const { return _children[static_cast<size_t>(index)].get(); }
+    /// The direct children, in order (a copy: safe to walk while the tree changes).
+    std::vector<Node*> Children() const;
+    /// A new child node at the end of the children.
+    Node& AddChild(std::string name);
+    /// The first direct child with this name, or a path "a/b/c" of names.
+    Node* Find(std::string_view path) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Whether this node is ancestor or itself.
+    bool IsChildOf(const Node& ancestor) const;
+
+    // Placement. Positions in world units, angles in degrees.
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& p);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Quaternion::Euler(deg)); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& deg) { SetRotation(Quaternion::Euler(deg)); }
+    /// The product of the scales from the root down (no shear).
+    Vector3 LossyScale() const;
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    /// A local point to world space and back.
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    void Translate(const Vector3& worldDelta) { SetPosition(Position() + worldDelta); }
+    /// Rotates by Euler angles in degrees about the local axes.
+    void Rotate(const Vector3& deg) { SetLocalRotation(_localRotation * Quaternion::Euler(deg)); }
+
+    /// Counts every change of placement, parent, active flag or layer anywhere: systems that
+    /// mirror the scene (physics) compare it to know when to look again.
+    static std::uint64_t ChangeEpoch() { return _changeEpoch; }
+    static void MarkChanged() { ++_changeEpoch; }
+
+    // Components.
+    /// Adds a component; configure (optional) runs before its Awake.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c), {});
+        return raw;
+    }
+    template <class T>
+    T* AddComponentWith(const std::function<void(T&)>& configure) {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c), [&](Component&) { configure(*raw); });
+        return raw;
+    }
+    /// The first component of type T on this node, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// The first T on this node or under it, depth first, parent before children.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        Walk(includeInactive, [&](const Node& n) {
+            found = n.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    /// Every T on this node and under it, depth first, parent before children.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        Walk(includeInactive, [&](const Node& n) {
+            for (auto& c : n._components)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    /// The first T on this node or its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->_parent)
+            if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    int ComponentCount() const { return static_cast<int>(_components.size()); }
+    Component* ComponentAt(int i) const { return _components[static_cast<size_t>(i)].get(); }
+
+    /// Visits this node and those under it, depth first, parent before children; inactive
+    /// subtrees are skipped unless includeInactive. The visitor returns false to stop.
+    void Walk(bool includeInactive, const std::function<bool(const Node&)>& visit) const;
+
+private:
+    friend class Scene;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component, const std::function<void(Component&)>& configure);
+    bool WalkImpl(bool includeInactive, const std::function<bool(const Node&)>& visit) const;
+    /// Recomputes active-in-hierarchy under this node and runs the lifecycle where it changed.
+    void RefreshActive();
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<Node> Detach();
+    void AdoptChild(std::unique_ptr<Node> child, int index);
+
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroying = false;
+    Scene* _scene = nullptr;
+    Node* _parent = nullptr;
+    std::vector<std::unique_ptr<Node>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale{1, 1, 1};
+    static inline std::uint64_t _changeEpoch = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _node ? _node->GetComponent<T>() : nullptr;
+}
+
+} // namespace Engine
