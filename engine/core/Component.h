@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -91,6 +92,7 @@ private:
     bool _live = false;
     bool _destroyed = false;
     bool _registered = false;
+    size_t _registryIndex = 0;
 };
 
 /// Implements `Clone` for a component type by copying it: `class Bubble : public Behaviour<Bubble>`.

@@ -87,8 +87,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::fmin(dot, 1.0f)) * Mathf::Rad2Deg;
+    // atan2 of the relative rotation stays precise for small angles, where acos does not.
+    Quaternion d = Inverse(a) * b;
+    float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(v, std::fabs(d.w)) * Mathf::Rad2Deg;
 }
 
 Vector3 Quaternion::EulerAngles() const {

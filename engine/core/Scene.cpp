@@ -47,16 +47,22 @@ Node& Scene::AdoptTemplate(std::unique_ptr<Node> root) {
 void Scene::Register(Component* c) {
     if (c->_registered) return;
     c->_registered = true;
+    c->_registryIndex = _components.size();
     _components.push_back(c);
 }
 
 void Scene::Unregister(Component* c) {
     if (!c->_registered) return;
     c->_registered = false;
-    auto it = std::find(_components.begin(), _components.end(), c);
-    if (it != _components.end()) *it = nullptr;
+    _components[c->_registryIndex] = nullptr;
     _componentsDirty = true;
     std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Scene::CompactRegistry() {
+    _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+    _componentsDirty = false;
 }
 
 void Scene::RunStarts() {
@@ -109,10 +115,7 @@ void Scene::Tick(float frameSeconds) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->LateFrame(*this);
     ProcessDestruction(scaled);
 
-    if (_componentsDirty) {
-        _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
-        _componentsDirty = false;
-    }
+    if (_componentsDirty) CompactRegistry();
     if (_reloadRequested) {
         _reloadRequested = false;
         TearDown();
@@ -216,9 +219,11 @@ void Scene::DestroyImmediate(Node* node) {
 }
 
 void Scene::DestroyComponentNow(Component* c) {
-    // A component queued twice, or whose node already went, is gone: find it before touching it.
-    bool found = std::find(_components.begin(), _components.end(), c) != _components.end();
-    if (!found) return;
+    // Entries for a node or component that is already gone were dropped when it went.
+    if (!c->_registered) return;
+    _destroyQueue.erase(std::remove_if(_destroyQueue.begin(), _destroyQueue.end(),
+                                       [c](const Pending& p) { return p.component == c; }),
+                        _destroyQueue.end());
     Node* node = c->_node;
     if (c->_live) {
         c->_live = false;

@@ -122,6 +122,7 @@ private:
     void Register(Component* c);
     void Unregister(Component* c);
     void RunStarts();
+    void CompactRegistry();
     void ForEachLive(void (Component::*call)());
     void RunSequences(float delta, float unscaledDelta);
     void CompactSequences();
