@@ -1,0 +1,112 @@
+#include "engine/storage/SaveFile.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SaveDatabase.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// SQLite keeps these beside the database; a stale log left next to a fresh file would be
+// replayed into it, so they travel with the file they belong to.
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+const char* Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    return fs::path(path.string() + std::string(suffix));
+}
+
+// Anything that is there, or that cannot be looked at, counts as taken: a kept name must
+// never land on an existing file.
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+// The first name for the kept file that neither it nor any companion uses yet.
+std::optional<fs::path> KeptName(const fs::path& file) {
+    const DateTime now = Clock::Now();
+    const std::string stamp = fmt::format(".damaged-{:04}{:02}{:02}-{:02}{:02}{:02}", now.Year(), now.Month(),
+                                          now.Day(), now.Hour(), now.Minute(), now.Second());
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const fs::path candidate =
+            WithSuffix(file, attempt == 1 ? stamp : fmt::format("{}-{}", stamp, attempt));
+        bool taken = Exists(candidate);
+        for (const char* companion : Companions) taken = taken || Exists(WithSuffix(candidate, companion));
+        if (!taken) return candidate;
+    }
+    return std::nullopt;
+}
+
+// Renames file (and its companions) to kept; the player's bytes are never removed.
+bool MoveAside(const fs::path& file, const fs::path& kept, std::string& reason) {
+    std::error_code error;
+    fs::rename(file, kept, error);
+    if (error) {
+        reason = error.message();
+        return false;
+    }
+    for (const char* companion : Companions) {
+        const fs::path from = WithSuffix(file, companion);
+        if (Exists(from)) fs::rename(from, WithSuffix(kept, companion), error);
+    }
+    return true;
+}
+
+void LogCannotSave(const fs::path& where, std::string_view reason) {
+    Log::Error(fmt::format("Cannot save progress to {} ({}); playing on without saving", where.string(), reason));
+}
+
+} // namespace
+
+std::optional<fs::path> SaveFile::DefaultFolder() {
+    if (const char* folder = Variable("POPGRID_SAVE_DIR")) return fs::path(folder);
+    if (const char* data = Variable("XDG_DATA_HOME"); data != nullptr && fs::path(data).is_absolute())
+        return fs::path(data) / "popgrid";
+    if (const char* home = Variable("HOME")) return fs::path(home) / ".local" / "share" / "popgrid";
+    return std::nullopt;
+}
+
+std::shared_ptr<SaveDatabase> SaveFile::Open(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        LogCannotSave(folder, error.message());
+        return nullptr;
+    }
+
+    const fs::path file = folder / FileName;
+    SaveDatabase::OpenResult result = SaveDatabase::Open(file);
+    if (result.Status == SaveDatabase::OpenStatus::Damaged) {
+        const std::optional<fs::path> kept = KeptName(file);
+        std::string reason = "no free name to keep it under";
+        if (!kept || !MoveAside(file, *kept, reason)) {
+            Log::Error(fmt::format("Save file {} is not a readable save ({}) and could not be moved aside ({}); "
+                                   "playing on without saving",
+                                   file.string(), result.Reason, reason));
+            return nullptr;
+        }
+        Log::Error(fmt::format("Save file {} is not a readable save ({}); kept it as {} and started a fresh save",
+                               file.string(), result.Reason, kept->string()));
+        result = SaveDatabase::Open(file);
+    }
+    if (result.Status != SaveDatabase::OpenStatus::Opened) {
+        LogCannotSave(file, result.Reason);
+        return nullptr;
+    }
+    return std::move(result.Database);
+}
+
+} // namespace Engine
