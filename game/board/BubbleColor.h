@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+/// The colour of a bubble or a shape cell. The number indexes every per-colour table of the
+/// game: the colour materials, the builder's bubble templates and the challenge's goal slots.
+enum class BubbleColor : int {
+    None = 0, ///< the neutral look of an inactive bubble and of a shadow shape's cells
+    Blue = 1,
+    Yellow = 2,
+    Red = 3,
+    Green = 4,
+    Pink = 5,
+    Cyan = 6,
+};
+
+/// How many `BubbleColor` values there are (None included): the size of per-colour tables.
+inline constexpr int BubbleColorCount = 7;
+
+/// The numeric value of a colour, for indexing per-colour tables.
+constexpr int ToIndex(BubbleColor color) { return static_cast<int>(color); }
