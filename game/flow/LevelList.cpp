@@ -1,0 +1,12 @@
+#include "game/flow/LevelList.h"
+
+namespace Vantorel::LevelMap {
+
+int LevelList::CorrectLevel(int level) const {
+    const int count = Count();
+    if (level < count) return level;
+    // level >= count > _skipLevels here, so the dividend is never negative.
+    return _skipLevels + (level - _skipLevels) % (count - _skipLevels);
+}
+
+} // namespace Vantorel::LevelMap
