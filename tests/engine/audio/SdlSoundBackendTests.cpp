@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/ClipSynth.h"
+#include "engine/backend/sdl/SdlSoundBackend.h"
+#include "engine/core/Log.h"
+
+using namespace Engine;
+
+namespace {
+
+// Headless machines have no sound card; SDL's dummy driver mixes into nothing in real time.
+class SdlSound : public testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+
+    AudioClipPtr pop = ClipSynth::Tone({.Name = "pop", .Duration = 2});
+};
+
+} // namespace
+
+TEST_F(SdlSound, OpensOrFallsBackWithOneWarning) {
+    LogCapture log;
+    SdlSoundBackend backend;
+    if (backend.IsOpen()) {
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_GE(backend.OneShotChannels(), 32);
+    } else {
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+TEST_F(SdlSound, WithoutADeviceEveryCallIsSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    {
+        SdlSoundBackend backend;
+        EXPECT_FALSE(backend.IsOpen());
+        backend.PlayOneShot(pop, {}, 1);
+        backend.SetMusic(pop);
+        backend.SetMusicVolume(0.5f);
+        backend.SetMusicPlaying(true);
+        backend.Haptic(HapticPreset::Success);
+        backend.Vibrate();
+        EXPECT_EQ(backend.PlayingOneShots(), 0);
+        EXPECT_FALSE(backend.IsMusicSounding());
+        EXPECT_EQ(backend.ConvertedClips(), 0u);
+        // The music state is still kept, as on a machine with sound.
+        EXPECT_TRUE(backend.IsMusicPlaying());
+        EXPECT_EQ(backend.Music(), pop);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("playing silently"), std::string::npos);
+}
+
+TEST_F(SdlSound, OneShotsOverlapAndConvertOncePerClip) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    auto stereo = AudioClip::Create("stereo", 22050, 2, std::vector<float>(2 * 22050, 0.25f));
+    backend.PlayOneShot(pop, {1, 2, 0}, 0.8f);
+    backend.PlayOneShot(pop, {}, 0.3f);
+    backend.PlayOneShot(stereo, {}, 2);
+    EXPECT_EQ(backend.PlayingOneShots(), 3);
+    EXPECT_EQ(backend.ConvertedClips(), 2u);
+
+    // Empty and missing clips play nothing.
+    backend.PlayOneShot(nullptr, {}, 1);
+    backend.PlayOneShot(AudioClip::Create("empty", 44100, 1, {}), {}, 1);
+    EXPECT_EQ(backend.PlayingOneShots(), 3);
+}
+
+TEST_F(SdlSound, ChannelsGrowWhenEveryOneIsBusy) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    for (int i = 0; i < 80; ++i) backend.PlayOneShot(pop, {}, 0.1f);
+    EXPECT_EQ(backend.PlayingOneShots(), 80);
+    EXPECT_GE(backend.OneShotChannels(), 80);
+    EXPECT_FALSE(backend.IsMusicSounding());  // one-shots never take the music's channel
+}
+
+TEST_F(SdlSound, MusicLoopsOnItsOwnChannel) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    auto theme = ClipSynth::Tone({.Name = "theme", .Duration = 0.5f});
+    backend.SetMusic(theme);
+    EXPECT_FALSE(backend.IsMusicSounding());
+    backend.SetMusicVolume(0.5f);
+    backend.SetMusicPlaying(true);
+    EXPECT_TRUE(backend.IsMusicSounding());
+    backend.PlayOneShot(pop, {}, 1);
+    EXPECT_EQ(backend.PlayingOneShots(), 1);
+
+    auto other = ClipSynth::Tone({.Name = "other", .Duration = 0.5f});
+    backend.SetMusic(other);
+    EXPECT_TRUE(backend.IsMusicSounding());
+    EXPECT_EQ(backend.ConvertedClips(), 3u);
+
+    backend.SetMusicPlaying(false);
+    EXPECT_FALSE(backend.IsMusicSounding());
+    EXPECT_EQ(backend.PlayingOneShots(), 1);
+    backend.SetMusic(nullptr);
+    backend.SetMusicPlaying(true);
+    EXPECT_FALSE(backend.IsMusicSounding());
+    EXPECT_TRUE(backend.IsMusicPlaying());
+    backend.SetMusic(theme);
+    EXPECT_TRUE(backend.IsMusicSounding());
+}
+
+TEST_F(SdlSound, BackendsCanFollowOneAnother) {
+    for (int i = 0; i < 3; ++i) {
+        SdlSoundBackend backend;
+        backend.SetMusic(pop);
+        backend.SetMusicPlaying(true);
+        backend.PlayOneShot(pop, {}, 1);
+        if (backend.IsOpen()) {
+            EXPECT_TRUE(backend.IsMusicSounding());
+        }
+    }
+}
