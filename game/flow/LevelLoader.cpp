@@ -1,0 +1,303 @@
+#include "game/flow/LevelLoader.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace Vantorel::LevelMap {
+
+namespace {
+
+// Longest line either file may hold; anything longer is a broken file, not a level.
+constexpr size_t MaxLineLength = 256;
+
+std::string_view Trim(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+    size_t e = s.size();
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+    return s.substr(b, e - b);
+}
+
+/// Walks text line by line, counting lines from 1; accepts "\n" and "\r\n" endings.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : _text(text) {}
+    bool Next(std::string_view& line) {
+        if (_pos >= _text.size()) return false;
+        size_t end = _text.find('\n', _pos);
+        if (end == std::string_view::npos) end = _text.size();
+        line = _text.substr(_pos, end - _pos);
+        _pos = end + 1;
+        ++_line;
+        return true;
+    }
+    int Line() const { return _line; }
+
+private:
+    std::string_view _text;
+    size_t _pos = 0;
+    int _line = 0;
+};
+
+std::vector<std::string_view> Split(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        size_t b = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > b) words.push_back(s.substr(b, i - b));
+    }
+    return words;
+}
+
+std::string Quote(std::string_view s) {
+    // Faults quote what the file said; keep them printable and short.
+    std::string out = "\"";
+    for (char c : s.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+    if (s.size() > 40) out += "...";
+    return out + "\"";
+}
+
+bool ParseInt(std::string_view word, int& value) {
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (first != last && *first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+template <class E>
+bool ParseName(std::string_view word, std::initializer_list<std::pair<std::string_view, E>> names, E& value) {
+    for (const auto& [name, v] : names)
+        if (word == name) {
+            value = v;
+            return true;
+        }
+    return false;
+}
+
+bool CellColor(char c, BubbleColor& color, bool& sticky) {
+    sticky = c >= 'a' && c <= 'z';
+    const char upper = sticky ? static_cast<char>(c - 'a' + 'A') : c;
+    switch (upper) {
+        case 'B': color = BubbleColor::Blue; return true;
+        case 'Y': color = BubbleColor::Yellow; return true;
+        case 'R': color = BubbleColor::Red; return true;
+        case 'G': color = BubbleColor::Green; return true;
+        case 'P': color = BubbleColor::Pink; return true;
+        case 'C': color = BubbleColor::Cyan; return true;
+        default: return false;
+    }
+}
+
+LevelFileError Fault(std::string_view file, int line, std::string fault) {
+    return {.File = std::string(file), .Line = line, .Fault = std::move(fault)};
+}
+
+/// Finds a bubble not joined, across cell sides, to any anchor: returns its index or -1.
+int FirstUnanchored(const LevelLayout& layout) {
+    std::vector<int> grid(static_cast<size_t>(layout.Columns * layout.Rows), -1);
+    auto at = [&](int c, int r) -> int& { return grid[static_cast<size_t>(r * layout.Columns + c)]; };
+    for (size_t i = 0; i < layout.Cells.size(); ++i) at(layout.Cells[i].Column, layout.Cells[i].Row) = static_cast<int>(i);
+    std::vector<bool> reached(layout.Cells.size(), false);
+    std::vector<int> open;
+    for (size_t i = 0; i < layout.Cells.size(); ++i)
+        if (layout.Cells[i].Sticky) {
+            reached[i] = true;
+            open.push_back(static_cast<int>(i));
+        }
+    while (!open.empty()) {
+        const LayoutCell& cell = layout.Cells[static_cast<size_t>(open.back())];
+        open.pop_back();
+        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& s : steps) {
+            const int c = cell.Column + s[0];
+            const int r = cell.Row + s[1];
+            if (c < 0 || r < 0 || c >= layout.Columns || r >= layout.Rows) continue;
+            const int j = at(c, r);
+            if (j >= 0 && !reached[static_cast<size_t>(j)]) {
+                reached[static_cast<size_t>(j)] = true;
+                open.push_back(j);
+            }
+        }
+    }
+    for (size_t i = 0; i < reached.size(); ++i)
+        if (!reached[i]) return static_cast<int>(i);
+    return -1;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+} // namespace
+
+std::string LevelFileError::Message() const {
+    if (Line > 0) return File + ":" + std::to_string(Line) + ": " + Fault;
+    return File + ": " + Fault;
+}
+
+char LayoutCharacter(BubbleColor color, bool sticky) {
+    char c = '.';
+    switch (color) {
+        case BubbleColor::Blue: c = 'B'; break;
+        case BubbleColor::Yellow: c = 'Y'; break;
+        case BubbleColor::Red: c = 'R'; break;
+        case BubbleColor::Green: c = 'G'; break;
+        case BubbleColor::Pink: c = 'P'; break;
+        case BubbleColor::Cyan: c = 'C'; break;
+        case BubbleColor::None: return '.';
+    }
+    return sticky ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+LevelFileResult<LevelLayout> ParseLayout(std::string_view text, std::string_view fileName, const LayoutRules& rules) {
+    LevelLayout layout;
+    layout.Columns = rules.Columns;
+    std::vector<int> rowLines;
+    LineReader reader(text);
+    std::string_view raw;
+    while (reader.Next(raw)) {
+        const int lineNo = reader.Line();
+        if (raw.size() > MaxLineLength) return Fault(fileName, lineNo, "line is too long");
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        if (static_cast<int>(line.size()) != rules.Columns)
+            return Fault(fileName, lineNo,
+                         "row is " + std::to_string(line.size()) + " cells wide, the board is " +
+                             std::to_string(rules.Columns));
+        if (layout.Rows >= rules.MaxRows)
+            return Fault(fileName, lineNo, "more than " + std::to_string(rules.MaxRows) + " rows");
+        for (int column = 0; column < rules.Columns; ++column) {
+            const char c = line[static_cast<size_t>(column)];
+            if (c == '.') continue;
+            LayoutCell cell{.Column = column, .Row = layout.Rows};
+            if (!CellColor(c, cell.Color, cell.Sticky))
+                return Fault(fileName, lineNo,
+                             "unknown cell " + Quote(std::string_view(&c, 1)) + " in column " +
+                                 std::to_string(column + 1) + " (cells: . B Y R G P C, lowercase for an anchor)");
+            layout.Cells.push_back(cell);
+        }
+        rowLines.push_back(lineNo);
+        ++layout.Rows;
+    }
+    const int lastLine = reader.Line() > 0 ? reader.Line() : 1;
+    if (layout.Rows == 0) return Fault(fileName, lastLine, "layout has no rows");
+    if (layout.Cells.empty()) return Fault(fileName, lastLine, "layout has no bubbles");
+    if (rules.RequireAnchor) {
+        const int loose = FirstUnanchored(layout);
+        if (loose >= 0) {
+            const LayoutCell& cell = layout.Cells[static_cast<size_t>(loose)];
+            return Fault(fileName, rowLines[static_cast<size_t>(cell.Row)],
+                         "bubble in column " + std::to_string(cell.Column + 1) +
+                             " is not joined to any anchor (lowercase cell)");
+        }
+    }
+    return layout;
+}
+
+LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string_view fileName) {
+    LevelListFile list;
+    int startLine = 0;
+    int skipLine = 0;
+    LineReader reader(text);
+    std::string_view raw;
+    while (reader.Next(raw)) {
+        const int lineNo = reader.Line();
+        if (raw.size() > MaxLineLength) return Fault(fileName, lineNo, "line is too long");
+        std::string_view line = raw;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> words = Split(Trim(line));
+        if (words.empty()) continue;
+        const std::string_view key = words[0];
+        if (key == "start" || key == "skip") {
+            int& seen = key == "start" ? startLine : skipLine;
+            if (seen != 0)
+                return Fault(fileName, lineNo, std::string(key) + " is already set on line " + std::to_string(seen));
+            int value = 0;
+            if (words.size() != 2 || !ParseInt(words[1], value))
+                return Fault(fileName, lineNo, std::string(key) + " needs one whole number");
+            if (key == "start") {
+                if (value < -1) return Fault(fileName, lineNo, "start must be -1 (no override) or a record index");
+                list.StartLevel = value;
+            } else {
+                if (value < 0) return Fault(fileName, lineNo, "skip must not be negative");
+                list.SkipLevels = value;
+            }
+            seen = lineNo;
+        } else if (key == "level") {
+            if (words.size() != 5)
+                return Fault(fileName, lineNo, "a level record needs a type, a difficulty, a popup and a layout file");
+            LevelRecordFile record{.Line = lineNo};
+            using LT = LevelType;
+            using LD = LevelDifficulty;
+            if (!ParseName<LT>(words[1], {{"Normal", LT::Normal}, {"Hard", LT::Hard}, {"VeryHard", LT::VeryHard}},
+                               record.Type))
+                return Fault(fileName, lineNo, "unknown level type " + Quote(words[1]) + " (Normal, Hard, VeryHard)");
+            if (!ParseName<LD>(words[2], {{"Normal", LD::Normal}, {"Hard", LD::Hard}, {"VeryHard", LD::VeryHard}},
+                               record.Difficulty))
+                return Fault(fileName, lineNo, "unknown difficulty " + Quote(words[2]) + " (Normal, Hard, VeryHard)");
+            if (!ParseName<LevelPopup>(words[3], {{"None", LevelPopup::None}, {"Gift", LevelPopup::Gift}},
+                                       record.Popup))
+                return Fault(fileName, lineNo, "unknown popup " + Quote(words[3]) + " (None, Gift)");
+            const std::string_view file = words[4];
+            if (file != "-") {
+                if (file.find('/') != std::string_view::npos || file.find('\\') != std::string_view::npos ||
+                    file == "." || file == "..")
+                    return Fault(fileName, lineNo,
+                                 "layout file " + Quote(file) + " must be a plain name in the list's folder");
+                record.LayoutFile = std::string(file);
+            }
+            list.Records.push_back(std::move(record));
+        } else {
+            return Fault(fileName, lineNo, "unknown entry " + Quote(key) + " (start, skip, level)");
+        }
+    }
+    const int count = static_cast<int>(list.Records.size());
+    if (count == 0) return Fault(fileName, reader.Line() > 0 ? reader.Line() : 1, "no level records");
+    if (list.SkipLevels >= count)
+        return Fault(fileName, skipLine,
+                     "skip " + std::to_string(list.SkipLevels) + " must be below the number of records (" +
+                         std::to_string(count) + ")");
+    if (list.StartLevel >= count)
+        return Fault(fileName, startLine,
+                     "start " + std::to_string(list.StartLevel) + " is past the last record (" +
+                         std::to_string(count - 1) + ")");
+    return list;
+}
+
+LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& folder, const LayoutRules& rules) {
+    const std::filesystem::path listPath = folder / "levels.txt";
+    std::string text;
+    if (!ReadFile(listPath, text)) return Fault(listPath.string(), 0, "cannot be read");
+    LevelFileResult<LevelListFile> parsed = ParseLevelList(text, listPath.string());
+    if (!parsed) return parsed;
+    LevelListFile list = std::move(parsed.Value());
+    // Records may share a layout; each file is read once.
+    std::map<std::string, LevelLayout> layouts;
+    for (LevelRecordFile& record : list.Records) {
+        if (record.LayoutFile.empty()) continue;
+        auto known = layouts.find(record.LayoutFile);
+        if (known == layouts.end()) {
+            const std::filesystem::path path = folder / record.LayoutFile;
+            std::string layoutText;
+            if (!ReadFile(path, layoutText))
+                return Fault(listPath.string(), record.Line, "layout file " + Quote(record.LayoutFile) + " cannot be read");
+            LevelFileResult<LevelLayout> layout = ParseLayout(layoutText, path.string(), rules);
+            if (!layout) return layout.Error();
+            known = layouts.emplace(record.LayoutFile, std::move(layout.Value())).first;
+        }
+        record.Layout = known->second;
+    }
+    return list;
+}
+
+} // namespace Vantorel::LevelMap
