@@ -4,12 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/board/BubbleColor.h"
-
-namespace Engine {
-class Rigidbody2D;
-enum class ForceMode2D : int;
-} // namespace Engine
 
 class BlockBubble;
 

@@ -6,14 +6,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sequence.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "engine/render/Material.h"
 #include "game/board/BubbleColor.h"
 #include "game/presentation/SimpleSound.h"
 
 namespace Engine {
 class Grid;
-class Material;
 class ParticleSystem;
-struct RaycastHit2D;
 } // namespace Engine
 
 class Bubble;
@@ -50,7 +50,7 @@ public:
     /// Parent of everything on the board: the layout and every landed bubble.
     Engine::Node* _bubblesArea = nullptr;
     /// Colour material per `BubbleColor` value, entry 0 for None.
-    std::vector<Engine::Material*> _materials;
+    std::vector<Engine::MaterialPtr> _materials;
 
     // Authored: resolution.
     /// The level goals every removed bubble is registered with.
@@ -110,9 +110,9 @@ public:
     /// Recolours a shape with up to `GetRandomColorsCount` of the level's starting colours,
     /// picked in random order. Called by shape creation and the recolour booster.
     void Randomize(BlockShape* blockShape);
-    /// The colour material of color (`_materials`[color]).
-    Engine::Material* GetMaterial(BubbleColor color) const;
-    Engine::Material* GetMaterial(int color) const;
+    /// The colour material of color (`_materials`[color]); empty outside the table.
+    Engine::MaterialPtr GetMaterial(BubbleColor color) const;
+    Engine::MaterialPtr GetMaterial(int color) const;
     /// Every active bubble under `_bubblesArea`, depth first.
     std::vector<Bubble*> GetAllBubbles() const;
     /// Every active bubble under area, depth first.
@@ -178,6 +178,8 @@ private:
     void MoveToDropArea(Bubble* bubble);
 
     std::vector<Bubble*> _bubbleSequence;
+    /// Result buffer of the row cast, `_lineSize` hits, made at creation.
+    std::vector<Engine::RaycastHit2D> _lineHits;
     std::vector<BubbleColor> _startingColors;
     bool _isGameOver = false;
 };

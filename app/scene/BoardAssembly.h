@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+#include "app/scene/BoardTemplates.h"
+
+namespace Engine {
+class Grid;
+class Node;
+class Scene;
+} // namespace Engine
+namespace Vantorel::LevelMap {
+struct LevelLayout;
+}
+
+class BubbleManager;
+class Builder;
+
+/// Where the board stands in the world. Cells are one unit wide with half-integer centres;
+/// the board is `LineSize` columns centred on x = 0 and hangs from its top row.
+struct BoardGeometry {
+    /// Board width in cells.
+    int LineSize = 8;
+    /// World y of the centre of a layout's top row; the limit lies just above it.
+    float TopRowY = 8.5f;
+    /// The danger line (world y): a landing that removes nothing below it loses the level.
+    float DangerLineY = -4.5f;
+    /// World y of the kill zone's top edge: falling bubbles that reach it go.
+    float KillZoneY = -13;
+};
+
+/// The nodes and components of a board made by `CreateBoard`.
+struct BoardParts {
+    BubbleManager* Board = nullptr;
+    Builder* BoardBuilder = nullptr;
+    Engine::Grid* Grid = nullptr;
+    /// Parent of everything on the board.
+    Engine::Node* BubblesArea = nullptr;
+    /// Parent of popping and falling bubbles.
+    Engine::Node* DropArea = nullptr;
+    /// Marker at the height of the layout's top row.
+    Engine::Node* LastLine = nullptr;
+    /// The static surface above the top row (tag "Limit") that stops shapes.
+    Engine::Node* TopLimit = nullptr;
+    /// The trigger below the view (tag "Destroy") that removes falling bubbles.
+    Engine::Node* KillZone = nullptr;
+};
+
+/// Makes the board in scene (call from the scene's builder): the board controller with its
+/// builder and the game's tuning, the grid, the board and drop areas, the top-row marker, the
+/// limit and the kill zone, and the physics layer matrix. The launcher is not made here: set
+/// `_shooter` on the board when one is added.
+BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, const BoardGeometry& geometry = {});
+
+/// A layout template (outside every scene, like the level records' templates): a root with a
+/// `BubbleArea` whose direct children are copies of the bubble templates at the layout's cells,
+/// the top row at `geometry.TopRowY`, sticky where the layout says so.
+std::shared_ptr<Engine::Node> CreateLayoutTemplate(const Vantorel::LevelMap::LevelLayout& layout,
+                                                   const BoardTemplates& templates, const BoardGeometry& geometry = {});
