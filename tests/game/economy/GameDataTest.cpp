@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/storage/Settings.h"
+#include "game/economy/AnimatedText.h"
+#include "game/economy/GameData.h"
+#include "tests/support/GameTestEnvironment.h"
+
+using Master::AnimatedText;
+using Vantorel::Scripts::CurrencyType;
+using Vantorel::Scripts::GameData;
+using Vantorel::Scripts::IGameDataListener;
+
+namespace {
+
+// Writes down each notice together with what the store and the coins label said at that moment.
+struct Listener : IGameDataListener {
+    struct Notice {
+        CurrencyType type;
+        int storedCoins;
+        int storedDiamonds;
+        int coinsLabel;
+    };
+    std::vector<Notice> notices;
+    AnimatedText* coinsLabel = nullptr;
+    void OnCurrencyChanged(CurrencyType type) override {
+        notices.push_back({type, GameData::Coins(), GameData::Diamonds(), coinsLabel ? coinsLabel->_value : -1});
+    }
+};
+
+// A scene with a GameData and its five counter labels (not animated: they show at once).
+class GameDataTest : public testing::Test {
+protected:
+    void Build() {
+        _scene = std::make_unique<Engine::Scene>("Data", [this](Engine::Scene& s) {
+            auto label = [&](const char* name) { return s.CreateNode(name).AddComponent<AnimatedText>(); };
+            level = label("Level");
+            score = label("Score");
+            coins = label("Coins");
+            diamonds = label("Diamonds");
+            stars = label("Stars");
+            data = s.CreateNode("Game data").AddComponentWith<GameData>([this](GameData& d) {
+                d._levelText = level;
+                d._scoreText = score;
+                d._coinsText = coins;
+                d._diamondsText = diamonds;
+                d._starsText = stars;
+            });
+        });
+        _scene->Build();
+        listener.coinsLabel = coins;
+        data->Subscribe(&listener);
+    }
+
+    TestSupport::GameTestEnvironment _env;
+    std::unique_ptr<Engine::Scene> _scene;
+    AnimatedText* level = nullptr;
+    AnimatedText* score = nullptr;
+    AnimatedText* coins = nullptr;
+    AnimatedText* diamonds = nullptr;
+    AnimatedText* stars = nullptr;
+    GameData* data = nullptr;
+    Listener listener;
+};
+
+TEST_F(GameDataTest, FreshInstallShowsLevelOneAndEmptyBalances) {
+    Build();
+    EXPECT_EQ(GameData::Instance, data);
+    EXPECT_EQ(level->_value, 1);
+    EXPECT_EQ(coins->_value, 0);
+    EXPECT_EQ(diamonds->_value, 0);
+    EXPECT_EQ(stars->_value, 0);
+    EXPECT_EQ(GameData::Level(), 0);
+    EXPECT_FALSE(Engine::Settings::HasKey("Level")) << "reading never writes";
+}
+
+TEST_F(GameDataTest, CreationShowsTheStoredValues) {
+    Engine::Settings::SetInt("Level", 6);
+    Engine::Settings::SetInt("Coins", 250);
+    Engine::Settings::SetInt("Diamonds", 4);
+    Build();
+    EXPECT_EQ(level->_value, 7);
+    EXPECT_EQ(coins->_value, 250);
+    EXPECT_EQ(diamonds->_value, 4);
+    EXPECT_EQ(data->Score, 0);
+    EXPECT_EQ(data->GameCoins, 0);
+}
+
+struct AddCase {
+    const char* name;
+    int stored;
+    int amount;
+    int total;
+    int gained;
+};
+
+class AddCoinsTable : public GameDataTest, public testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddCoinsTable, StoresShowsThenNotifies) {
+    const AddCase c = GetParam();
+    Engine::Settings::SetInt("Coins", c.stored);
+    Build();
+    data->GameCoins = 5; // coins already gained earlier in the level
+    data->AddCoins(c.amount);
+    EXPECT_EQ(Engine::Settings::GetInt("Coins", -999), c.total);
+    EXPECT_EQ(coins->_value, c.total);
+    EXPECT_EQ(data->GameCoins, 5 + c.gained);
+    ASSERT_EQ(listener.notices.size(), 1u) << "even a zero amount notifies";
+    EXPECT_EQ(listener.notices[0].type, CurrencyType::Coins);
+    // The listener sees the store and the label already updated.
+    EXPECT_EQ(listener.notices[0].storedCoins, c.total);
+    EXPECT_EQ(listener.notices[0].coinsLabel, c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddCoinsTable,
+                         testing::Values(AddCase{"gain", 120, 30, 150, 30}, AddCase{"spend", 120, -50, 70, 0},
+                                         AddCase{"zero", 120, 0, 120, 0}, AddCase{"overspend", 10, -25, -15, 0}),
+                         [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, DiamondsWorkTheSameWay) {
+    Engine::Settings::SetInt("Diamonds", 3);
+    Build();
+    data->UseCurrency(CurrencyType::Diamonds, 5);
+    EXPECT_EQ(GameData::Diamonds(), -2);
+    EXPECT_EQ(diamonds->_value, -2);
+    EXPECT_EQ(data->GameDiamonds, 0);
+    data->AddCurrency(CurrencyType::Diamonds, 7);
+    EXPECT_EQ(GameData::GetCurrency(CurrencyType::Diamonds), 5);
+    EXPECT_EQ(data->GameDiamonds, 7);
+    ASSERT_EQ(listener.notices.size(), 2u);
+    EXPECT_EQ(listener.notices[1].type, CurrencyType::Diamonds);
+    EXPECT_EQ(listener.notices[1].storedDiamonds, 5);
+}
+
+TEST_F(GameDataTest, CurrencyOutOfRangeNamesTheParameterAndChangesNothing) {
+    Engine::Settings::SetInt("Coins", 40);
+    Engine::Settings::SetInt("Diamonds", 2);
+    Build();
+    const auto bad = static_cast<CurrencyType>(2);
+    for (int op = 0; op < 3; ++op) {
+        try {
+            if (op == 0) data->AddCurrency(bad, 10);
+            if (op == 1) data->UseCurrency(bad, 10);
+            if (op == 2) (void)GameData::GetCurrency(bad);
+            ADD_FAILURE() << "no error from operation " << op;
+        } catch (const std::out_of_range& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("currency"), std::string::npos) << what;
+            EXPECT_NE(what.find('2'), std::string::npos) << "carries the value: " << what;
+        }
+    }
+    EXPECT_EQ(GameData::Coins(), 40);
+    EXPECT_EQ(GameData::Diamonds(), 2);
+    EXPECT_EQ(coins->_value, 40);
+    EXPECT_EQ(diamonds->_value, 2);
+    EXPECT_EQ(data->GameCoins, 0);
+    EXPECT_TRUE(listener.notices.empty());
+}
+
+TEST_F(GameDataTest, ListenersAreToldInSubscriptionOrder) {
+    Build();
+    std::vector<int> order;
+    struct Tagged : IGameDataListener {
+        Tagged(std::vector<int>& o, int t) : order(o), tag(t) {}
+        std::vector<int>& order;
+        int tag;
+        void OnCurrencyChanged(CurrencyType) override { order.push_back(tag); }
+    } second(order, 2), third(order, 3);
+    data->Subscribe(&second);
+    data->Subscribe(&third);
+    data->AddCoins(1);
+    EXPECT_EQ(order, (std::vector<int>{2, 3}));
+    EXPECT_EQ(listener.notices.size(), 1u);
+}
+
+TEST_F(GameDataTest, LabelSettersOnlyShow) {
+    Engine::Settings::SetInt("Coins", 12);
+    Build();
+    data->SetCoins(999);
+    EXPECT_EQ(coins->_value, 999);
+    EXPECT_EQ(GameData::GetCurrency(CurrencyType::Coins), 12);
+    data->SetLevel(4);
+    EXPECT_EQ(level->_value, 5);
+    EXPECT_EQ(GameData::Level(), 0);
+    EXPECT_TRUE(listener.notices.empty());
+}
+
+TEST_F(GameDataTest, NextLevelStoresButLeavesTheLabel) {
+    Engine::Settings::SetInt("Level", 2);
+    Build();
+    GameData::NextLevel();
+    EXPECT_EQ(Engine::Settings::GetInt("Level", -1), 3);
+    EXPECT_EQ(level->_value, 3) << "still the level shown at creation";
+    GameData::PreviousLevel();
+    GameData::PreviousLevel();
+    EXPECT_EQ(GameData::Level(), 1);
+}
+
+TEST_F(GameDataTest, RunningValuesAddAndShow) {
+    Build();
+    data->AddScore(40);
+    data->AddScore(2);
+    data->AddStars(3);
+    EXPECT_EQ(data->Score, 42);
+    EXPECT_EQ(score->_value, 42);
+    EXPECT_EQ(data->Stars, 3);
+    EXPECT_EQ(stars->_value, 3);
+    // A replacement stars label shows the current count at once.
+    AnimatedText* other = _scene->CreateNode("Other stars").AddComponent<AnimatedText>();
+    data->SetStarsText(other);
+    EXPECT_EQ(other->_value, 3);
+    data->AddStars(1);
+    EXPECT_EQ(other->_value, 4);
+    EXPECT_EQ(stars->_value, 3);
+}
+
+TEST_F(GameDataTest, StarsLootIsNotCountedAtOnce) {
+    Build();
+    data->AddStarsLoot(5, {0, 0, 0}, true);
+    EXPECT_EQ(data->Stars, 0);
+}
+
+TEST_F(GameDataTest, RunningValuesStartAgainWithTheScene) {
+    Build();
+    data->AddCoins(10);
+    data->AddScore(10);
+    _scene->RequestReload();
+    _scene->Tick(0.016f);
+    ASSERT_NE(GameData::Instance, nullptr);
+    EXPECT_EQ(GameData::Instance, data);
+    EXPECT_EQ(data->Score, 0);
+    EXPECT_EQ(data->GameCoins, 0);
+    EXPECT_TRUE(data->Listeners.empty());
+    EXPECT_EQ(coins->_value, 10);
+}
+
+TEST_F(GameDataTest, InstanceIsClearedWhenDestroyed) {
+    Build();
+    _scene->Destroy(&data->GetNode());
+    _scene->Tick(0.016f);
+    EXPECT_EQ(GameData::Instance, nullptr);
+}
+
+} // namespace
