@@ -1,0 +1,140 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
+#include "game/presentation/SimpleSound.h"
+#include "game/presentation/Utils.h"
+#include "game/progress/Division.h"
+#include "game/progress/Rank.h"
+
+namespace Engine {
+class Node;
+class Slider;
+class Text;
+} // namespace Engine
+
+namespace Vantorel::Ranks {
+
+class RankManager;
+
+/// Owns the rank displays, the stored rank, division and XP, and the timed XP gain shown on the
+/// recap: the bar fills once per division, spills the excess into the next division or rank,
+/// and each promotion plays its sound and raises its event. A gain only leaves a pending rank;
+/// `SaveRank` stores it. One per scene, reached through `Instance`. Main thread only.
+///
+/// Inside this class `Rank` and `Division` name the stored properties; the enumerations are
+/// spelled `Vantorel::Ranks::Rank` and `Vantorel::Ranks::Division` here.
+class RankAnimator : public Engine::Behaviour<RankAnimator> {
+public:
+    /// The scene's rank animator, set at creation and cleared when it is destroyed.
+    static inline RankAnimator* Instance = nullptr;
+    /// Every rank in order (7 entries; the last rank is index 6).
+    static inline const std::vector<Vantorel::Ranks::Rank> Ranks = Helper::Utils::GetEnums<Vantorel::Ranks::Rank>();
+    /// Every division in order (5 entries).
+    static inline const std::vector<Vantorel::Ranks::Division> Divisions =
+        Helper::Utils::GetEnums<Vantorel::Ranks::Division>();
+
+    // Authored.
+    /// Its children are the rank displays in rank order; child i carries rank i's `RankManager`.
+    Engine::Node* _ranks = nullptr;
+    /// Whether the animators under a rank display run when it is first shown.
+    bool _animated = false;
+    /// Length of one bar fill, seconds of game time.
+    float _duration = 0;
+    /// Words for `SayNiceWord`.
+    std::vector<std::string> _niceWords;
+    /// Wait before a gain starts, seconds of game time.
+    float _startDelay = 0;
+    /// Wait after a gain before `_onFinish`, seconds of game time.
+    float _finishDelay = 0;
+    /// Played at the start of each bar fill.
+    Master::SimpleSound _sliderSound;
+    /// Played on a division promotion.
+    Master::SimpleSound _divisionSound;
+    /// Played on a rank promotion.
+    Master::SimpleSound _rankSound;
+    /// Raised on each division promotion.
+    Engine::Event<> _onDivisionUp;
+    /// Raised on each rank promotion.
+    Engine::Event<> _onRankUp;
+    /// Raised when a gain has ended (or does nothing).
+    Engine::Event<> _onFinish;
+
+    // Stored rank (static: usable without a scene). Reads default to 0 and are not clamped.
+    /// Stored "Rank".
+    static int Rank();
+    static void Rank(int rank);
+    /// Stored "Division".
+    static int Division();
+    static void Division(int division);
+    /// Stored "XP": the XP collected inside the current division.
+    static int XP();
+    static void XP(int xp);
+    /// Stores "XP", "Rank" and "Division", in that order.
+    static void Set(int xp, int rank, int division);
+
+    /// `LoadRank (_animated, xpSlider)`.
+    RankManager* LoadRank(Engine::Slider* xpSlider);
+    /// Shows the stored rank (clamped to the tables) and, when xpSlider is given, sets the bar's
+    /// maximum to that division's XP (0 for a rank without divisions) and its value to the
+    /// stored XP. Returns the shown rank display.
+    RankManager* LoadRank(bool animated, Engine::Slider* xpSlider);
+    /// Shows rank display `rank` (hiding its siblings) at division, with its animators enabled
+    /// when animated and disabled otherwise. Returns it.
+    RankManager* LoadRank(Vantorel::Ranks::Rank rank, Vantorel::Ranks::Division division, bool animated);
+
+    /// A timed sequence: adds xp to the rank with the bar animated, and ends when the climb has
+    /// ended. Run it nested (`co_await`); the climb itself runs as this animator's sequence.
+    /// When the stored rank has no divisions it only hides the bar and raises `_onFinish`.
+    Engine::Sequence GainXp(int xp, Engine::Slider* xpSlider);
+    /// The timed sequence of the climb: the floating gain, one bar fill per division reached,
+    /// promotions, then the pending rank and `_onFinish`. At the top rank it only raises `_onFinish`.
+    Engine::Sequence LoadXp(int xp, Engine::Slider* xpSlider);
+    /// A timed sequence that fills the bar once from startXp to endXp (at most maxXp) over
+    /// `_duration`, playing `_sliderSound` first.
+    Engine::Sequence AnimateSlider(Engine::Slider* xpSlider, float startXp, float endXp, float maxXp);
+
+    /// Sets the bar to value (clamped by the bar) and its label, the first text beneath the bar
+    /// (hidden ones included), to "value/max" in whole numbers.
+    static void SetSliderValue(Engine::Slider& xpSlider, float value);
+    /// Sets the bar to value (clamped by the bar) and xpText (when given) to "value/max".
+    static void SetSliderValue(Engine::Slider& xpSlider, Engine::Text* xpText, float value);
+
+    /// Stores the pending rank of the last completed gain; nothing when no gain has completed.
+    /// Called by the recap when the player leaves it.
+    void SaveRank();
+    /// Shows one of `_niceWords`, drawn at random, as a floating text at position (world units).
+    void SayNiceWord(const Engine::Vector3& position);
+    /// Raises `_onFinish`.
+    void Finish();
+
+    /// Whether a completed gain left a pending rank.
+    bool IsDirty() const { return _isDirty; }
+    /// The pending XP, rank and division (meaningful when `IsDirty`).
+    int PendingXp() const { return _xpLocal; }
+    int PendingRank() const { return _rankLocal; }
+    int PendingDivision() const { return _divisionLocal; }
+    /// Whether the rank shown at creation had no divisions (gains then only finish).
+    bool IsFinished() const { return _isFinished; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+private:
+    /// Runs sequence to its end, then (or when it is stopped) sets *done.
+    static Engine::Sequence Tracked(Engine::Sequence sequence, std::shared_ptr<bool> done);
+
+    int _xpLocal = 0;
+    int _rankLocal = 0;
+    int _divisionLocal = 0;
+    bool _isDirty = false;
+    bool _isFinished = false;
+};
+
+} // namespace Vantorel::Ranks

@@ -1,0 +1,68 @@
+#include "game/progress/RecapPanelStats.h"
+
+#include <cmath>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Format.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Text.h"
+#include "game/economy/GameData.h"
+#include "game/flow/GameManager.h"
+
+namespace Vantorel::Recaps {
+
+int RecapPanelStats::BestScore() { return Engine::Settings::GetInt("BestScore", 0); }
+void RecapPanelStats::BestScore(int score) { Engine::Settings::SetInt("BestScore", score); }
+int RecapPanelStats::BestTime() { return Engine::Settings::GetInt("BestTime", -1); }
+void RecapPanelStats::BestTime(int seconds) { Engine::Settings::SetInt("BestTime", seconds); }
+
+int RecapPanelStats::CalculateScore(bool isWin) { return LoadStats(RecapPanel::CalculateScore(isWin), isWin); }
+
+int RecapPanelStats::LevelTime() {
+    const Master::GameManager* manager = Master::GameManager::Instance;
+    return manager ? manager->LevelSeconds() : 0;
+}
+
+int RecapPanelStats::LoadStats(int score, bool isWin) {
+    _scoreText->SetText(Engine::Format("{0}", score));
+    if (BestScore() < score) {
+        BestScore(score);
+        _onBestScore.Invoke();
+    }
+    _bestScoreText->SetText(Engine::Format("{0}", BestScore()));
+
+    const int time = LevelTime();
+    SetTimeText(*_timeText, time);
+    // A loss never sets a best time: only a finished level's time counts.
+    if (isWin && (BestTime() < 0 || time < BestTime())) {
+        BestTime(time);
+        _onBestTime.Invoke();
+    }
+    // A best time of 0 is stored but not shown: the label keeps its authored text.
+    if (BestTime() > 0) SetTimeText(*_bestTimeText, BestTime());
+
+    const auto& data = *Vantorel::Scripts::GameData::Instance;
+    _coinsText->SetText(Engine::Format("{0}", data.GameCoins));
+    _diamondsText->SetText(Engine::Format("{0}", data.GameDiamonds));
+    return score;
+}
+
+void RecapPanelStats::SetTimeText(Engine::Text& text, int time) {
+    const int minutes = static_cast<int>(std::floor(static_cast<float>(time) / 60.0f));
+    const int seconds = time - 60 * minutes;
+    text.SetText(Engine::Format("{0:00}:{1:00}", minutes, seconds));
+}
+
+void RecapPanelStats::RemapReferences(const Engine::CloneMap& map) {
+    RecapPanel::RemapReferences(map);
+    map.Remap(_scoreText);
+    map.Remap(_bestScoreText);
+    map.Remap(_timeText);
+    map.Remap(_bestTimeText);
+    map.Remap(_coinsText);
+    map.Remap(_diamondsText);
+    map.Remap(_onBestScore);
+    map.Remap(_onBestTime);
+}
+
+} // namespace Vantorel::Recaps
