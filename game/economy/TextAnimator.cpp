@@ -1,5 +1,6 @@
 #include "game/economy/TextAnimator.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -9,6 +10,10 @@
 namespace Master {
 
 Engine::Sequence TextAnimator::AnimateText(Engine::Node& parent, std::string str, Engine::Vector3 anchoredPosition) const {
+    if (!_template) {
+        Engine::Log::Error("TextAnimator: no label template");
+        co_return;
+    }
     Engine::Text* label = Engine::Instantiate<Engine::Text>(_template, &parent);
     if (!label) co_return;
     label->SetText(std::move(str));
