@@ -16,7 +16,10 @@
 #include "game/board/BubbleManager.h"
 #include "game/presentation/Utils.h"
 
-void BlockShape::Awake() { _blocks = GetNode().GetComponentsInChildren<BlockBubble>(); }
+void BlockShape::Awake() {
+    // A copy wakes root first, while its cells are not yet marked active: search them all.
+    _blocks = GetNode().GetComponentsInChildren<BlockBubble>(true);
+}
 
 void BlockShape::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_body);
@@ -24,8 +27,10 @@ void BlockShape::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void BlockShape::Randomize(const std::vector<BubbleColor>& colors) {
-    Helper::Utils::RandomizeChildren(GetNode());
+    // A board without colours (no layout taken yet) leaves the cells as they are.
     const size_t count = colors.size();
+    if (count == 0) return;
+    Helper::Utils::RandomizeChildren(GetNode());
     for (BlockBubble* block : _blocks) {
         // The place after the shuffle picks the colour, so colours land at random places
         // while their counts stay as even as the cell count allows.
@@ -107,9 +112,6 @@ void BlockShape::Land() {
     // Cleared first: the other contacts of this step (several cells, a bubble and a limit)
     // must not land the shape again.
     _isActive = false;
-    // The cells stay in the world until the end of the frame; they must not push the new
-    // bubbles that take their places in a further step of this frame.
-    SetCollisionEnabled(false);
     Engine::Destroy(&GetNode());
     BubbleManager* board = BubbleManager::Instance;
     // New bubbles go beside the shape, not under it, so they outlive it.

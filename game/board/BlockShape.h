@@ -26,8 +26,9 @@ public:
     /// after it has landed.
     bool IsActive() const { return _isActive; }
 
-    /// Shuffles the cells' order and colours them in turn from colors (not empty), so that
-    /// with at least as many cells as colours every colour is used, spread evenly.
+    /// Shuffles the cells' order and colours them in turn from colors, so that with at least
+    /// as many cells as colours every colour is used, spread evenly. Nothing happens when
+    /// colors is empty.
     void Randomize(const std::vector<BubbleColor>& colors);
     /// How many colours the next colouring uses: 1 + an index drawn by `_colorRatios` weight.
     int GetRandomColorsCount() const;

@@ -1,0 +1,202 @@
+// Bubbles and block shapes on the real templates: the neighbour search, a shape's extent and
+// landing point, the landing itself, and the bubbles' lifetime rules.
+#include <gtest/gtest.h>
+
+#include "app/scene/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "game/board/BlockBubble.h"
+#include "game/board/BlockShape.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleManager.h"
+#include "game/board/StickyWall.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using Engine::Vector3;
+
+std::vector<Bubble*> Neighbors(const Bubble* bubble) {
+    std::vector<Bubble*> out;
+    for (Bubble* n : bubble->GetNeighbors(BubbleManager::Directions)) out.push_back(n);
+    return out;
+}
+
+TEST(NeighborSearch, FindsSideNeighboursInDirectionOrderAndNeverCorners) {
+    SceneFixture f;
+    f.SetupLayout({"bRb.....",
+                   "YGB.....",
+                   ".C......"});
+    Bubble* centre = f.At(1, 1);
+    EXPECT_EQ(Neighbors(centre), (std::vector<Bubble*>{f.At(0, 1), f.At(2, 1), f.At(1, 0), f.At(1, 2)}));
+    // Corner cells hold bubbles too, but only sides count.
+    EXPECT_EQ(Neighbors(f.At(0, 0)), (std::vector<Bubble*>{f.At(1, 0), f.At(0, 1)}));
+    EXPECT_EQ(Neighbors(f.At(1, 2)), (std::vector<Bubble*>{f.At(1, 1)}));
+}
+
+TEST(NeighborSearch, BubblesOffTheBoardLayerOrTooFarAreNotFound) {
+    SceneFixture f;
+    f.SetupLayout({"bRR.R...",
+                   "........"});
+    f.At(2, 0)->GetNode().SetLayer(Layers::Drop);
+    EXPECT_EQ(Neighbors(f.At(1, 0)), (std::vector<Bubble*>{f.At(0, 0)}));
+    // Two cells away is out of reach of a 0.7-unit ray from 0.51.
+    EXPECT_TRUE(Neighbors(f.At(4, 0)).empty());
+}
+
+TEST(BlockShapeQueries, BoundsCompareEachCellsXWithZero) {
+    SceneFixture f;
+    BlockShape* right = f.MakeLoadedShape(ShapeIndex::TriominoI, {3, 0, 0}, {});
+    const Engine::Vector2 r = right->GetBounds();
+    EXPECT_FLOAT_EQ(r.x, 0);
+    EXPECT_FLOAT_EQ(r.y, 4);
+    BlockShape* centred = f.MakeLoadedShape(ShapeIndex::TetrominoI, {0, 0, 0}, {});
+    const Engine::Vector2 c = centred->GetBounds();
+    EXPECT_FLOAT_EQ(c.x, -1.5f);
+    EXPECT_FLOAT_EQ(c.y, 1.5f);
+}
+
+TEST(BlockShapeQueries, RaycastOverAnEmptyBoardEndsAHundredUnitsAlong) {
+    SceneFixture f;
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TetrominoO, {0.5f, -6, 0}, {});
+    const Vector3 direction{0, 1, 0};
+    // The board's layer holds nothing; the limit is not in the mask.
+    const Vector3 p = shape->Raycast(direction, {0.9f, 0.9f}, 100, Engine::LayerBit(Layers::Board));
+    EXPECT_FLOAT_EQ(p.x, 0.5f);
+    EXPECT_FLOAT_EQ(p.y, -6 + 100);
+}
+
+TEST(BlockShapeQueries, RaycastStopsUnderTheNearestBubbleMeasuredVertically) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb",
+                   "..Y.....",
+                   "..Y....."});
+    // A horizontal domino under columns 2 and 3: column 2 reaches the yellow bubbles first.
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {f.CellCenter(2, 0).x + 0.5f, -2, 0}, {});
+    const Vector3 p = shape->Raycast({0, 1, 0}, {0.9f, 0.9f}, 100, Engine::LayerBit(Layers::Board));
+    // The lowest yellow's bottom edge is at row 2's centre - 0.5; cells start one unit ahead.
+    const float bottom = f.CellCenter(2, 2).y - 0.5f;
+    EXPECT_NEAR(p.y, -2 + (bottom - -2), 0.06f);
+    EXPECT_FLOAT_EQ(p.x, shape->GetNode().Position().x);
+}
+
+TEST(BlockShapeQueries, ShadowLosesItsCollidersAndCanGoNeutral) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TriominoL, {0, 0, 0}, {BubbleColor::Red, BubbleColor::Blue,
+                                                                            BubbleColor::Red});
+    shape->SetShadow(true);
+    f.Frames(1);
+    for (const BlockBubble* cell : shape->_blocks) {
+        EXPECT_EQ(cell->GetCollider(), nullptr);
+        EXPECT_EQ(cell->Color(), BubbleColor::None);
+        EXPECT_EQ(cell->_meshRenderer->SharedMaterial(), f.Templates().Materials[0]);
+    }
+}
+
+// Counts the contact notices the shape's node receives.
+class ContactCounter : public Engine::Behaviour<ContactCounter> {
+public:
+    int Contacts = 0;
+    void OnCollisionEnter2D(const Engine::Collision2D&) override { ++Contacts; }
+};
+
+TEST(Landing, AShapeTouchingTheLimitAndABubbleInOneStepLandsOnce) {
+    SceneFixture f;
+    // A bent triomino rising under columns 3 and 4: its upper cell goes up the gap of column 3
+    // to the limit while its lower right cell meets the bubble of column 4, in the same step.
+    f.SetupLayout({"bbb.bbb."});
+    const float x = f.CellCenter(3, 0).x + 0.5f;
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TriominoL, {x, f.Geometry().TopRowY - 1.8f, 0},
+                                          {BubbleColor::Red, BubbleColor::Green, BubbleColor::Yellow});
+    auto* counter = shape->GetNode().AddComponent<ContactCounter>();
+    shape->_body->SetLinearVelocity({0, 3});
+    for (int i = 0; i < 60 && shape->IsActive(); ++i) f.FixedSteps(1);
+    ASSERT_FALSE(shape->IsActive());
+    EXPECT_EQ(counter->Contacts, 2);
+    f.Frames(3);
+    // One bubble per cell, snapped into the cells they stood in.
+    EXPECT_EQ(f.BubbleCount(), 6 + 3);
+    EXPECT_EQ(f.BoardRows(2), (Rows{"bbbYbbb.", "...RG..."}));
+    EXPECT_EQ(f.GetScene().Root().Find("TriominoL"), nullptr);
+}
+
+TEST(Landing, ContactsWithAnythingButBubblesAndLimitsAreIgnored) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoV, {0.5f, -3, 0}, {BubbleColor::Red, BubbleColor::Red});
+    // A plain solid box on the shapes' path, without either tag.
+    Engine::Node& wall = f.GetScene().CreateNode("Wall");
+    wall.SetLayer(Layers::Board);
+    wall.SetPosition({0.5f, 0, 0});
+    wall.AddComponent<Engine::BoxCollider2D>(Engine::BoxCollider2DDef{.Size = {3, 1}});
+    shape->_body->SetLinearVelocity({0, 6});
+    f.FixedSteps(60);
+    EXPECT_TRUE(shape->IsActive());
+    EXPECT_EQ(f.BubbleCount(), 8);
+}
+
+TEST(Landing, AnInactiveShapeDoesNotLand) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {0, 5, 0}, {BubbleColor::Red, BubbleColor::Red});
+    shape->SetActive(false);
+    shape->_body->SetLinearVelocity({0, 6});
+    f.FixedSteps(40);
+    EXPECT_EQ(f.BubbleCount(), 8);
+    EXPECT_NE(f.GetScene().Root().Find("DominoH"), nullptr);
+}
+
+TEST(BubbleLifetime, ABubbleThatLeavesTheViewIsDestroyedEvenIfItNeverFell) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    Bubble* bubble = f.At(0, 0);
+    Engine::Weak<Bubble> weak(bubble);
+    f.Frames(1);
+    bubble->GetNode().SetPosition({40, 0, 0});
+    f.Frames(2);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(f.BubbleCount(), 7);
+}
+
+TEST(BubbleLifetime, AFallingBubbleIsDestroyedInAKillZone) {
+    SceneFixture f;
+    Bubble* bubble = f.Board().InstantiateNewBubble(f.Parts().DropArea, {0.5f, f.Geometry().KillZoneY + 0.8f, 0}, 1);
+    Engine::Weak<Bubble> weak(bubble);
+    bubble->GetNode().SetLayer(Layers::Drop);
+    bubble->SetRigidbodyActive(true);
+    bubble->Drop();
+    f.FixedSteps(40);
+    EXPECT_FALSE(weak);
+}
+
+TEST(BubbleLifetime, InactiveBubblesShowTheNeutralLookWithoutCollider) {
+    SceneFixture f;
+    f.SetupLayout({"bR......"});
+    Bubble* red = f.At(1, 0);
+    red->SetActive(false);
+    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), f.Templates().Materials[0]);
+    EXPECT_FALSE(red->_collider->Enabled());
+    EXPECT_TRUE(Neighbors(f.At(0, 0)).empty());
+    red->SetActive(true);
+    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), f.Templates().Materials[3]);
+    EXPECT_EQ(Neighbors(f.At(0, 0)), (std::vector<Bubble*>{red}));
+}
+
+TEST(StickyWall, MakesAnchorsOfTheBubblesThatEnterIt) {
+    SceneFixture f;
+    Engine::Node& wall = f.GetScene().CreateNode("StickyWall");
+    wall.SetLayer(Layers::Triggers);
+    wall.SetPosition(f.CellCenter(0, 3));
+    wall.AddComponent<Engine::BoxCollider2D>(Engine::BoxCollider2DDef{.Size = {0.6f, 0.6f}, .IsTrigger = true});
+    wall.AddComponent<StickyWall>();
+    f.SetupLayout({"........", "........", "........", "RR......"});
+    f.FixedSteps(2);
+    EXPECT_TRUE(f.At(0, 3)->isSticky);
+    EXPECT_FALSE(f.At(1, 3)->isSticky);
+}
+
+} // namespace
