@@ -1,0 +1,153 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Settings.h"
+#include "game/board/BubbleArea.h"
+#include "game/board/BubbleManager.h"
+#include "game/board/Challenge.h"
+#include "game/economy/GameData.h"
+#include "game/presentation/Audio.h"
+#include "game/progress/LevelMap.h"
+#include "game/progress/RecapPanel.h"
+
+namespace Master {
+
+using Vantorel::LevelMap::LevelList;
+using Vantorel::LevelMap::LevelPopup;
+using Vantorel::Scripts::GameData;
+
+void GameManager::Awake() {
+    Instance = this;
+    LoadLevel(GameData::Level());
+    // The leaderboard controller under `_leaderboardPanel` is set up here once it exists:
+    // the simulated leaderboard is not part of the game yet.
+}
+
+void GameManager::Start() {
+    _onLevelStart.Invoke();
+    // Every upgrade panel under `_upgrades` (inactive ones too) applies its level here once
+    // upgrades exist; they are not part of the game yet.
+    if (_autoPlay) Play();
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::LoadLevel(int level) {
+    const LevelList& levels = *_levelList;
+    const int played = levels.OverrideLevel(level);
+    _levelData = levels[levels.CorrectLevel(played)];
+    _levelLayout = nullptr;
+    if (_levelData.Template) {
+        Engine::Node* parent = _levels ? _levels : &GetScene()->Root();
+        _levelLayout = &Engine::Instantiate(*_levelData.Template, parent);
+    }
+    // The level strip (`_levelMap`, optional) is filled here with the stored number once it
+    // exists; only its `NewLevel` flag is part of the game yet.
+    //
+    // The gift check needs a gift controller, which the game does not have yet; when it does:
+    // if IsGiftDue (levels, level, LevelMap::NewLevel, controller present), Gift (level) on it.
+}
+
+bool GameManager::IsGiftDue(const LevelList& levels, int level, bool newLevel, bool hasGiftController) {
+    if (level == 0 || !newLevel || !hasGiftController) return false;
+    const int previous = levels.OverrideLevel(level) - 1;
+    if (previous < 0) return false;
+    return levels[levels.CorrectLevel(previous)].Popup == LevelPopup::Gift;
+}
+
+void GameManager::Play() {
+    _onLevelPlay.Invoke();
+    Audio::PressButton();
+    if (_playTime < 0) _playTime = Engine::Time::Now();
+    if (!_levelLayout) return;
+    BubbleArea* area = _levelLayout->GetComponent<BubbleArea>();
+    // Goals first: they are drawn from the layout as the designers left it.
+    _challenge->GenerateChallenge(GameData::Level(), *area, _levelData.Difficulty);
+    _bubbleManager->SetupArea(area);
+}
+
+void GameManager::Finish(bool isWin) {
+    if (!Enabled()) return;
+    // The guard goes off before the sequence starts: a finish listener that ends the level
+    // again is ignored too.
+    Engine::Component::SetEnabled(false);
+    _finishTime = Engine::Time::Now();
+    StartSequence(LateFinish(isWin));
+}
+
+Engine::Sequence GameManager::LateFinish(bool isWin) {
+    _onLevelFinish.Invoke();
+    co_await Engine::WaitSeconds(isWin ? _preFinishDelay.x : _preFinishDelay.y);
+    if (isWin)
+        _onLevelComplete.Invoke();
+    else
+        _onLevelFail.Invoke();
+    _onLevelLateFinish.Invoke();
+    co_await Engine::WaitSeconds(isWin ? _postFinishDelay.x : _postFinishDelay.y);
+    auto* recap = _recapPanel->GetComponentInChildren<Vantorel::Recaps::RecapPanel>(true);
+    recap->GetNode().SetActive(true);
+    recap->Finish(isWin);
+}
+
+void GameManager::NextLevel() {
+    Vantorel::LevelMap::LevelMap::NewLevel = true;
+    GameData::Level(GameData::Level() + 1);
+    Restart();
+}
+
+void GameManager::Restart() {
+    Audio::PressButton();
+    if (Engine::Scene* scene = Engine::Scene::Active()) scene->RequestReload();
+}
+
+void GameManager::Pause() {
+    _onPause.Invoke();
+    Audio::PressButton();
+    Engine::Time::SetTimeScale(0);
+}
+
+void GameManager::Resume() {
+    _onResume.Invoke();
+    Engine::Time::SetTimeScale(1);
+    Audio::PressButton();
+}
+
+void GameManager::SelectShopItem(ItemType type, int index) { Engine::Settings::SetInt(ItemTypeName(type), index); }
+
+int GameManager::GetItem(ItemType type) { return Engine::Settings::GetInt(ItemTypeName(type), 0); }
+
+bool GameManager::IsCompleted() const { return _challenge->IsCompleted; }
+
+int GameManager::LevelSeconds() const {
+    if (_playTime < 0) return 0;
+    const double end = _finishTime >= 0 ? _finishTime : Engine::Time::Now();
+    const double seconds = end - _playTime;
+    // Nearest whole second, halves to even, as every rounding of the game.
+    return Engine::Mathf::RoundToInt(seconds > 0 ? seconds : 0.0);
+}
+
+void GameManager::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(_challenge);
+    map.Remap(_bubbleManager);
+    map.Remap(_levels);
+    map.Remap(_levelMap);
+    map.Remap(_recapPanel);
+    map.Remap(_leaderboardPanel);
+    map.Remap(_upgrades);
+    map.Remap(_onLevelStart);
+    map.Remap(_onLevelPlay);
+    map.Remap(_onLevelFinish);
+    map.Remap(_onLevelComplete);
+    map.Remap(_onLevelFail);
+    map.Remap(_onLevelLateFinish);
+    map.Remap(_onPause);
+    map.Remap(_onResume);
+    map.Remap(_levelLayout);
+}
+
+} // namespace Master
