@@ -23,7 +23,7 @@ enum class TextVAlign : std::uint8_t { Top, Middle, Bottom };
 
 /// One drawing command, in frame pixels. The backend draws commands in list order.
 struct DrawCommand {
-    enum class Kind : std::uint8_t { Circle, RoundedRect, Line, Text, Image, ClipPush, ClipPop };
+    enum class Kind : std::uint8_t { Circle, RoundedRect, Line, Text, Image, ClipPush, ClipPop, Gradient };
     Kind kind = Kind::RoundedRect;
     /// Circle: centre in rect.x/y and radius in rect.w. Others: the bounding rectangle.
     PixelRect rect;
@@ -32,7 +32,7 @@ struct DrawCommand {
     float radius = 0;
     /// Line: end point (the start is rect.x, rect.y) and width in rect.w.
     float x2 = 0, y2 = 0;
-    /// Outline width in pixels (0: none) and its colour.
+    /// Outline width in pixels (0: none) and its colour. Gradient: the bottom colour (color is the top).
     float outline = 0;
     Color outlineColor = Color::Black();
     Shade shade = Shade::Flat;
@@ -111,6 +111,15 @@ public:
         d.text = std::move(picture);
         d.color = tint;
         d.rotation = rotation;
+        _commands.push_back(std::move(d));
+    }
+    /// Fills r with a vertical blend from top (at its upper edge) to bottom (the sky behind the world).
+    void Gradient(PixelRect r, Color top, Color bottom) {
+        DrawCommand d;
+        d.kind = DrawCommand::Kind::Gradient;
+        d.rect = r;
+        d.color = top;
+        d.outlineColor = bottom;
         _commands.push_back(std::move(d));
     }
     /// Restricts the following commands to r until the matching ClipPop (nested clips intersect).

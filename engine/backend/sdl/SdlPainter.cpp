@@ -1,0 +1,524 @@
+#include "engine/backend/sdl/SdlPainter.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend/sdl/SdlText.h"
+#include "engine/backend/sdl/SdlTextureCache.h"
+#include "engine/backend/sdl/ShapeArt.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/PictureLibrary.h"
+
+namespace Engine {
+namespace {
+
+// Software blits that tint (colour or alpha modulation) cost four to five times a plain blended
+// blit, and blended rectangle fills ten times an opaque one. So looks are coloured into their
+// textures (alpha in 32 steps for big ones) and translucent fills are blitted from a coloured tile.
+// Only glows (small and many-coloured particles) and small translucent looks are tinted.
+
+enum class ShapeKind : std::uint8_t { Circle, Box, Corner, Capsule, Tile };
+
+// The colour-free geometry of a look: one mask each.
+struct MaskKey {
+    ShapeKind kind = ShapeKind::Circle;
+    Shade shade = Shade::Flat;
+    std::uint16_t width = 0, height = 0;
+    std::uint16_t radius = 0, outline = 0; // quarter pixels
+    bool operator==(const MaskKey&) const = default;
+};
+
+struct LookKey {
+    MaskKey mask;
+    std::uint32_t fill = 0, outline = 0; // 0xRRGGBBAA
+    bool operator==(const LookKey&) const = default;
+};
+
+std::size_t Mix(std::uint64_t h) {
+    h ^= h >> 31;
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+std::uint64_t Pack(const MaskKey& k) {
+    return static_cast<std::uint64_t>(k.kind) | (static_cast<std::uint64_t>(k.shade) << 4) |
+           (static_cast<std::uint64_t>(k.width) << 8) | (static_cast<std::uint64_t>(k.height) << 22) |
+           (static_cast<std::uint64_t>(k.radius) << 36) | (static_cast<std::uint64_t>(k.outline) << 50);
+}
+struct MaskKeyHash {
+    std::size_t operator()(const MaskKey& k) const { return Mix(Pack(k)); }
+};
+struct LookKeyHash {
+    std::size_t operator()(const LookKey& k) const {
+        return Mix(Pack(k.mask) ^ (static_cast<std::uint64_t>(k.fill) << 17) ^ (static_cast<std::uint64_t>(k.outline) * 0xC2B2AE3Dull));
+    }
+};
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Rgba8 ToRgba8(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+std::uint32_t Packed(Rgba8 c) {
+    return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+           (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+}
+Rgba8 Unpacked(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
+}
+// Alpha in 32 steps, so a fade makes a handful of textures rather than one per frame.
+std::uint8_t StepAlpha(std::uint8_t a) { return a == 255 ? 255 : static_cast<std::uint8_t>((a * 31 + 127) / 255 * 255 / 31); }
+std::uint16_t Quarter(float px) { return static_cast<std::uint16_t>(std::clamp(std::lround(px * 4), 0l, 65535l)); }
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+// Sizes are painted in buckets: exact up to 48 pixels, then in steps of 2, 4 and 8 pixels. A
+// ball growing from nothing then paints a few dozen sizes, and a bucket is at most a few pixels
+// off (drawn at its own size: a scaled blit costs three times as much).
+int Bucket(int px) {
+    px = std::clamp(px, 1, 4096);
+    if (px <= 48) return px;
+    int step = px <= 128 ? 2 : px <= 512 ? 4 : 8;
+    return (px + step / 2) / step * step;
+}
+
+constexpr int LargeArea = 512 * 512; // bigger flat boxes are built from corners and fills
+constexpr int SmallArea = 64 * 64;   // smaller translucent looks are tinted instead of coloured
+constexpr int TileSize = 256;
+
+} // namespace
+
+struct SdlPainter::Impl {
+    SDL_Renderer* renderer;
+    SdlTextureCache<LookKey, LookKeyHash> looks{2048, 24u << 20};
+    // Masks, least recently used last.
+    std::list<std::pair<MaskKey, ShapeMask>> maskOrder;
+    std::unordered_map<MaskKey, std::list<std::pair<MaskKey, ShapeMask>>::iterator, MaskKeyHash> masks;
+    std::size_t maskBytes = 0;
+    std::vector<std::uint32_t> scratch;
+    SdlText text;
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<std::string, Image> images;
+    std::unordered_set<std::string> missingImages;
+    std::vector<SDL_Rect> clips;
+    bool clippedAway = false;
+
+    explicit Impl(SDL_Renderer* r) : renderer(r), text(r) {}
+    ~Impl() { DropImages(); }
+
+    void DropImages() {
+        for (auto& [name, image] : images) SDL_DestroyTexture(image.texture);
+        images.clear();
+        missingImages.clear();
+    }
+
+    const ShapeMask& Mask(const MaskKey& key) {
+        if (auto it = masks.find(key); it != masks.end()) {
+            maskOrder.splice(maskOrder.begin(), maskOrder, it->second);
+            return it->second->second;
+        }
+        ShapeMask m;
+        float radius = key.radius / 4.0f, outline = key.outline / 4.0f;
+        bool glossy = key.shade == Shade::Glossy, glow = key.shade == Shade::Glow;
+        switch (key.kind) {
+        case ShapeKind::Circle:
+        case ShapeKind::Corner: m = ShapeArt::Circle(key.width, glossy, glow, outline); break;
+        case ShapeKind::Box: m = ShapeArt::Box(key.width, key.height, radius, glossy, glow, outline); break;
+        case ShapeKind::Capsule: m = ShapeArt::Capsule(key.width, outline); break;
+        case ShapeKind::Tile: m = ShapeArt::Box(key.width - 2, key.height - 2, 0, false, false, 0); break;
+        }
+        if (key.kind == ShapeKind::Tile)
+            for (auto& t : m.texels) t.coverage = 255; // edge to edge, no margin
+        maskBytes += m.texels.size() * sizeof(ShapeMask::Texel);
+        maskOrder.emplace_front(key, std::move(m));
+        masks[key] = maskOrder.begin();
+        while (maskOrder.size() > 1 && (maskOrder.size() > 512 || maskBytes > (16u << 20))) {
+            auto last = std::prev(maskOrder.end());
+            maskBytes -= last->second.texels.size() * sizeof(ShapeMask::Texel);
+            masks.erase(last->first);
+            maskOrder.erase(last);
+        }
+        return maskOrder.front().second;
+    }
+
+    // The texture of a look; fill and outline are 0xRRGGBBAA (white for tinted looks).
+    const SdlTextureCache<LookKey, LookKeyHash>::Entry* Look(const LookKey& key) {
+        if (auto* e = looks.Find(key)) return e;
+        const ShapeMask& mask = Mask(key.mask);
+        scratch.resize(mask.texels.size());
+        ShapeArt::Colour(mask, Unpacked(key.fill), Unpacked(key.outline), scratch.data());
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width,
+                                           mask.height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, scratch.data(), mask.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return looks.Insert(key, t, mask.width, mask.height);
+    }
+
+    // Chooses how a look of this colour is made: coloured in (tint white) or white and tinted.
+    struct Paint {
+        std::uint32_t fill = 0xFFFFFFFFu, outline = 0;
+        Color tint = Color::White();
+    };
+    static Paint Choose(Color fill, Color outline, bool hasOutline, bool glow, int area) {
+        Paint p;
+        Rgba8 f = ToRgba8(fill);
+        if (glow) {
+            p.tint = fill;
+            return p;
+        }
+        if (f.a < 255 && area <= SmallArea) {
+            // Small and translucent: colour in the opaque colour, fade by alpha at drawing.
+            p.tint = Color{1, 1, 1, fill.a};
+            f.a = 255;
+        } else {
+            f.a = StepAlpha(f.a);
+        }
+        p.fill = Packed(f);
+        if (hasOutline) {
+            Rgba8 o = ToRgba8(outline);
+            o.a = StepAlpha(o.a);
+            p.outline = Packed(o);
+        }
+        return p;
+    }
+
+    static void Tint(SDL_Texture* t, Color c) {
+        SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(t, Byte(c.a));
+    }
+
+    void Blit(const SdlTextureCache<LookKey, LookKeyHash>::Entry& e, Color tint, float cx, float cy, double angle = 0) {
+        Tint(e.texture, tint);
+        SDL_Rect dst{Round(cx - e.width * 0.5f), Round(cy - e.height * 0.5f), e.width, e.height};
+        if (std::fabs(angle) > 0.01)
+            SDL_RenderCopyEx(renderer, e.texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopy(renderer, e.texture, nullptr, &dst);
+    }
+
+    // A plain rectangle: opaque ones are filled, translucent ones blitted from a coloured tile.
+    void FillArea(SDL_Rect box, Color c) {
+        if (box.w <= 0 || box.h <= 0) return;
+        Rgba8 q = ToRgba8(c);
+        if (q.a == 0) return;
+        if (q.a == 255) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, q.r, q.g, q.b, 255);
+            SDL_RenderFillRect(renderer, &box);
+            return;
+        }
+        LookKey key;
+        key.mask.kind = ShapeKind::Tile;
+        key.mask.width = key.mask.height = TileSize + 2;
+        q.a = StepAlpha(q.a);
+        key.fill = Packed(q);
+        auto* e = Look(key);
+        if (!e) return;
+        Tint(e->texture, Color::White());
+        for (int y = box.y; y < box.y + box.h; y += e->height)
+            for (int x = box.x; x < box.x + box.w; x += e->width) {
+                SDL_Rect src{0, 0, std::min(e->width, box.x + box.w - x), std::min(e->height, box.y + box.h - y)};
+                SDL_Rect dst{x, y, src.w, src.h};
+                SDL_RenderCopy(renderer, e->texture, &src, &dst);
+            }
+    }
+
+    void Circle(const DrawCommand& d) {
+        float r = d.rect.w;
+        if (r < 0.25f || d.color.a <= 0) return;
+        bool glow = d.shade == Shade::Glow;
+        bool outline = d.outline > 0 && !glow;
+        LookKey key;
+        key.mask.kind = ShapeKind::Circle;
+        key.mask.shade = d.shade;
+        key.mask.width = key.mask.height = static_cast<std::uint16_t>(Bucket(Round(2 * r)));
+        if (outline) key.mask.outline = Quarter(d.outline);
+        Paint paint = Choose(d.color, d.outlineColor, outline, glow, key.mask.width * key.mask.width);
+        key.fill = paint.fill;
+        key.outline = paint.outline;
+        if (auto* e = Look(key)) Blit(*e, paint.tint, d.rect.x, d.rect.y);
+    }
+
+    void RoundedRect(const DrawCommand& d) {
+        const PixelRect& r = d.rect;
+        if (r.w < 0.5f || r.h < 0.5f || d.color.a <= 0) return;
+        int w = Round(r.w), h = Round(r.h);
+        bool glow = d.shade == Shade::Glow;
+        bool outline = d.outline > 0 && !glow;
+        bool turned = std::fabs(d.rotation) > 0.01f;
+        if (d.radius < 0.5f && d.shade == Shade::Flat && !outline && !turned) {
+            FillArea({Round(r.x), Round(r.y), w, h}, d.color);
+            return;
+        }
+        if (static_cast<long>(w) * h > LargeArea && !glow) {
+            LargeRoundedRect(d);
+            return;
+        }
+        LookKey key;
+        key.mask.kind = ShapeKind::Box;
+        key.mask.shade = d.shade;
+        key.mask.width = static_cast<std::uint16_t>(Bucket(w));
+        key.mask.height = static_cast<std::uint16_t>(Bucket(h));
+        key.mask.radius = Quarter(d.radius);
+        if (outline) key.mask.outline = Quarter(d.outline);
+        Paint paint = Choose(d.color, d.outlineColor, outline, glow, w * h);
+        key.fill = paint.fill;
+        key.outline = paint.outline;
+        if (auto* e = Look(key)) Blit(*e, paint.tint, r.x + r.w * 0.5f, r.y + r.h * 0.5f, d.rotation);
+    }
+
+    // A big flat rounded box from four painted corners and three fills (no blended overlaps).
+    void FlatComposite(SDL_Rect box, int radius, Color c) {
+        if (box.w <= 0 || box.h <= 0) return;
+        radius = std::clamp(radius, 0, std::min(box.w, box.h) / 2);
+        if (radius == 0) {
+            FillArea(box, c);
+            return;
+        }
+        FillArea({box.x + radius, box.y, box.w - 2 * radius, radius}, c);
+        FillArea({box.x, box.y + radius, box.w, box.h - 2 * radius}, c);
+        FillArea({box.x + radius, box.y + box.h - radius, box.w - 2 * radius, radius}, c);
+        LookKey key;
+        key.mask.kind = ShapeKind::Corner;
+        key.mask.width = key.mask.height = static_cast<std::uint16_t>(2 * radius);
+        Paint paint = Choose(c, c, false, false, LargeArea);
+        key.fill = paint.fill;
+        auto* e = Look(key);
+        if (!e) return;
+        Tint(e->texture, paint.tint);
+        int q = radius + 1; // a quarter of the corner picture, with its clear margin
+        SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+        SDL_Rect dst[4] = {{box.x - 1, box.y - 1, q, q},
+                           {box.x + box.w - radius, box.y - 1, q, q},
+                           {box.x - 1, box.y + box.h - radius, q, q},
+                           {box.x + box.w - radius, box.y + box.h - radius, q, q}};
+        for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, e->texture, &src[i], &dst[i]);
+    }
+
+    void LargeRoundedRect(const DrawCommand& d) {
+        SDL_Rect box{Round(d.rect.x), Round(d.rect.y), Round(d.rect.w), Round(d.rect.h)};
+        int radius = Round(d.radius);
+        if (d.outline > 0) {
+            int o = std::max(1, Round(d.outline));
+            FlatComposite(box, radius, d.outlineColor);
+            box = {box.x + o, box.y + o, box.w - 2 * o, box.h - 2 * o};
+            radius = std::max(0, radius - o);
+        }
+        FlatComposite(box, radius, d.color);
+        if (d.shade == Shade::Glossy) {
+            int inset = std::max(2, std::min(box.w, box.h) / 14);
+            SDL_Rect band{box.x + inset, box.y + inset, box.w - 2 * inset, (box.h - 2 * inset) * 2 / 5};
+            FlatComposite(band, std::max(0, radius - inset), Color{1, 1, 1, 0.18f * d.color.a});
+        }
+    }
+
+    void Line(const DrawCommand& d) {
+        float dx = d.x2 - d.rect.x, dy = d.y2 - d.rect.y;
+        float length = std::sqrt(dx * dx + dy * dy);
+        if (length < 0.01f || d.rect.w <= 0 || d.color.a <= 0) return;
+        // A painted bar with round caps turned into place: SDL's own triangles leave gaps in thin
+        // shapes, and its lines have no width.
+        LookKey key;
+        key.mask.kind = ShapeKind::Capsule;
+        key.mask.width = static_cast<std::uint16_t>(Bucket(Round(length)));
+        key.mask.outline = Quarter(d.rect.w);
+        Paint paint = Choose(d.color, d.color, false, false, Round(length * d.rect.w));
+        key.fill = paint.fill;
+        double angle = std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
+        if (auto* e = Look(key)) Blit(*e, paint.tint, (d.rect.x + d.x2) * 0.5f, (d.rect.y + d.y2) * 0.5f, angle);
+    }
+
+    void Gradient(const DrawCommand& d) {
+        const PixelRect& r = d.rect;
+        int x = Round(r.x), y0 = Round(r.y), w = Round(r.w), h = Round(r.h);
+        if (w <= 0 || h <= 0) return;
+        // One fill per run of rows that share a colour: a few hundred fills for a whole frame.
+        Rgba8 run{};
+        int runStart = y0;
+        for (int row = 0; row <= h; ++row) {
+            Rgba8 c{};
+            if (row < h) c = ToRgba8(Color::Lerp(d.color, d.outlineColor, (static_cast<float>(row) + 0.5f) / static_cast<float>(h)));
+            if (row > 0 && row < h && c == run) continue;
+            if (row > 0)
+                FillArea({x, runStart, w, y0 + row - runStart}, Color{run.r / 255.0f, run.g / 255.0f, run.b / 255.0f, run.a / 255.0f});
+            run = c;
+            runStart = y0 + row;
+        }
+    }
+
+    void Text(const DrawCommand& d) {
+        if (d.text.empty() || d.fontSize < 1 || d.color.a <= 0) return;
+        int size = Round(d.fontSize);
+        Rgba8 fill = ToRgba8(d.color);
+        fill.a = StepAlpha(fill.a);
+        auto* e = text.Get(d.text, size, d.bold, 0, Packed(fill));
+        if (!e) return;
+        int w = e->width, h = e->height;
+        const PixelRect& r = d.rect;
+        float x = d.align == TextAlign::Left ? r.x : d.align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
+        float y = d.valign == TextVAlign::Top      ? r.y
+                  : d.valign == TextVAlign::Bottom ? r.y + r.h - h
+                                                   : r.y + (r.h - h) * 0.5f;
+        int ix = Round(x), iy = Round(y);
+        if (d.outline > 0) {
+            int o = std::max(1, Round(d.outline));
+            Rgba8 line = ToRgba8(d.outlineColor.WithAlpha(d.outlineColor.a * d.color.a));
+            line.a = StepAlpha(line.a);
+            if (auto* oe = text.Get(d.text, size, d.bold, o, Packed(line))) {
+                SDL_Rect dst{ix - o, iy - o, oe->width, oe->height};
+                SDL_RenderCopy(renderer, oe->texture, nullptr, &dst);
+            }
+            e = text.Get(d.text, size, d.bold, 0, Packed(fill)); // the outline may have pushed it out
+            if (!e) return;
+        }
+        SDL_Rect dst{ix, iy, e->width, e->height};
+        SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
+    }
+
+    SDL_Texture* Picture(const std::string& name) {
+        std::uint64_t version = PictureLibrary::Version(name);
+        auto it = images.find(name);
+        if (it != images.end() && it->second.version == version) return it->second.texture;
+        const Engine::Picture* picture = PictureLibrary::Find(name);
+        if (!picture) {
+            if (missingImages.insert(name).second) Log::Warning(fmt::format("No picture named '{}' to draw", name));
+            return nullptr;
+        }
+        std::vector<std::uint32_t> argb(picture->pixels.size());
+        for (size_t i = 0; i < argb.size(); ++i) {
+            std::uint32_t p = picture->pixels[i];
+            argb[i] = (p >> 8) | (p << 24);
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture->width,
+                                           picture->height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, argb.data(), picture->width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        if (it != images.end()) SDL_DestroyTexture(it->second.texture);
+        images[name] = {t, version};
+        return t;
+    }
+
+    void Image(const DrawCommand& d) {
+        if (d.rect.w <= 0 || d.rect.h <= 0 || d.color.a <= 0) return;
+        SDL_Texture* t = Picture(d.text);
+        if (!t) return;
+        Tint(t, d.color);
+        SDL_FRect dst{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+        SDL_RenderCopyExF(renderer, t, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+    }
+
+    SDL_Rect TargetRect() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {0, 0, w, h};
+    }
+
+    void ApplyClip() {
+        clippedAway = false;
+        if (clips.empty()) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        const SDL_Rect& c = clips.back();
+        // SDL takes an empty clip rectangle for "no clip": skip drawing instead.
+        if (c.w <= 0 || c.h <= 0) {
+            clippedAway = true;
+            return;
+        }
+        SDL_RenderSetClipRect(renderer, &c);
+    }
+
+    void PushClip(const PixelRect& r) {
+        int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+        int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+        SDL_Rect outer = clips.empty() ? TargetRect() : clips.back();
+        int ix0 = std::max(x0, outer.x), iy0 = std::max(y0, outer.y);
+        int ix1 = std::min(x1, outer.x + outer.w), iy1 = std::min(y1, outer.y + outer.h);
+        clips.push_back({ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+        ApplyClip();
+    }
+
+    void PopClip() {
+        if (!clips.empty()) clips.pop_back();
+        ApplyClip();
+    }
+
+    void Draw(const DrawList& list) {
+        clips.clear();
+        ApplyClip();
+        for (const DrawCommand& d : list.Commands()) {
+            switch (d.kind) {
+            case DrawCommand::Kind::ClipPush: PushClip(d.rect); continue;
+            case DrawCommand::Kind::ClipPop: PopClip(); continue;
+            default: break;
+            }
+            if (clippedAway) continue;
+            switch (d.kind) {
+            case DrawCommand::Kind::Circle: Circle(d); break;
+            case DrawCommand::Kind::RoundedRect: RoundedRect(d); break;
+            case DrawCommand::Kind::Line: Line(d); break;
+            case DrawCommand::Kind::Text: Text(d); break;
+            case DrawCommand::Kind::Image: Image(d); break;
+            case DrawCommand::Kind::Gradient: Gradient(d); break;
+            case DrawCommand::Kind::ClipPush:
+            case DrawCommand::Kind::ClipPop: break;
+            }
+        }
+        clips.clear();
+        ApplyClip();
+    }
+};
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>(renderer)) {}
+SdlPainter::~SdlPainter() = default;
+
+void SdlPainter::Draw(const DrawList& list) { _impl->Draw(list); }
+
+bool SdlPainter::CoversFrame(const DrawList& list, int width, int height) {
+    if (list.Commands().empty()) return false;
+    const DrawCommand& d = list.Commands().front();
+    bool opaque = d.color.a >= 1 && (d.kind != DrawCommand::Kind::Gradient || d.outlineColor.a >= 1);
+    bool plain = d.kind == DrawCommand::Kind::Gradient ||
+                 (d.kind == DrawCommand::Kind::RoundedRect && d.radius < 0.5f && d.outline <= 0 &&
+                  d.shade == Shade::Flat && std::fabs(d.rotation) <= 0.01f);
+    return opaque && plain && d.rect.x <= 0 && d.rect.y <= 0 && d.rect.x + d.rect.w >= static_cast<float>(width) &&
+           d.rect.y + d.rect.h >= static_cast<float>(height);
+}
+
+void SdlPainter::SetFontFiles(std::string regular, std::string bold) {
+    _impl->text.SetFontFiles(std::move(regular), std::move(bold));
+}
+bool SdlPainter::HasFont() { return _impl->text.Ready(); }
+Vector2 SdlPainter::MeasureText(std::string_view text, float fontSize, bool bold) {
+    auto [w, h] = _impl->text.Measure(text, Round(fontSize), bold);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+std::size_t SdlPainter::CachedShapes() const { return _impl->looks.Count(); }
+std::size_t SdlPainter::CachedShapeBytes() const { return _impl->looks.ByteSize() + _impl->maskBytes; }
+std::size_t SdlPainter::CachedStrings() const { return _impl->text.Strings().Count(); }
+void SdlPainter::SetShapeCacheLimits(std::size_t entries, std::size_t bytes) { _impl->looks.SetLimits(entries, bytes); }
+void SdlPainter::SetStringCacheLimits(std::size_t entries, std::size_t bytes) {
+    _impl->text.Strings().SetLimits(entries, bytes);
+}
+void SdlPainter::ClearCaches() {
+    _impl->looks.Clear();
+    _impl->masks.clear();
+    _impl->maskOrder.clear();
+    _impl->maskBytes = 0;
+    _impl->text.Strings().Clear();
+    _impl->DropImages();
+}
+SDL_Renderer* SdlPainter::Renderer() const { return _impl->renderer; }
+
+} // namespace Engine

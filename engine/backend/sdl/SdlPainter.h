@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+class DrawList;
+
+/// Draws draw lists onto an SDL renderer (a window's or a headless surface's), every command kind
+/// in list order. Circles, rounded boxes, glows and lines are painted once per look and size
+/// bucket into textures and then blitted at the size they were painted (a scaled blit costs about
+/// three times as much in software, a tinted one four times): the colour is painted in, except for
+/// glows and small translucent looks, which are tinted. Text uses DejaVu Sans through SDL2_ttf,
+/// one texture per string and colour kept in an LRU cache. Pictures come from the
+/// `PictureLibrary` and are uploaded the first time they are drawn (tinted, stretched, turned).
+/// Main thread only; the renderer must outlive the painter.
+class SdlPainter {
+public:
+    explicit SdlPainter(SDL_Renderer* renderer);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    /// Draws every command of list in order onto the renderer's current target, clipped by the
+    /// list's clip commands (the clip is cleared before and after).
+    void Draw(const DrawList& list);
+    /// Whether the list's first command paints the whole width x height frame opaquely (the
+    /// world's background does), so clearing the frame first can be skipped.
+    static bool CoversFrame(const DrawList& list, int width, int height);
+
+    /// Takes these font files instead of asking fontconfig for DejaVu Sans (empty: ask again).
+    /// A file that cannot be opened gives one error line at the next text drawn; text is skipped.
+    void SetFontFiles(std::string regular, std::string bold = {});
+    /// Whether text can be drawn (looks for the fonts on first call).
+    bool HasFont();
+    /// Width and height in pixels of text at fontSize pixels ((0, 0) without a font).
+    Vector2 MeasureText(std::string_view text, float fontSize, bool bold = false);
+
+    /// Painted shapes kept, their bytes, and rendered strings kept.
+    std::size_t CachedShapes() const;
+    std::size_t CachedShapeBytes() const;
+    std::size_t CachedStrings() const;
+    /// Limits of the caches (least recently used entries go first).
+    void SetShapeCacheLimits(std::size_t entries, std::size_t bytes);
+    void SetStringCacheLimits(std::size_t entries, std::size_t bytes);
+    /// Drops every cached texture (pictures too; they are uploaded again when drawn).
+    void ClearCaches();
+
+    SDL_Renderer* Renderer() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine

@@ -1,0 +1,154 @@
+#include "engine/backend/sdl/SdlText.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace Engine {
+
+std::string FindDejaVuFont(bool bold) {
+#ifdef __EMSCRIPTEN__
+    // The web build packs the fonts into its virtual file system.
+    return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+#else
+    if (!FcInit()) return {};
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* path = nullptr;
+        int weight = 0;
+        // fontconfig always answers with some font: only take a real DejaVu Sans of the weight asked.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::strcmp(reinterpret_cast<const char*>(family), "DejaVu Sans") == 0 &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+            (weight >= FC_WEIGHT_BOLD) == bold)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+#endif
+}
+
+SdlText::SdlText(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+SdlText::~SdlText() {
+    _strings.Clear();
+    CloseFonts();
+    if (_ttfStarted) TTF_Quit();
+}
+
+void SdlText::CloseFonts() {
+    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    _fonts.clear();
+}
+
+void SdlText::SetFontFiles(std::string regular, std::string bold) {
+    _strings.Clear();
+    CloseFonts();
+    _regularFile = std::move(regular);
+    _boldFile = std::move(bold);
+    _searched = false;
+    _ready = false;
+}
+
+bool SdlText::Ready() {
+    if (!_searched) {
+        _searched = true;
+        _ready = Load();
+    }
+    return _ready;
+}
+
+bool SdlText::Load() {
+    if (!_ttfStarted) {
+        if (TTF_Init() != 0) {
+            Log::Error(fmt::format("Text is not drawn: SDL_ttf could not start ({})", TTF_GetError()));
+            return false;
+        }
+        _ttfStarted = true;
+    }
+    _chosenRegular = _regularFile.empty() ? FindDejaVuFont(false) : _regularFile;
+    _chosenBold = _boldFile.empty() && _regularFile.empty() ? FindDejaVuFont(true) : _boldFile;
+    if (_chosenRegular.empty()) {
+        Log::Error("Text is not drawn: fontconfig found no DejaVu Sans font (install fonts-dejavu-core)");
+        return false;
+    }
+    // Open once now so a bad file is reported here, in one line, and not on every string.
+    TTF_Font* probe = TTF_OpenFont(_chosenRegular.c_str(), 16);
+    if (!probe) {
+        Log::Error(fmt::format("Text is not drawn: the font '{}' could not be opened ({})", _chosenRegular,
+                               TTF_GetError()));
+        return false;
+    }
+    _fonts[{16, false, 0}] = probe;
+    return true;
+}
+
+TTF_Font* SdlText::Font(int size, bool bold, int outline) {
+    auto key = std::make_tuple(size, bold, outline);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    // Sizes change rarely (a few per screen); when many pile up, start afresh.
+    if (_fonts.size() >= 48) CloseFonts();
+    bool synthetic = bold && _chosenBold.empty();
+    const std::string& file = bold && !synthetic ? _chosenBold : _chosenRegular;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    if (!font && bold && !synthetic) {
+        synthetic = true;
+        font = TTF_OpenFont(_chosenRegular.c_str(), size);
+    }
+    if (!font) return nullptr;
+    if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    _fonts[key] = font;
+    return font;
+}
+
+const SdlText::Cache::Entry* SdlText::Get(std::string_view text, int size, bool bold, int outline, std::uint32_t rgba) {
+    if (text.empty() || size <= 0 || !Ready()) return nullptr;
+    size = std::min(size, 1024);
+    Key key{std::string(text), size, outline, bold, rgba};
+    if (const Cache::Entry* e = _strings.Find(key)) return e;
+    TTF_Font* font = Font(size, bold, outline);
+    if (!font) return nullptr;
+    SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
+                     static_cast<Uint8>(rgba)};
+    SDL_Surface* surface = key.text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, key.text.c_str(), colour)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), colour, 0);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return _strings.Insert(key, texture, w, h);
+}
+
+std::pair<int, int> SdlText::Measure(std::string_view text, int size, bool bold) {
+    if (text.empty() || size <= 0 || !Ready()) return {0, 0};
+    TTF_Font* font = Font(std::min(size, 1024), bold, 0);
+    if (!font) return {0, 0};
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return {0, 0};
+    return {w, h};
+}
+
+} // namespace Engine

@@ -1,0 +1,77 @@
+#pragma once
+// Private to the SDL backend: includes SDL and SDL_ttf.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "engine/backend/sdl/SdlTextureCache.h"
+
+namespace Engine {
+
+/// Text for the painter: the DejaVu Sans fonts (regular and bold) found through fontconfig,
+/// opened per pixel size, and a cache of rendered strings. Each string is rendered in its colour
+/// (a tinted blit costs four times a plain one in software). When no font can be had, one error
+/// line is logged and every string is skipped from then on.
+class SdlText {
+public:
+    struct Key {
+        std::string text;
+        int size = 0;
+        int outline = 0;
+        bool bold = false;
+        std::uint32_t rgba = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::string>{}(k.text) ^ (static_cast<std::size_t>(k.size) * 0x9E3779B1u) ^
+                   (static_cast<std::size_t>(k.outline) << 20) ^ (k.bold ? 0x5bd1e995u : 0u) ^
+                   (static_cast<std::size_t>(k.rgba) * 0x85EBCA6Bu);
+        }
+    };
+    using Cache = SdlTextureCache<Key, KeyHash>;
+
+    explicit SdlText(SDL_Renderer* renderer);
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    /// Uses these font files instead of searching (empty: search again). Clears the caches.
+    void SetFontFiles(std::string regular, std::string bold);
+    /// The texture of text at size pixels in colour (0xRRGGBBAA), or of an outline of outline
+    /// pixels around the glyphs when outline > 0; nullptr when there is no font or nothing to draw.
+    const Cache::Entry* Get(std::string_view text, int size, bool bold, int outline, std::uint32_t rgba);
+    /// Width and height in pixels of text drawn at size (0, 0 without a font).
+    std::pair<int, int> Measure(std::string_view text, int size, bool bold);
+    /// Whether fonts could be found and opened (searches on first call).
+    bool Ready();
+
+    Cache& Strings() { return _strings; }
+
+private:
+    bool Load();
+    TTF_Font* Font(int size, bool bold, int outline);
+    void CloseFonts();
+
+    SDL_Renderer* _renderer;
+    bool _ttfStarted = false;
+    bool _searched = false;
+    bool _ready = false;
+    std::string _regularFile;
+    std::string _boldFile;
+    std::string _chosenRegular;
+    std::string _chosenBold;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
+    Cache _strings{512, 24u << 20};
+};
+
+/// The file of the DejaVu Sans face (bold or regular) that fontconfig knows, or empty.
+std::string FindDejaVuFont(bool bold);
+
+} // namespace Engine

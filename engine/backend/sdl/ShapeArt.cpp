@@ -1,0 +1,176 @@
+#include "engine/backend/sdl/ShapeArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::ShapeArt {
+namespace {
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float SmoothStep(float e0, float e1, float x) {
+    float t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+std::uint8_t Unit8(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t Light8(float shade) { return static_cast<std::uint8_t>(std::clamp(shade * 128.0f + 0.5f, 0.0f, 255.0f)); }
+
+ShapeMask Blank(int w, int h) {
+    ShapeMask m;
+    m.width = w;
+    m.height = h;
+    m.texels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), ShapeMask::Texel{});
+    return m;
+}
+
+// How much of an outline of width outline shows at signed distance dist (negative inside).
+float Rim(float dist, float outline) { return outline > 0 ? Clamp01(dist + outline + 0.5f) : 0.0f; }
+
+} // namespace
+
+ShapeMask Circle(int diameter, bool glossy, bool glow, float outline) {
+    diameter = std::max(1, diameter);
+    int size = diameter + 2;
+    ShapeMask m = Blank(size, size);
+    float r = diameter * 0.5f, c = size * 0.5f, inv = 1.0f / r;
+    // The rim is a few pixels wide at any size so small bubbles still read as balls.
+    float rimWidth = std::clamp(r * 0.16f, 1.0f, 10.0f) * inv;
+    const float ca = 0.819f, sa = -0.574f; // the highlight leans 35 degrees
+    for (int y = 0; y < size; ++y) {
+        float py = static_cast<float>(y) + 0.5f - c;
+        for (int x = 0; x < size; ++x) {
+            float px = static_cast<float>(x) + 0.5f - c;
+            float dpx = std::sqrt(px * px + py * py);
+            float coverage = Clamp01(r - dpx + 0.5f);
+            if (coverage <= 0) continue;
+            ShapeMask::Texel& t = m.texels[static_cast<size_t>(y) * size + x];
+            float nx = px * inv, ny = py * inv, d = dpx * inv;
+            if (glow) {
+                float g = 1.0f - Clamp01(d);
+                // A bright core that fades out smoothly to nothing at the edge.
+                float a = g * std::sqrt(g) * 0.85f + 0.15f * (1.0f - SmoothStep(0.0f, 0.35f, d));
+                t.coverage = Unit8(a * coverage);
+                continue;
+            }
+            t.coverage = Unit8(coverage);
+            t.rim = Unit8(Rim(dpx - r, outline));
+            if (!glossy) continue;
+            // Body lit from the top left, darker towards the rim, lit again from below.
+            float lx = nx + 0.30f, ly = ny + 0.36f;
+            float fromLight = Clamp01(std::sqrt(lx * lx + ly * ly) * (1.0f / 1.45f));
+            float shade = 1.10f - 0.42f * fromLight * std::sqrt(fromLight);
+            shade *= 1.0f - 0.22f * SmoothStep(1.0f - rimWidth * 1.6f, 1.0f, d);
+            shade += 0.16f * SmoothStep(0.35f, 0.9f, ny) * (1.0f - SmoothStep(0.86f, 1.0f, d)) *
+                     SmoothStep(-0.2f, 0.6f, 1.0f - std::fabs(nx) * 1.3f);
+            t.light = Light8(shade);
+            // Highlight: a tilted soft ellipse at the top left, and a small bright spot inside it.
+            float hx = nx + 0.30f, hy = ny + 0.42f;
+            float ex = (hx * ca - hy * sa) * (1.0f / 0.40f), ey = (hx * sa + hy * ca) * (1.0f / 0.23f);
+            float gloss = 0.62f * (1.0f - SmoothStep(0.25f, 1.0f, ex * ex + ey * ey));
+            float sx = nx + 0.36f, sy = ny + 0.46f;
+            float spot = 0.9f * (1.0f - SmoothStep(0.04f, 0.13f, std::sqrt(sx * sx + sy * sy)));
+            t.gloss = Unit8(std::max(gloss, spot));
+        }
+    }
+    return m;
+}
+
+ShapeMask Box(int width, int height, float radius, bool glossy, bool glow, float outline) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    int w = width + 2, h = height + 2;
+    ShapeMask m = Blank(w, h);
+    float hw = width * 0.5f, hh = height * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    float rim = std::clamp(std::min(hw, hh) * 0.14f, 1.0f, 8.0f);
+    float feather = glow ? std::max(2.0f, std::min(hw, hh) * 0.6f) : 1.0f;
+    float inset = std::max(1.5f, std::min(hw, hh) * 0.16f);
+    for (int y = 0; y < h; ++y) {
+        float py = static_cast<float>(y) + 0.5f - h * 0.5f;
+        float ny = py / hh; // -1 at the top, 1 at the bottom
+        for (int x = 0; x < w; ++x) {
+            float px = static_cast<float>(x) + 0.5f - w * 0.5f;
+            // Signed distance to the rounded box: negative inside.
+            float qx = std::fabs(px) - (hw - radius), qy = std::fabs(py) - (hh - radius);
+            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            float dist = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+            float coverage = glow ? Clamp01(-dist / feather) : Clamp01(0.5f - dist);
+            if (coverage <= 0) continue;
+            ShapeMask::Texel& t = m.texels[static_cast<size_t>(y) * w + x];
+            t.coverage = Unit8(coverage);
+            if (glow) continue;
+            t.rim = Unit8(Rim(dist, outline));
+            if (!glossy) continue;
+            float shade = 1.08f - 0.22f * (ny * 0.5f + 0.5f);
+            shade *= 1.0f - 0.20f * SmoothStep(-rim * 1.5f, 0.0f, dist);
+            t.light = Light8(shade);
+            // Highlight band over the upper part, inside the rim.
+            float inBand = (1.0f - SmoothStep(-1.0f, 0.5f, dist + inset)) * (1.0f - SmoothStep(-0.35f, -0.05f, ny));
+            t.gloss = Unit8(0.30f * inBand);
+        }
+    }
+    return m;
+}
+
+ShapeMask Capsule(int length, float width) {
+    length = std::max(0, length);
+    width = std::max(0.25f, width);
+    int thickness = static_cast<int>(std::ceil(width));
+    ShapeMask m = Blank(length + thickness + 2, thickness + 2);
+    float half = std::max(width * 0.5f, 0.5f);
+    float cy = m.height * 0.5f;
+    float x0 = m.width * 0.5f - length * 0.5f, x1 = x0 + static_cast<float>(length);
+    float strength = std::min(1.0f, width);
+    for (int y = 0; y < m.height; ++y) {
+        float py = static_cast<float>(y) + 0.5f - cy;
+        for (int x = 0; x < m.width; ++x) {
+            float px = static_cast<float>(x) + 0.5f;
+            float dx = px - std::clamp(px, x0, x1);
+            float dist = std::sqrt(dx * dx + py * py) - half;
+            float coverage = Clamp01(0.5f - dist) * strength;
+            if (coverage > 0) m.texels[static_cast<size_t>(y) * m.width + x].coverage = Unit8(coverage);
+        }
+    }
+    return m;
+}
+
+void Colour(const ShapeMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb) {
+    // Integer blending, all in 0..255 (a mask is coloured for every new look: keep it quick).
+    const int fr = fill.r, fg = fill.g, fb = fill.b, fa = fill.a;
+    const int orr = outline.r, og = outline.g, ob = outline.b, oa = outline.a;
+    for (const ShapeMask::Texel& t : mask.texels) {
+        if (t.coverage == 0) {
+            *argb++ = 0;
+            continue;
+        }
+        int r = fr, g = fg, b = fb;
+        if (t.light != 128) {
+            if (t.light > 128) {
+                int k = std::min(255, (t.light - 128) * 2);
+                r += ((255 - r) * k + 127) / 255;
+                g += ((255 - g) * k + 127) / 255;
+                b += ((255 - b) * k + 127) / 255;
+            } else {
+                r = (r * t.light + 64) / 128;
+                g = (g * t.light + 64) / 128;
+                b = (b * t.light + 64) / 128;
+            }
+        }
+        if (t.gloss) {
+            r += ((255 - r) * t.gloss + 127) / 255;
+            g += ((255 - g) * t.gloss + 127) / 255;
+            b += ((255 - b) * t.gloss + 127) / 255;
+        }
+        int a = fa;
+        if (t.rim) {
+            r += ((orr - r) * t.rim) / 255;
+            g += ((og - g) * t.rim) / 255;
+            b += ((ob - b) * t.rim) / 255;
+            a += ((oa - a) * t.rim) / 255;
+        }
+        a = (a * t.coverage + 127) / 255;
+        *argb++ = (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+                  (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+    }
+}
+
+} // namespace Engine::ShapeArt

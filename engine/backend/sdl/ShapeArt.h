@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+/// 8-bit colour components.
+struct Rgba8 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+
+/// The colour-free form of one painted shape: for every pixel its coverage, its light (128 is
+/// the plain colour, less darkens, more lightens towards white), its gloss (a white highlight
+/// laid over) and its rim (how much of the outline colour shows). Painting a shape is costly;
+/// colouring a mask is cheap, so masks are kept per size and coloured per look.
+/// Pixels run row by row from the top left. Every shape has anti-aliased edges and a clear margin
+/// of one pixel on each side.
+struct ShapeMask {
+    struct Texel {
+        std::uint8_t coverage = 0, light = 128, gloss = 0, rim = 0;
+    };
+    int width = 0;
+    int height = 0;
+    std::vector<Texel> texels;
+};
+
+/// Painters of shape masks, and their colouring. No SDL here: the same art serves every backend.
+namespace ShapeArt {
+
+/// A disc of diameter pixels ((diameter + 2) square). Glossy: lit from the top left, a darker
+/// rim, light thrown back from below and a white highlight. Glow: a soft fade from the centre.
+/// outline pixels wide at the edge (0: none; glows have none).
+ShapeMask Circle(int diameter, bool glossy, bool glow, float outline);
+/// A box of width x height pixels with corners of radius pixels: flat, glossy (a lighter top, a
+/// highlight band, a darker rim) or a glow (soft edges), with an outline of outline pixels.
+ShapeMask Box(int width, int height, float radius, bool glossy, bool glow, float outline);
+/// A bar length pixels long between the centres of its round caps and width pixels wide, lying
+/// along x and centred in its picture. Bars thinner than a pixel are fainter instead.
+ShapeMask Capsule(int length, float width);
+
+/// Colours mask into argb (0xAARRGGBB with straight alpha, mask.width x mask.height values).
+void Colour(const ShapeMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb);
+
+} // namespace ShapeArt
+} // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+/// A picture made in code: width x height pixels, row by row from the top left, each pixel
+/// 0xRRGGBBAA (straight, not premultiplied, alpha).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+/// The named pictures that sprites, material textures and image commands refer to. The game
+/// registers them at start (drawn in code, no image files); backends upload each one the first
+/// time it is drawn and again when it is replaced. The library is program-wide: it survives
+/// scene reloads. Main thread only.
+class PictureLibrary {
+public:
+    /// Adds or replaces the picture called name. A picture whose pixel count does not match its
+    /// size is refused with one log line.
+    static bool Add(const std::string& name, Picture picture);
+    /// The picture called name, or nullptr.
+    static const Picture* Find(std::string_view name);
+    /// Changes with every Add: backends compare it to know when to look again.
+    static std::uint64_t Version(std::string_view name);
+    /// Forgets every picture (tests).
+    static void Clear();
+
+private:
+    struct Entry {
+        Picture picture;
+        std::uint64_t version = 0;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, Entry, Hash, std::equal_to<>>& Entries();
+    static inline std::uint64_t _nextVersion = 1;
+};
+
+} // namespace Engine

@@ -1,0 +1,174 @@
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+void RenderWorld::Collect(const Node& node) {
+    for (int i = 0, n = node.ComponentCount(); i < n; ++i) {
+        Component* c = node.ComponentAt(i);
+        if (!c->IsActiveAndEnabled()) continue;
+        // The drawing components are final, so comparing types is exact and much cheaper than
+        // a failed dynamic_cast on every other component of the board.
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(Renderer)) {
+            auto* r = static_cast<Renderer*>(c);
+            _renderers.push_back({r, r->SortingOrder(), static_cast<int>(_renderers.size())});
+        } else if (type == typeid(ParticleSystem)) {
+            _particles.push_back(static_cast<ParticleSystem*>(c));
+        } else if (type == typeid(LineRenderer)) {
+            _lines.push_back(static_cast<LineRenderer*>(c));
+        }
+    }
+    for (int i = 0, n = node.ChildCount(); i < n; ++i) {
+        const Node* child = node.Child(i);
+        if (child->ActiveSelf()) Collect(*child);
+    }
+}
+
+RenderWorld::Placement RenderWorld::Place(const Renderer& r) {
+    const Node& node = r.GetNode();
+    Placement p;
+    p.position = node.Position();
+    p.right = node.Right();
+    p.scale = node.LossyScale();
+    p.size = {std::fabs(r.Size().x * p.scale.x), std::fabs(r.Size().y * p.scale.y)};
+    return p;
+}
+
+void RenderWorld::LateFrame(Scene& scene) {
+    if (Camera* camera = Camera::Main(); camera && camera->GetScene() == &scene) UpdateVisibility(scene, *camera);
+}
+
+void RenderWorld::UpdateVisibility(Scene& scene, const Camera& camera) {
+    _renderers.clear();
+    _particles.clear();
+    _lines.clear();
+    Collect(scene.Root());
+    WorldRect view = camera.ViewRect();
+    _leaving.clear();
+    for (const Item& item : _renderers) {
+        Renderer& r = *item.renderer;
+        Placement at = Place(r);
+        bool visible = r.BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
+        if (r._visible && !visible) _leaving.emplace_back(&r);
+        r._visible = visible;
+    }
+    // Notices run after the pass: a component may switch off or destroy nodes in its notice.
+    for (const Weak<Renderer>& weak : _leaving) {
+        Renderer* r = weak.Get();
+        if (!r) continue;
+        Node& node = r->GetNode();
+        for (int i = 0; i < node.ComponentCount(); ++i) node.ComponentAt(i)->OnBecameInvisible();
+    }
+    _leaving.clear();
+}
+
+void RenderWorld::BuildWorld(Scene& scene, DrawList& out) {
+    if (Camera* camera = Camera::Main()) BuildWorld(scene, *camera, out);
+}
+
+void RenderWorld::BuildWorld(Scene& scene, const Camera& camera, DrawList& out) {
+    const PixelRect frame{0, 0, static_cast<float>(camera.PixelWidth()), static_cast<float>(camera.PixelHeight())};
+    const MaterialPtr& sky = RenderSettings::Sky();
+    if (camera.ClearFlags() == CameraClear::Sky && sky) {
+        out.Gradient(frame, sky->MainColor(), sky->SecondColor());
+        if (!sky->MainTexture().empty()) out.Image(frame, sky->MainTexture());
+    } else {
+        out.RoundedRect(frame, 0, camera.BackgroundColor());
+    }
+
+    _renderers.clear();
+    _particles.clear();
+    _lines.clear();
+    Collect(scene.Root());
+    std::sort(_renderers.begin(), _renderers.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.treeIndex < b.treeIndex;
+    });
+
+    WorldRect seen = camera.ViewRect();
+    View view{camera.GetNode().Position(), camera.PixelsPerUnit(), static_cast<float>(camera.PixelWidth()),
+              static_cast<float>(camera.PixelHeight())};
+    _lastDrawn = 0;
+    for (const Item& item : _renderers) {
+        const Renderer& r = *item.renderer;
+        Placement at = Place(r);
+        if (!r.BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(seen)) continue;
+        AddRenderer(r, at, view, out);
+        ++_lastDrawn;
+    }
+    for (const ParticleSystem* ps : _particles) AddParticles(*ps, view, out);
+    for (const LineRenderer* line : _lines) AddLine(*line, view, out);
+}
+
+void RenderWorld::AddRenderer(const Renderer& r, const Placement& at, const View& view, DrawList& out) const {
+    const Vector3& position = at.position;
+    float ppu = view.pixelsPerUnit;
+    float depth = position.z - view.eye.z;
+    Color color = RenderSettings::ApplyFog(r.GetColor(), depth);
+    Color outlineColor = RenderSettings::ApplyFog(r.OutlineColor(), depth);
+    Vector2 center = view.ToPixel(position);
+    Vector2 size = at.size * ppu;
+    const Vector3& scale = at.scale;
+    float uniform = std::fmin(std::fabs(scale.x), std::fabs(scale.y));
+    float outline = r.Outline() * uniform * ppu;
+    // The world turns counter-clockwise with y up; the frame's y runs down, so on screen it is clockwise.
+    float rotation = -std::atan2(at.right.y, at.right.x) * Mathf::Rad2Deg;
+    PixelRect rect{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    switch (r.Look()) {
+    case RenderLook::Circle:
+        out.Circle(center.x, center.y, std::fmin(size.x, size.y) * 0.5f, color, r.Shading(), outline, outlineColor);
+        break;
+    case RenderLook::RoundedBox: {
+        float radius = std::fmin(r.CornerRadius() * uniform * ppu, std::fmin(size.x, size.y) * 0.5f);
+        out.RoundedRect(rect, radius, color, r.Shading(), outline, outlineColor, rotation);
+        break;
+    }
+    case RenderLook::Sprite:
+        if (r.PictureName().empty())
+            out.RoundedRect(rect, 0, color, Shade::Flat, 0, outlineColor, rotation);
+        else
+            out.Image(rect, std::string(r.PictureName()), color, rotation);
+        break;
+    case RenderLook::TextMesh:
+        out.Text(rect, r.Text(), r.FontSize() * std::fabs(scale.y) * ppu, color, TextAlign::Center,
+                 TextVAlign::Middle, r.Bold(), outline, outlineColor);
+        break;
+    }
+}
+
+void RenderWorld::AddParticles(const ParticleSystem& ps, const View& view, DrawList& out) const {
+    float ppu = view.pixelsPerUnit;
+    float eyeZ = view.eye.z;
+    float width = view.width, height = view.height;
+    Shade shade = ps.Definition().Shading;
+    for (const Particle& p : ps.Particles()) {
+        float radius = ps.DrawSize(p) * 0.5f * ppu;
+        Color c = ps.DrawColor(p);
+        if (radius < 0.25f || c.a <= 0.004f) continue;
+        Vector2 at = view.ToPixel(Vector3(p.position.x, p.position.y, p.z));
+        if (at.x + radius < 0 || at.y + radius < 0 || at.x - radius > width || at.y - radius > height) continue;
+        out.Circle(at.x, at.y, radius, RenderSettings::ApplyFog(c, p.z - eyeZ), shade);
+    }
+}
+
+void RenderWorld::AddLine(const LineRenderer& line, const View& view, DrawList& out) const {
+    Vector3 a = line.WorldPosition(0), b = line.WorldPosition(1);
+    Vector2 pa = view.ToPixel(a), pb = view.ToPixel(b);
+    // A line shrunk to a point (the preview when nothing is hit) shows nothing.
+    if ((pb - pa).SqrMagnitude() < 0.25f) return;
+    float width = line.Width() * view.pixelsPerUnit;
+    Color c = RenderSettings::ApplyFog(line.GetColor(), a.z - view.eye.z);
+    out.Line(pa.x, pa.y, pb.x, pb.y, width, c);
+}
+
+} // namespace Engine

@@ -1,0 +1,134 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/WorldRect.h"
+
+namespace Engine {
+
+/// What a renderer draws at its node.
+enum class RenderLook : std::uint8_t {
+    Circle,     ///< a disc filling the smaller side of the size (bubbles)
+    RoundedBox, ///< a box with rounded corners (cells of a flying piece, panels in the world)
+    Sprite,     ///< a picture of the `PictureLibrary` stretched over the size
+    TextMesh,   ///< a line of text centred in the size
+};
+
+/// The authored settings of a renderer, for `AddComponent<Renderer>(RendererDef{...})`.
+struct RendererDef {
+    RenderLook Look = RenderLook::Circle;
+    /// Full width and height in world units, before the node's scale.
+    Vector2 Size{1, 1};
+    /// The shared material of slot 0 (colour and texture); none draws white.
+    MaterialPtr SharedMaterial;
+    /// A colour of this renderer alone that replaces the material's colour.
+    std::optional<Color> ColorOverride;
+    /// How circles and boxes are shaded (glossy: highlight and rim, the look of bubbles).
+    Shade Shading = Shade::Glossy;
+    /// Corner radius of rounded boxes, world units.
+    float CornerRadius = 0.18f;
+    /// Outline width in world units (0: none) and its colour.
+    float Outline = 0;
+    Color OutlineColor = Color::Black();
+    /// Higher orders draw later (on top); equal orders draw in tree order.
+    int SortingOrder = 0;
+    /// Sprite: picture name; empty takes the material's main texture.
+    std::string Sprite;
+    /// TextMesh: the text (UTF-8), its height in world units and weight.
+    std::string Text;
+    float FontSize = 0.5f;
+    bool Bold = false;
+};
+
+/// Draws a look (circle, rounded box, sprite or text) at its node's world placement: centred on
+/// the node's position, sized by `Size` times the node's scale, turned by its rotation about z.
+/// Its colour is its own override when it has one, else the colour of its shared material.
+/// The scene's `RenderWorld` draws it while it is enabled and its node active, and tells the
+/// components of its node when it leaves the main camera's view (`OnBecameInvisible`).
+class Renderer final : public Behaviour<Renderer> {
+public:
+    Renderer() = default;
+    explicit Renderer(RendererDef def);
+
+    RenderLook Look() const { return _look; }
+    void SetLook(RenderLook look) { _look = look; }
+    /// Full size in world units before the node's scale.
+    Vector2 Size() const { return _size; }
+    void SetSize(Vector2 size) { _size = size; }
+
+    /// The material of slot 0, or an empty pointer.
+    const MaterialPtr& SharedMaterial() const;
+    /// Replaces the material of slot 0 (the list grows to one slot when empty).
+    void SetSharedMaterial(MaterialPtr material);
+    /// Every material slot; slot 0 is the one drawn, the others are kept for skins and decor.
+    const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<MaterialPtr> materials) { _materials = std::move(materials); }
+
+    /// The colour drawn: the override, else slot 0's main colour, else white.
+    Color GetColor() const;
+    /// Sets this renderer's own colour, replacing the material's (the material is untouched).
+    void SetColor(Color color) { _colorOverride = color; }
+    bool HasColorOverride() const { return _colorOverride.has_value(); }
+    /// Goes back to the material's colour.
+    void ClearColorOverride() { _colorOverride.reset(); }
+
+    Shade Shading() const { return _shading; }
+    void SetShading(Shade shading) { _shading = shading; }
+    float CornerRadius() const { return _cornerRadius; }
+    void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    float Outline() const { return _outline; }
+    Color OutlineColor() const { return _outlineColor; }
+    void SetOutline(float width, Color color) { _outline = width; _outlineColor = color; }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    /// The picture drawn by a sprite: its own, else slot 0's main texture (may be empty).
+    std::string_view PictureName() const;
+    void SetSprite(std::string picture) { _sprite = std::move(picture); }
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float worldHeight) { _fontSize = worldHeight; }
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold) { _bold = bold; }
+
+    /// The world rectangle the look covers now (turned looks: the rectangle around them).
+    WorldRect Bounds() const;
+    /// Full size in world units with the node's scale applied (absolute values).
+    Vector2 WorldSize() const;
+    /// The node's turn about z in degrees, counter-clockwise.
+    float WorldAngle() const;
+    /// Whether the last visibility pass found it inside the main camera's view.
+    bool IsVisible() const { return _visible; }
+
+    void OnEnable() override;
+
+private:
+    friend class RenderWorld;
+    /// Bounds for a placement already read from the node (the world reads it once per frame).
+    WorldRect BoundsAt(Vector2 center, Vector2 worldSize, Vector2 right) const;
+
+    RenderLook _look = RenderLook::Circle;
+    Vector2 _size{1, 1};
+    std::vector<MaterialPtr> _materials;
+    std::optional<Color> _colorOverride;
+    Shade _shading = Shade::Glossy;
+    float _cornerRadius = 0.18f;
+    float _outline = 0;
+    Color _outlineColor = Color::Black();
+    int _sortingOrder = 0;
+    std::string _sprite;
+    std::string _text;
+    float _fontSize = 0.5f;
+    bool _bold = false;
+    bool _visible = false; // seen by the last visibility pass
+};
+
+} // namespace Engine

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SdlHeadlessTarget.h"
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+
+using namespace Engine;
+
+namespace {
+
+std::filesystem::path TestFile(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "popgrid-render";
+    std::filesystem::create_directories(dir);
+    return dir / (std::string(info->name()) + "-" + name);
+}
+
+// Width and height from a PNG file's header, or (0, 0) when it is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return {0, 0};
+    auto be = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | header[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+::testing::AssertionResult Near(Color actual, Color expected, float tolerance) {
+    float worst = std::fmax(std::fabs(actual.r - expected.r),
+                            std::fmax(std::fabs(actual.g - expected.g), std::fabs(actual.b - expected.b)));
+    if (worst <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b << ") wanted ("
+                                         << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+int CountPixels(const SdlHeadlessTarget& target, const std::function<bool(Color)>& test) {
+    int n = 0;
+    for (int y = 0; y < target.Height(); ++y)
+        for (int x = 0; x < target.Width(); ++x)
+            if (test(target.PixelAt(x, y))) ++n;
+    return n;
+}
+
+const Color kBlue = Color::Hex(0x2F80ED), kYellow = Color::Hex(0xF2C94C), kRed = Color::Hex(0xEB5757),
+            kGreen = Color::Hex(0x27AE60);
+
+class HeadlessRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        RenderSettings::Reset();
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        PictureLibrary::Clear();
+    }
+};
+
+TEST_F(HeadlessRenderTest, BoardPieceAndFallingBubbleRenderToAPng) {
+    constexpr int W = 540, H = 960; // 96 pixels per unit
+    std::vector<MaterialPtr> colours = {Material::Create("Blue", kBlue), Material::Create("Yellow", kYellow),
+                                        Material::Create("Red", kRed), Material::Create("Green", kGreen)};
+    MaterialPtr sky = Material::Create("Sky", Color::Hex(0x1B2A4A));
+    sky->SetSecondColor(Color::Hex(0x3E5C8A));
+    RenderSettings::SetSky(sky);
+    Scene scene("Board", [&](Scene& s) {
+        Node& eye = s.CreateNode("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.SetPosition({0, 0, -10});
+        eye.AddComponent<Camera>(CameraDef{.ClearFlags = CameraClear::Sky, .PixelWidth = W, .PixelHeight = H});
+        Node& board = s.CreateNode("Board");
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 5; ++column) {
+                Node& bubble = s.CreateNode("Bubble", &board);
+                bubble.SetPosition({column - 2.0f, 4.0f - row, 0});
+                bubble.AddComponent<Renderer>(RendererDef{.SharedMaterial = colours[static_cast<size_t>((row + column) % 4)],
+                                                          .Outline = 0.02f,
+                                                          .OutlineColor = Color::Hex(0x10203A)});
+            }
+        Node& piece = s.CreateNode("Piece");
+        piece.SetPosition({0.5f, -1.0f, 0});
+        piece.SetEulerAngles({0, 0, 20});
+        for (int i = 0; i < 3; ++i) {
+            Node& cell = s.CreateNode("Cell", &piece);
+            cell.SetLocalPosition({i - 1.0f, 0, 0});
+            cell.AddComponent<Renderer>(RendererDef{.Look = RenderLook::RoundedBox,
+                                                    .Size = {0.94f, 0.94f},
+                                                    .SharedMaterial = i == 1 ? colours[2] : colours[3],
+                                                    .SortingOrder = 1});
+        }
+        Node& falling = s.CreateNode("Falling");
+        falling.SetPosition({1.6f, -3.0f, 0});
+        falling.SetEulerAngles({0, 0, 35});
+        falling.AddComponent<Renderer>(RendererDef{.SharedMaterial = colours[1]});
+        s.CreateNode("Preview").AddComponent<LineRenderer>(
+            LineDef{.Start = {0.5f, -4.5f, 0}, .End = {0.5f, -1.6f, 0}, .Width = 0.06f, .LineColor = Color{1, 1, 1, 0.8f}});
+        Node& pop = s.CreateNode("Pop");
+        pop.SetPosition({-2, 1, 0});
+        pop.AddComponent<ParticleSystem>(ParticleSystemDef{.BurstCount = 14, .SharedMaterial = colours[0], .Seed = 5});
+    });
+    scene.Build();
+    scene.Tick(0.05f);
+
+    DrawList list;
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    SdlHeadlessTarget target(W, H);
+    ASSERT_TRUE(target.Valid());
+    target.Draw(list);
+    std::filesystem::path png = TestFile("board.png");
+    ASSERT_TRUE(target.SavePng(png.string()));
+    ASSERT_TRUE(std::filesystem::exists(png));
+    EXPECT_EQ(PngSize(png), (std::pair<std::uint32_t, std::uint32_t>{W, H}));
+
+    Camera& camera = *Camera::Main();
+    // Just below each ball's centre the glossy shading is close to the plain colour.
+    auto below = [&](Vector3 world) {
+        Vector2 p = camera.WorldToPixel(world + Vector3{0, -0.08f, 0});
+        return target.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column)
+            EXPECT_TRUE(Near(below({column - 2.0f, 4.0f - row, 0}), colours[static_cast<size_t>((row + column) % 4)]->MainColor(), 0.07f))
+                << "bubble at row " << row << ", column " << column;
+    EXPECT_TRUE(Near(below({1.6f, -3.0f, 0}), kYellow, 0.07f)) << "the falling bubble";
+
+    // The piece's middle cell at its centre, the outer cells at their turned centres.
+    Vector2 middle = camera.WorldToPixel({0.5f, -1.0f, 0});
+    EXPECT_TRUE(Near(target.PixelAt(static_cast<int>(middle.x), static_cast<int>(middle.y)), kRed, 0.07f));
+    float a = 20 * Mathf::Deg2Rad;
+    Vector2 right = camera.WorldToPixel({0.5f + std::cos(a), -1.0f + std::sin(a), 0});
+    EXPECT_TRUE(Near(target.PixelAt(static_cast<int>(right.x), static_cast<int>(right.y)), kGreen, 0.07f));
+
+    // Highlights are lighter than the colour; between bubbles the sky shows.
+    Vector2 highlight = camera.WorldToPixel({-2 - 0.18f, 4 + 0.2f, 0});
+    Color shine = target.PixelAt(static_cast<int>(highlight.x), static_cast<int>(highlight.y));
+    EXPECT_GT(shine.r + shine.g + shine.b, kBlue.r + kBlue.g + kBlue.b + 0.4f);
+    Color top = target.PixelAt(W / 2, 2);
+    EXPECT_TRUE(Near(top, Color::Hex(0x1B2A4A), 0.03f));
+    EXPECT_TRUE(Near(target.PixelAt(W / 2, H - 2), Color::Hex(0x3E5C8A), 0.03f));
+}
+
+TEST_F(HeadlessRenderTest, TextDrawsGlyphsAndBoldIsHeavier) {
+    SdlHeadlessTarget target(420, 120);
+    ASSERT_TRUE(target.Valid());
+    ASSERT_TRUE(target.Painter().HasFont()) << "DejaVu Sans is installed by the set-up script";
+    auto lit = [](Color c) { return c.r > 0.5f; };
+
+    DrawList regular;
+    regular.Text({0, 0, 420, 120}, "Popgrid 42", 48, Color::White());
+    target.Draw(regular);
+    int regularPixels = CountPixels(target, lit);
+    EXPECT_GT(regularPixels, 500);
+    EXPECT_EQ(target.PixelRgba(2, 2), 0x000000FFu) << "the corner stays background: the text is centred";
+    ASSERT_TRUE(target.SavePng(TestFile("text.png").string()));
+
+    DrawList bold;
+    bold.Text({0, 0, 420, 120}, "Popgrid 42", 48, Color::White(), TextAlign::Center, TextVAlign::Middle, true);
+    target.Draw(bold);
+    EXPECT_GT(CountPixels(target, lit), regularPixels * 11 / 10);
+
+    Vector2 size = target.Painter().MeasureText("Popgrid 42", 48);
+    EXPECT_GT(size.x, 150);
+    EXPECT_GT(size.y, 40);
+}
+
+TEST_F(HeadlessRenderTest, AMissingFontIsOneErrorLineAndTextIsSkipped) {
+    SdlHeadlessTarget target(200, 80);
+    ASSERT_TRUE(target.Valid());
+    LogCapture log;
+    target.Painter().SetFontFiles("/nonexistent/NoSuchFont.ttf");
+    DrawList list;
+    list.Text({0, 0, 200, 80}, "Hello", 32, Color::White());
+    target.Draw(list);
+    target.Draw(list);
+    int errors = 0;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("Text is not drawn", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(target.Painter().HasFont());
+    EXPECT_EQ(CountPixels(target, [](Color c) { return c.r > 0; }), 0);
+}
+
+TEST_F(HeadlessRenderTest, RenderedStringsStayWithinTheCacheLimit) {
+    SdlHeadlessTarget target(200, 60);
+    ASSERT_TRUE(target.Painter().HasFont());
+    target.Painter().SetStringCacheLimits(8, 64u << 20);
+    for (int score = 0; score < 30; ++score) {
+        DrawList list;
+        list.Text({0, 0, 200, 60}, std::to_string(score * 10), 24, Color::White());
+        target.Draw(list);
+    }
+    EXPECT_EQ(target.Painter().CachedStrings(), 8u);
+    // Another colour is another texture: the oldest string makes room for it.
+    DrawList again;
+    again.Text({0, 0, 200, 60}, "290", 24, Color::Hex(0xFF0000));
+    target.Draw(again);
+    EXPECT_EQ(target.Painter().CachedStrings(), 8u);
+    EXPECT_GT(CountPixels(target, [](Color c) { return c.r > 0.5f && c.g < 0.2f; }), 20);
+}
+
+TEST_F(HeadlessRenderTest, ClipsHideWhatLiesOutsideEvenWhenEmpty) {
+    SdlHeadlessTarget target(200, 100);
+    ASSERT_TRUE(target.Valid());
+    DrawList list;
+    list.PushClip({0, 0, 100, 100});
+    list.Circle(100, 50, 40, kRed);
+    list.PushClip({150, 0, 0, 0}); // nothing left: SDL would take an empty clip for none at all
+    list.Circle(100, 50, 45, kGreen);
+    list.PopClip();
+    list.PopClip();
+    list.Circle(180, 10, 6, kBlue); // after the clips, drawn everywhere
+    target.Draw(list);
+    EXPECT_TRUE(Near(target.PixelAt(90, 50), kRed, 0.01f));
+    EXPECT_EQ(target.PixelRgba(110, 50), 0x000000FFu);
+    EXPECT_TRUE(Near(target.PixelAt(180, 10), kBlue, 0.01f));
+}
+
+TEST_F(HeadlessRenderTest, LinesGradientsBigPanelsAndPictures) {
+    SdlHeadlessTarget target(800, 700);
+    ASSERT_TRUE(target.Valid());
+    Picture checker{2, 2, {0xFF0000FFu, 0x0000FFFFu, 0x0000FFFFu, 0xFF0000FFu}};
+    ASSERT_TRUE(PictureLibrary::Add("checker", checker));
+
+    DrawList list;
+    list.Gradient({0, 0, 800, 700}, Color::Hex(0x000040), Color::Hex(0x004000));
+    list.RoundedRect({50, 50, 700, 600}, 60, Color::Hex(0xE0E0E0), Shade::Flat, 4, Color::Hex(0x202020));
+    list.Line(100, 100, 700, 100, 8, Color::Hex(0xFF8000));
+    list.Image({300, 300, 200, 200}, "checker");
+    list.Image({0, 0, 10, 10}, "no such picture");
+    LogCapture log;
+    target.Draw(list);
+    target.Draw(list);
+
+    EXPECT_TRUE(Near(target.PixelAt(400, 1), Color::Hex(0x000040), 0.02f));
+    EXPECT_TRUE(Near(target.PixelAt(400, 698), Color::Hex(0x004000), 0.02f));
+    EXPECT_TRUE(Near(target.PixelAt(52, 52), target.PixelAt(30, 52), 0.02f)) << "the panel's corner is rounded off";
+    EXPECT_TRUE(Near(target.PixelAt(400, 250), Color::Hex(0xE0E0E0), 0.01f));
+    EXPECT_TRUE(Near(target.PixelAt(400, 51), Color::Hex(0x202020), 0.01f)) << "outline along the top edge";
+    EXPECT_TRUE(Near(target.PixelAt(400, 100), Color::Hex(0xFF8000), 0.01f));
+    EXPECT_TRUE(Near(target.PixelAt(400, 110), Color::Hex(0xE0E0E0), 0.01f)) << "the line is 8 pixels wide";
+    EXPECT_TRUE(Near(target.PixelAt(330, 330), Color::Hex(0xFF0000), 0.02f));
+    EXPECT_TRUE(Near(target.PixelAt(470, 330), Color::Hex(0x0000FF), 0.02f));
+    EXPECT_EQ(log.Count("No picture named 'no such picture' to draw"), 1);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+
+using namespace Engine;
+
+namespace {
+
+// Counts the leaving-the-view notices its node receives, and may act on them.
+class InvisibleCounter : public Behaviour<InvisibleCounter> {
+public:
+    int count = 0;
+    bool destroyOnLeave = false;
+    void OnBecameInvisible() override {
+        ++count;
+        if (destroyOnLeave) GetScene()->Destroy(&GetNode());
+    }
+};
+
+class RenderWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        RenderSettings::Reset();
+    }
+    void TearDown() override { RenderSettings::Reset(); }
+
+    // A camera at (0, 0, -10) seeing 10 units of height on a 1080 x 1920 frame (192 pixels per unit).
+    static Camera& AddCamera(Scene& s) {
+        Node& node = s.CreateNode("Main Camera");
+        node.SetTag("MainCamera");
+        node.SetPosition({0, 0, -10});
+        return *node.AddComponent<Camera>(CameraDef{.OrthographicSize = 5, .BackgroundColor = Color::Hex(0x102030)});
+    }
+    static Renderer* AddBubble(Scene& s, const char* name, Vector3 at, Color c, int order = 0, Node* parent = nullptr) {
+        Node& node = s.CreateNode(name, parent);
+        node.SetPosition(at);
+        return node.AddComponent<Renderer>(RendererDef{.Look = RenderLook::Circle, .ColorOverride = c, .SortingOrder = order});
+    }
+};
+
+TEST_F(RenderWorldTest, ANodeThatLeavesTheViewIsToldOnce) {
+    InvisibleCounter* counter = nullptr;
+    Node* bubble = nullptr;
+    Scene scene("View", [&](Scene& s) {
+        AddCamera(s);
+        AddBubble(s, "Bubble", {0, 0, 0}, Color::White());
+        bubble = s.Root().Find("Bubble");
+        counter = bubble->AddComponent<InvisibleCounter>();
+    });
+    scene.Build();
+    scene.Tick(0.016f);
+    EXPECT_EQ(counter->count, 0);
+
+    // Half out over the bottom edge is still in view.
+    bubble->SetPosition({0, -5.3f, 0});
+    scene.Tick(0.016f);
+    EXPECT_EQ(counter->count, 0);
+
+    bubble->SetPosition({0, -5.6f, 0});
+    scene.Tick(0.016f);
+    EXPECT_EQ(counter->count, 1);
+    scene.Tick(0.016f);
+    scene.Tick(0.016f);
+    EXPECT_EQ(counter->count, 1) << "told once per leaving, not every frame outside";
+
+    bubble->SetPosition({1, 2, 0});
+    scene.Tick(0.016f);
+    bubble->SetPosition({9, 2, 0}); // out at the side
+    scene.Tick(0.016f);
+    EXPECT_EQ(counter->count, 2) << "seen again, then left again";
+}
+
+TEST_F(RenderWorldTest, ARendererNeverSeenIsNeverToldAndAFallingBubbleCanRemoveItself) {
+    InvisibleCounter* outside = nullptr;
+    InvisibleCounter* falling = nullptr;
+    Scene scene("View", [&](Scene& s) {
+        AddCamera(s);
+        outside = AddBubble(s, "Outside", {0, 30, 0}, Color::White())->GetNode().AddComponent<InvisibleCounter>();
+        falling = AddBubble(s, "Falling", {0, 4, 0}, Color::White())->GetNode().AddComponent<InvisibleCounter>();
+        falling->destroyOnLeave = true;
+    });
+    scene.Build();
+    Node* node = scene.Root().Find("Falling");
+    for (int frame = 0; frame < 120 && scene.Root().Find("Falling"); ++frame) {
+        node->Translate({0, -0.25f, 0});
+        scene.Tick(0.016f);
+    }
+    EXPECT_EQ(outside->count, 0);
+    EXPECT_EQ(scene.Root().Find("Falling"), nullptr) << "destroyed at the end of the frame it left the view";
+}
+
+TEST_F(RenderWorldTest, WorldDrawsByOrderThenTreeOrderThenParticlesThenLines) {
+    Scene scene("Order", [&](Scene& s) {
+        AddCamera(s);
+        AddBubble(s, "A", {-1, 0, 0}, Color::Hex(0xAA0000));
+        AddBubble(s, "Behind", {0, 0, 0}, Color::Hex(0xBB0000), -1);
+        Node& group = s.CreateNode("Group");
+        AddBubble(s, "C", {1, 0, 0}, Color::Hex(0xCC0000), 0, &group);
+        AddBubble(s, "Front", {1, 1, 0}, Color::Hex(0xDD0000), 5);
+        AddBubble(s, "Off", {1, 2, 0}, Color::Hex(0xEE0000))->SetEnabled(false);
+        AddBubble(s, "Hidden", {1, 3, 0}, Color::Hex(0xEE0001), 0, &s.CreateNode("Inactive"));
+        s.Root().Find("Inactive")->SetActive(false);
+        AddBubble(s, "Far away", {40, 0, 0}, Color::Hex(0xEE0002));
+        // The line is made before the sparks: lines still come last.
+        s.CreateNode("Preview").AddComponent<LineRenderer>(
+            LineDef{.Start = {0, -3, 0}, .End = {0, 3, 0}, .Width = 0.1f, .LineColor = Color::Hex(0x00FF00)});
+        s.CreateNode("Sparks").AddComponent<ParticleSystem>(
+            ParticleSystemDef{.BurstCount = 3, .StartColor = Color::Hex(0x0000FF), .Seed = 7});
+    });
+    scene.Build();
+    scene.Tick(0.016f);
+
+    DrawList list;
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    const auto& commands = list.Commands();
+    ASSERT_EQ(commands.size(), 1u + 4u + 3u + 1u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::RoundedRect);
+    EXPECT_EQ(commands[0].color, Color::Hex(0x102030)) << "the camera's clear colour first";
+    EXPECT_EQ(commands[0].rect.w, 1080);
+    std::vector<Color> world;
+    for (size_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(commands[i].kind, DrawCommand::Kind::Circle);
+        EXPECT_EQ(commands[i].shade, Shade::Glossy);
+        world.push_back(commands[i].color);
+    }
+    EXPECT_EQ(world, (std::vector<Color>{Color::Hex(0xBB0000), Color::Hex(0xAA0000), Color::Hex(0xCC0000),
+                                         Color::Hex(0xDD0000)}));
+    for (size_t i = 5; i <= 7; ++i) {
+        EXPECT_EQ(commands[i].kind, DrawCommand::Kind::Circle);
+        EXPECT_EQ(commands[i].shade, Shade::Glow);
+    }
+    EXPECT_EQ(commands[8].kind, DrawCommand::Kind::Line);
+    EXPECT_EQ(commands[8].color, Color::Hex(0x00FF00));
+    EXPECT_EQ(scene.System<RenderWorld>().LastDrawnRenderers(), 4);
+}
+
+TEST_F(RenderWorldTest, PlacesLooksInFramePixelsWithScaleAndTurn) {
+    Scene scene("Pixels", [&](Scene& s) {
+        AddCamera(s);
+        Node& cell = s.CreateNode("Cell");
+        cell.SetPosition({1, 2, 0});
+        cell.SetLocalScale({0.5f, 0.5f, 1});
+        cell.SetEulerAngles({0, 0, 30});
+        cell.AddComponent<Renderer>(RendererDef{.Look = RenderLook::RoundedBox, .Size = {1, 2}, .CornerRadius = 0.2f});
+        Node& bubble = s.CreateNode("Bubble");
+        bubble.SetPosition({-1, -1, 0});
+        bubble.AddComponent<Renderer>(RendererDef{.Look = RenderLook::Circle, .Outline = 0.05f});
+    });
+    scene.Build();
+    DrawList list;
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    ASSERT_EQ(list.Commands().size(), 3u);
+    const DrawCommand& box = list.Commands()[1];
+    EXPECT_EQ(box.kind, DrawCommand::Kind::RoundedRect);
+    // Centre (1, 2) is 192 px right of and 384 px above the frame's centre (540, 960).
+    EXPECT_NEAR(box.rect.x + box.rect.w / 2, 732, 1e-3f);
+    EXPECT_NEAR(box.rect.y + box.rect.h / 2, 576, 1e-3f);
+    EXPECT_NEAR(box.rect.w, 96, 1e-3f);
+    EXPECT_NEAR(box.rect.h, 192, 1e-3f);
+    EXPECT_NEAR(box.radius, 0.2f * 0.5f * 192, 1e-3f);
+    EXPECT_NEAR(box.rotation, -30, 1e-3f) << "counter-clockwise in the world is clockwise on screen";
+    const DrawCommand& circle = list.Commands()[2];
+    EXPECT_NEAR(circle.rect.x, 348, 1e-3f);
+    EXPECT_NEAR(circle.rect.y, 1152, 1e-3f);
+    EXPECT_NEAR(circle.rect.w, 96, 1e-3f);
+    EXPECT_NEAR(circle.outline, 0.05f * 192, 1e-3f);
+}
+
+TEST_F(RenderWorldTest, SharedMaterialsColourEveryUserAndOverridesWin) {
+    MaterialPtr red = Material::Create("Red", Color::Hex(0xFF0000));
+    Renderer* a = nullptr;
+    Renderer* b = nullptr;
+    Scene scene("Materials", [&](Scene& s) {
+        AddCamera(s);
+        a = s.CreateNode("A").AddComponent<Renderer>(RendererDef{.SharedMaterial = red});
+        b = s.CreateNode("B").AddComponent<Renderer>(RendererDef{.SharedMaterial = red});
+    });
+    scene.Build();
+    red->SetMainColor(Color::Hex(0x00FF00));
+    EXPECT_EQ(a->GetColor(), Color::Hex(0x00FF00));
+    EXPECT_EQ(b->GetColor(), Color::Hex(0x00FF00));
+    b->SetColor(Color::Hex(0x0000FF));
+    EXPECT_EQ(b->GetColor(), Color::Hex(0x0000FF));
+    EXPECT_EQ(red->MainColor(), Color::Hex(0x00FF00)) << "an override leaves the shared material alone";
+    b->ClearColorOverride();
+    EXPECT_EQ(b->GetColor(), Color::Hex(0x00FF00));
+
+    // A copy shares the material, not a duplicate of it.
+    Node& copy = Instantiate(a->GetNode(), nullptr);
+    EXPECT_EQ(copy.GetComponent<Renderer>()->SharedMaterial(), red);
+}
+
+TEST_F(RenderWorldTest, SkyFogAndClearColourFollowTheRenderSettings) {
+    Camera* camera = nullptr;
+    Scene scene("Look", [&](Scene& s) {
+        camera = &AddCamera(s);
+        Node& far = s.CreateNode("Far");
+        far.SetPosition({0, 0, 30}); // depth 40: halfway through the fog
+        far.AddComponent<Renderer>(RendererDef{.ColorOverride = Color::Black()});
+    });
+    scene.Build();
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color::Hex(0xFFFFFF));
+    RenderSettings::SetFogDistances(20, 60);
+
+    DrawList list;
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    ASSERT_EQ(list.Commands().size(), 2u);
+    EXPECT_NEAR(list.Commands()[1].color.r, 0.5f, 1e-4f);
+    EXPECT_EQ(list.Commands()[1].color.a, 1.0f);
+
+    // Clearing with the sky but without a sky material falls back to the clear colour.
+    camera->SetClearFlags(CameraClear::Sky);
+    list.Clear();
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    EXPECT_EQ(list.Commands()[0].kind, DrawCommand::Kind::RoundedRect);
+
+    MaterialPtr sky = Material::Create("Sky", Color::Hex(0x3070FF));
+    sky->SetSecondColor(Color::Hex(0xFFD0A0));
+    RenderSettings::SetSky(sky);
+    list.Clear();
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    const DrawCommand& back = list.Commands()[0];
+    EXPECT_EQ(back.kind, DrawCommand::Kind::Gradient);
+    EXPECT_EQ(back.color, Color::Hex(0x3070FF));
+    EXPECT_EQ(back.outlineColor, Color::Hex(0xFFD0A0));
+}
+
+TEST_F(RenderWorldTest, AShrunkPreviewLineDrawsNothing) {
+    LineRenderer* line = nullptr;
+    Scene scene("Line", [&](Scene& s) {
+        AddCamera(s);
+        line = s.CreateNode("Preview").AddComponent<LineRenderer>(LineDef{.Start = {0, -4, 0}, .End = {0, -4, 0}});
+    });
+    scene.Build();
+    DrawList list;
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    EXPECT_EQ(list.Commands().size(), 1u);
+    line->SetPosition(1, {1, 3, 0});
+    list.Clear();
+    scene.System<RenderWorld>().BuildWorld(scene, list);
+    ASSERT_EQ(list.Commands().size(), 2u);
+    EXPECT_NEAR(list.Commands()[1].x2, 540 + 192, 1e-3f);
+    EXPECT_NEAR(list.Commands()[1].y2, 960 - 3 * 192, 1e-3f);
+}
+
+} // namespace
