@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace Engine {
 class Camera;
@@ -9,14 +10,6 @@ class RectTransform;
 } // namespace Engine
 
 namespace Helper {
-
-/// A rectangle in canvas units, read once from the canvas at creation.
-struct CanvasRect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-};
 
 /// The canvas helper: converts world positions to positions on the UI canvas, so rewards and
 /// floating texts can start where something happened on the board. One per scene.
@@ -38,8 +31,8 @@ public:
     Engine::Canvas* _canvas = nullptr;
     /// The canvas's rectangle.
     Engine::RectTransform* _canvasTransform = nullptr;
-    /// Its rectangle at creation; never refreshed.
-    CanvasRect _canvasRect;
+    /// Its rectangle (canvas units) at creation; never refreshed.
+    Engine::Rect _canvasRect;
 
     /// Without `_screenSpaceCamera`: the camera's screen point of position (x, y pixels, z the
     /// distance in front of the camera). With it: `GetAnchoredPosition` (position) with z 0.

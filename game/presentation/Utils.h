@@ -110,8 +110,8 @@ public:
     /// Sets the game's time scale, then the fixed physics step to (time scale as read back)
     /// x 0.02 s, so physics keeps 50 steps per second of scaled time.
     static void SetTimeScale(float timeScale);
-    /// Whether the pointer is over a UI element of the active scene (pointer 0 when a finger
-    /// is down, else the mouse); false when the scene has no UI.
+    /// Whether the pointer is over a UI element that catches it (pointer 0 when a finger is
+    /// down, else the mouse); false when the scene has no UI event system.
     static bool IsMouseOverUI();
 };
 
