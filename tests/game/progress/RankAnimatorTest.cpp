@@ -1,0 +1,243 @@
+// The rank display, the XP gain with its fills, promotions, events and sounds, and the
+// pending rank, driven through the recap as the game does.
+#include <gtest/gtest.h>
+
+
+#include "engine/core/Random.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
+#include "tests/game/progress/ProgressScene.h"
+
+namespace ProgressTest {
+namespace {
+
+class RankAnimatorTest : public ProgressScene {};
+
+TEST_F(RankAnimatorTest, FreshStoreShowsTheFirstRankAtTheLowestDivisionWithAnEmptyBar) {
+    Build();
+    Tick();
+    EXPECT_EQ(VisibleRanks(), std::vector<std::string>{"Bronze"});
+    EXPECT_EQ(Display(0)._rankText->GetText(), "Bronze");
+    EXPECT_EQ(Display(0)._divisionText->GetText(), "V");
+    EXPECT_EQ(MarksShown(0), 1);
+
+    OpenRecap(true, 0);
+    EXPECT_EQ(barLabel->GetText(), "0/100");
+    EXPECT_EQ(bar->MaxValue(), 100);
+    EXPECT_EQ(rankText->GetText(), "Bronze V");
+    // The rank display moved into the recap's layout.
+    EXPECT_EQ(Ranks().GetNode().Parent(), rankParent);
+}
+
+TEST_F(RankAnimatorTest, StoredRankIsShownClampedToTheTables) {
+    struct Case {
+        int rank, division, xp;
+        const char* visible;
+        const char* division_;
+        int marks;
+        const char* label;
+    };
+    const Case cases[] = {
+        {2, 3, 40, "Gold", "II", 4, "40/100"},
+        {0, 4, 500, "Bronze", "I", 5, "180/180"}, // the bar clamps stored XP above the threshold
+        {1, 9, 50, "Silver", "I", 5, "50/200"},   // a division past the table reads as I
+        {9, 0, 50, "Legend", "V", 1, "0/0"},      // a rank past the table reads as the top rank
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.rank << "/" << c.division << "/" << c.xp);
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        Store(c.rank, c.division, c.xp);
+        Build();
+        Tick();
+        EXPECT_EQ(VisibleRanks(), std::vector<std::string>{c.visible});
+        const int shown = c.rank > 6 ? 6 : c.rank;
+        EXPECT_EQ(Display(shown)._divisionText->GetText(), c.division_);
+        EXPECT_EQ(MarksShown(shown), c.marks);
+        Ranks().LoadRank(bar);
+        EXPECT_EQ(barLabel->GetText(), c.label);
+        // Reads never rewrite the stored values.
+        EXPECT_EQ(RankAnimator::Rank(), c.rank);
+        EXPECT_EQ(RankAnimator::Division(), c.division);
+    }
+}
+
+struct GainCase {
+    const char* name;
+    int rank, division, xp, gain;
+    // The pending rank after the gain (xp -1: not checked).
+    int wantRank, wantDivision, wantXp;
+    /// Recap and rank events in order: W win, D division up, R rank up, F finished.
+    const char* events;
+    /// Rank sounds in order: f bar fill, d division, r rank.
+    const char* sounds;
+    /// The bar's label at the end; nullptr: the bar is hidden.
+    const char* label;
+    std::vector<int> topTable = {};
+};
+
+TEST_F(RankAnimatorTest, GainFillsTheBarAndPromotesAsTheTablesSay) {
+    const GainCase cases[] = {
+        {"a gain of 0", 0, 0, 40, 0, 0, 0, 40, "WF", "", "40/100"},
+        {"a gain inside the division", 0, 2, 10, 100, 0, 2, 110, "WF", "f", "110/140"},
+        {"a gain that spills into the next division", 0, 0, 90, 35, 0, 1, 25, "WDF", "fdf", "25/120"},
+        {"a gain that ends on the threshold", 0, 0, 50, 50, 0, 1, 0, "WDF", "fd", "0/120"},
+        {"a gain that promotes a rank", 2, 4, 50, 50, 3, 0, 0, "WRF", "fr", "0/300"},
+        {"stored XP above the threshold", 0, 0, 150, 20, 0, 1, 70, "WDF", "fdf", "70/120"},
+        {"a gain over four divisions and a rank", 0, 0, 0, 1000, 1, 1, 100, "WDDDDRDF", "fdfdfdfdfrfdf",
+         "100/200"},
+        {"a promotion into the top rank without divisions", 5, 4, 90, 30, 6, 0, -1, "WRF", "fr", nullptr},
+        {"the top rank with a table stops with a full bar", 5, 4, 0, 200, 6, 4, 10, "WRDDDDF", "frfdfdfdfdf",
+         "10/10", {10, 10, 10, 10, 10}},
+    };
+    for (const GainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        tables[6] = c.topTable;
+        Store(c.rank, c.division, c.xp);
+        Build();
+        Tick();
+        env.Sound().Clear();
+        OpenRecap(true, c.gain);
+        ASSERT_TRUE(RunUntilButtons());
+
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(Sounds(), c.sounds);
+        EXPECT_EQ(FloatingTexts(), std::vector<std::string>{"+" + std::to_string(c.gain)});
+        ASSERT_TRUE(Ranks().IsDirty());
+        EXPECT_EQ(Ranks().PendingRank(), c.wantRank);
+        EXPECT_EQ(Ranks().PendingDivision(), c.wantDivision);
+        if (c.wantXp >= 0) {
+            EXPECT_EQ(Ranks().PendingXp(), c.wantXp);
+        }
+        EXPECT_EQ(bar->GetNode().ActiveSelf(), c.label != nullptr);
+        if (c.label) {
+            EXPECT_EQ(barLabel->GetText(), c.label);
+        }
+        EXPECT_EQ(VisibleRanks(), std::vector<std::string>{RankNames[c.wantRank]});
+        EXPECT_EQ(Display(c.wantRank)._divisionText->GetText(), DivisionNames[c.wantDivision]);
+        // Nothing is stored before the player leaves the recap.
+        EXPECT_EQ(RankAnimator::Rank(), c.rank);
+        EXPECT_EQ(RankAnimator::Division(), c.division);
+        EXPECT_EQ(RankAnimator::XP(), c.xp);
+    }
+}
+
+TEST_F(RankAnimatorTest, GainsThatOnlyFinish) {
+    struct Case {
+        const char* name;
+        int rank, division, xp;
+        bool topHasTable;
+        bool rank4HasTable;
+        bool finishedAtCreation;
+    };
+    const Case cases[] = {
+        // LoadXp ends at once: no text and no pending rank; the bar keeps its look.
+        {"the stored top rank with a table", 6, 0, 0, true, true, false},
+        {"a stored rank past the table", 8, 2, 30, true, true, false},
+        // The rank shown at creation has no divisions: the bar is hidden.
+        {"the stored top rank without a table", 6, 0, 0, false, true, true},
+        {"a stored rank without divisions", 3, 2, 30, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        tables[6] = c.topHasTable ? std::vector<int>{10, 10, 10, 10, 10} : std::vector<int>{};
+        tables[3] = c.rank4HasTable ? std::vector<int>{300, 300, 300, 300, 300} : std::vector<int>{};
+        Store(c.rank, c.division, c.xp);
+        Build();
+        Tick();
+        EXPECT_EQ(Ranks().IsFinished(), c.finishedAtCreation);
+        env.Sound().Clear();
+        OpenRecap(true, 50);
+        ASSERT_TRUE(RunUntilButtons());
+        EXPECT_EQ(events, "WF");
+        EXPECT_EQ(Sounds(), "");
+        EXPECT_TRUE(FloatingTexts().empty());
+        EXPECT_FALSE(Ranks().IsDirty());
+        EXPECT_EQ(bar->GetNode().ActiveSelf(), !c.finishedAtCreation);
+
+        Ranks().SaveRank();
+        EXPECT_EQ(RankAnimator::Rank(), c.rank);
+        EXPECT_EQ(RankAnimator::Division(), c.division);
+        EXPECT_EQ(RankAnimator::XP(), c.xp);
+    }
+}
+
+TEST_F(RankAnimatorTest, BarFillsOverTheDurationAfterTheStartDelayAndButtonsWaitForTheFinishDelay) {
+    Store(0, 0, 90);
+    Build();
+    Tick();
+    OpenRecap(true, 35);
+    // Start delay 0.25 s, two fills of 0.5 s, finish delay 0.25 s.
+    std::vector<float> values;
+    float elapsed = 0;
+    while (!buttons->ActiveSelf() && elapsed < 5) {
+        Tick();
+        elapsed += Frame;
+        values.push_back(bar->Value());
+    }
+    EXPECT_GE(elapsed, 1.5f);
+    EXPECT_LE(elapsed, 1.5f + 2 * Frame);
+    // The first fill climbs from 90 to the full 100 in steps; the second starts again from
+    // the empty bar and climbs to 25.
+    size_t drop = 1;
+    while (drop < values.size() && values[drop] >= values[drop - 1]) ++drop;
+    ASSERT_LT(drop, values.size());
+    EXPECT_EQ(values[drop - 1], 100);
+    EXPECT_EQ(values.front(), 90);
+    bool between = false;
+    for (size_t i = 0; i < drop; ++i) between = between || (values[i] > 90 && values[i] < 100);
+    EXPECT_TRUE(between);
+    for (size_t i = drop + 1; i < values.size(); ++i) EXPECT_LE(values[i - 1], values[i]);
+    EXPECT_LT(values[drop], 25);
+    EXPECT_EQ(values.back(), 25);
+    EXPECT_EQ(events, "WDF");
+}
+
+TEST_F(RankAnimatorTest, SaveRankStoresOnlyAPendingRank) {
+    Build();
+    Tick();
+    Ranks().SaveRank();
+    EXPECT_FALSE(Engine::Settings::HasKey("XP"));
+    EXPECT_FALSE(Engine::Settings::HasKey("Rank"));
+    EXPECT_FALSE(Engine::Settings::HasKey("Division"));
+
+    OpenRecap(true, 130);
+    ASSERT_TRUE(RunUntilButtons());
+    Ranks().SaveRank();
+    EXPECT_EQ(RankAnimator::Rank(), 0);
+    EXPECT_EQ(RankAnimator::Division(), 1);
+    EXPECT_EQ(RankAnimator::XP(), 30);
+}
+
+TEST_F(RankAnimatorTest, AnimatorsRunOnlyOnDisplaysShownDuringAClimb) {
+    Store(2, 4, 50);
+    Build();
+    Tick();
+    auto glow = [this](int rank) { return ranksParent->Child(rank)->GetComponentInChildren<Engine::Animator>(true); };
+    // `_animated` is off: the display shown at creation stands still.
+    EXPECT_FALSE(glow(2)->Enabled());
+    OpenRecap(true, 50);
+    ASSERT_TRUE(RunUntilButtons());
+    EXPECT_FALSE(glow(2)->Enabled());
+    EXPECT_TRUE(glow(3)->Enabled());
+}
+
+TEST_F(RankAnimatorTest, NiceWordIsDrawnFromTheWords) {
+    niceWords = {"Nice!", "Great!", "Wow!"};
+    Build();
+    Tick();
+    Engine::Random::Script({0.5});
+    Ranks().SayNiceWord({0, 0, 0});
+    EXPECT_EQ(FloatingTexts(), std::vector<std::string>{"Great!"});
+    Engine::Random::Script({1.0});
+    Ranks().SayNiceWord({0, 0, 0});
+    EXPECT_EQ(FloatingTexts(), (std::vector<std::string>{"Great!", "Wow!"}));
+
+    Ranks()._niceWords.clear();
+    Ranks().SayNiceWord({0, 0, 0});
+    EXPECT_EQ(FloatingTexts().size(), 2u);
+}
+
+} // namespace
+} // namespace ProgressTest
