@@ -41,9 +41,9 @@ public:
     GameTestEnvironment& operator=(const GameTestEnvironment&) = delete;
 
     /// Every sound call since the start.
-    Engine::RecordingSoundBackend& Sound() { return *_sound; }
+    Engine::RecordingSoundBackend& Sound() const { return *_sound; }
     /// Every analytics report since the start.
-    Engine::RecordingAnalytics& Analytics() { return *_analytics; }
+    Engine::RecordingAnalytics& Analytics() const { return *_analytics; }
 
 private:
     std::unique_ptr<Engine::ISettingsStore> _previousStore;
