@@ -9,12 +9,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Image.h"
 #include "game/board/BlockBubble.h"
 #include "game/board/BlockShape.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleArea.h"
 #include "game/board/BubbleManager.h"
+#include "game/economy/GameData.h"
+#include "game/economy/LootManager.h"
+#include "game/presentation/GameUtils.h"
 #include "game/flow/LevelLoader.h"
 #include "game/shooter/Shooter.h"
 
@@ -27,12 +34,14 @@ SceneFixture::SceneFixture(SceneFixtureOptions options) : _options(std::move(opt
     Engine::Input::Reset();
     Engine::Random::ClearScript();
     Engine::Random::InitState(_options.Seed);
+    if (_options.WithRewards) _previousStore = Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
     _scene = std::make_unique<Engine::Scene>("Fixture", [this](Engine::Scene& scene) { Build(scene); });
     _scene->Build();
 }
 
 SceneFixture::~SceneFixture() {
     _scene.reset();
+    if (_options.WithRewards) Engine::Settings::SetStore(std::move(_previousStore));
     Engine::Input::Reset();
     Engine::Random::ClearScript();
     Engine::Time::Reset();
@@ -74,7 +83,33 @@ void SceneFixture::Build(Engine::Scene& scene) {
         _launcherAssembly = &assembly;
         _parts.Board->_shooter = _launcher;
     }
+    if (_options.WithRewards) AddRewards(scene);
     if (_options.Customize) _options.Customize(*this);
+}
+
+void SceneFixture::AddRewards(Engine::Scene& scene) {
+    scene.CreateNode("GameData").AddComponent<Vantorel::Scripts::GameData>();
+    scene.CreateNode("GameUtils").AddComponent<Helper::GameUtils>();
+    Engine::Node& image = scene.CreateTemplate("LootImage");
+    auto* imageTemplate = image.AddComponent<Engine::Image>();
+    imageTemplate->SetRaycastTarget(false);
+    Engine::Node& loot = scene.CreateNode("Loot");
+    Engine::Node& flying = scene.CreateNode("Flying", &loot);
+    Engine::Node& pool = scene.CreateNode("Pool", &loot);
+    loot.AddComponentWith<Master::LootManager>([&](Master::LootManager& m) {
+        m._template = imageTemplate;
+        m._parent = &flying;
+        m._pool = &pool;
+        m._instanceDelay = 0;
+        for (Master::LootType type : {Master::LootType::Coins, Master::LootType::Stars}) {
+            Master::LootAnimator record;
+            record._type = type;
+            record._duration = 0;
+            record._positionRandomness = 0;
+            record._curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+            m._lootsAnimators.push_back(record);
+        }
+    });
 }
 
 BubbleArea& SceneFixture::AddLayout(const ::Rows& rows) {

@@ -30,6 +30,7 @@
 #include "game/board/BubbleColor.h"
 
 namespace Engine {
+class ISettingsStore;
 class Camera;
 class Node;
 class Scene;
@@ -51,6 +52,10 @@ struct SceneFixtureOptions {
     BoardGeometry Geometry;
     /// Add the launcher (a `Shooter` under a launcher assembly, wired to the board).
     bool WithLauncher = false;
+    /// Add the player data (on an in-memory settings store), the canvas helper and the loot
+    /// manager, so stars, coins and score reach `GameData`. Coin drops are credited at once
+    /// and star flights take no time (they land in the frame after they start).
+    bool WithRewards = false;
     /// Seed of the game's random generator, set before the scene is built.
     unsigned Seed = 1;
     /// Runs inside the scene's builder once the board (and launcher) exist and before any
@@ -131,6 +136,7 @@ public:
 
 private:
     void Build(Engine::Scene& scene);
+    void AddRewards(Engine::Scene& scene);
     void PointerFrame(const Engine::Vector3& world, bool down, bool move);
 
     SceneFixtureOptions _options;
@@ -141,5 +147,6 @@ private:
     Shooter* _launcher = nullptr;
     Engine::Node* _launcherAssembly = nullptr;
     Engine::Node* _levels = nullptr;
+    std::unique_ptr<Engine::ISettingsStore> _previousStore;
     bool _pointerDown = false;
 };

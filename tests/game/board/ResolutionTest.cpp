@@ -1,0 +1,239 @@
+// The resolution of a landing on the real board: colour groups, full rows, the removal wave,
+// rewards and score, falling bubbles and the danger line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleManager.h"
+#include "game/board/Challenge.h"
+#include "game/economy/GameData.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using Vantorel::Scripts::GameData;
+
+// Pops come at once, so a test sees the outcome within a few frames.
+void NoDelays(BubbleManager& board) {
+    board._dropDelay = {0, 0};
+    board._distanceDelay = {0, 0};
+}
+
+struct LandingCase {
+    const char* name;
+    Rows layout;
+    std::vector<LandingCell> landing;
+    int removed;    // the "DestroyBubbles x{n}" count, 0 when nothing goes
+    Rows after;     // the board once the pops and falls are over
+};
+
+class Landings : public testing::TestWithParam<LandingCase> {};
+
+TEST_P(Landings, RemoveWhatTheyCompleteAndDropWhatHangsFromNothing) {
+    const LandingCase& c = GetParam();
+    SceneFixture f;
+    NoDelays(f.Board());
+    f.SetupLayout(c.layout);
+    Engine::LogCapture log;
+    f.Land(c.landing);
+    f.Seconds(1);
+    const std::string line = "DestroyBubbles x" + std::to_string(c.removed);
+    if (c.removed > 0) EXPECT_EQ(log.Count(line), 1) << line;
+    else EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                 [](const std::string& l) { return l.rfind("DestroyBubbles", 0) == 0; }),
+                   0);
+    EXPECT_EQ(f.BoardRows(static_cast<int>(c.after.size())), c.after);
+    EXPECT_FALSE(f.Board().IsGameOver());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Landings,
+    testing::Values(
+        LandingCase{"FourInALine", {"bbbbbbbb", "RR......"}, {{2, 1, BubbleColor::Red}, {3, 1, BubbleColor::Red}}, 4,
+                    {"bbbbbbbb", "........"}},
+        LandingCase{"NoGroupNoRow", {"bbbbbbbb", "RR......"}, {{2, 1, BubbleColor::Yellow}}, 0,
+                    {"bbbbbbbb", "RRY....."}},
+        LandingCase{"TwoColoursTwoGroups", {"bbbbbbbb", "RR..GG.."},
+                    {{2, 1, BubbleColor::Red}, {3, 1, BubbleColor::Green}}, 6, {"bbbbbbbb", "........"}},
+        LandingCase{"GroupsJoinAcrossSidesOnly", {"bbbbbbbb", "RR......", "..R....."}, {{3, 2, BubbleColor::Red}},
+                    0, {"bbbbbbbb", "RR......", "..RR...."}},
+        LandingCase{"FullRowWithoutGroup", {"bbbbbbbb", "RGYRGYR."}, {{7, 1, BubbleColor::Yellow}}, 8,
+                    {"bbbbbbbb", "........"}},
+        LandingCase{"SevenInARowIsNotALine", {"bbbbbbbb", "RGYRGY.."}, {{6, 1, BubbleColor::Pink}}, 0,
+                    {"bbbbbbbb", "RGYRGYP."}},
+        LandingCase{"RowAndGroupTogether", {"bbbbbbbb", "RGYRGYP.", ".......P"}, {{7, 1, BubbleColor::Pink}}, 9,
+                    {"bbbbbbbb", "........", "........"}},
+        LandingCase{"DropsThroughRemovedOnlyKeepsOtherColours",
+                    {"b......b", "RR.....Y", "G......P"}, {{2, 1, BubbleColor::Red}}, 3,
+                    {"b......b", ".......Y", ".......P"}},
+        LandingCase{"NoAnchorDropsEverything", {"BB.YY...", "G......."}, {{2, 0, BubbleColor::Blue}}, 3,
+                    {"........", "........"}},
+        LandingCase{"NothingRemovedRunsNoFallingCheck", {"RR......", "G......."}, {{2, 0, BubbleColor::Yellow}}, 0,
+                    {"RRY.....", "G......."}}),
+    [](const testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
+
+TEST(Resolution, ABubbleListedByARowAndAGroupIsRemovedAndScoredOnce) {
+    SceneFixture f({.WithRewards = true});
+    NoDelays(f.Board());
+    f.Board()._sequenceScore = 1;
+    // The yellow completes row 1 and lists it, red included; the red then joins the reds above
+    // and below it, which are not in the row.
+    f.SetupLayout({"bbbbbbrb",
+                   "YGYG.B.C",
+                   "......R."});
+    Engine::LogCapture log;
+    f.Land({{4, 1, BubbleColor::Yellow}, {6, 1, BubbleColor::Red}});
+    f.Frames(1);
+    EXPECT_EQ(f.Board().BubbleSequence().size(), 10u);
+    EXPECT_EQ(log.Count("DestroyBubbles x10"), 1);
+    f.Seconds(1);
+    EXPECT_EQ(f.BoardRows(3), (Rows{"bbbbbb.b", "........", "........"}));
+    // Ten pops, each worth ceil(1 x 10).
+    EXPECT_EQ(GameData::Instance->Score, 100);
+}
+
+TEST(Resolution, TheWaveReachesEachBubbleAfterItsDistanceDelay) {
+    SceneFixture f;
+    f.Board()._dropDelay = {0, 0};
+    f.Board()._distanceDelay = {0.1f, 0.1f};
+    f.SetupLayout({"bbbbbbbb", ".RRR...."});
+    std::vector<Engine::Weak<Bubble>> row;
+    for (int column = 1; column <= 3; ++column) row.emplace_back(f.At(column, 1));
+    f.Land({{0, 1, BubbleColor::Red}});
+    // The removal starts in the resolution's second frame, when the listed bubbles leave the board.
+    double start = -1;
+    std::vector<double> popped(3, -1);
+    for (int frame = 0; frame < 60; ++frame) {
+        f.Frames(1);
+        if (start < 0 && f.BubbleCount() == 8) start = Engine::Time::Now();
+        for (size_t i = 0; i < row.size(); ++i)
+            if (popped[i] < 0 && !row[i]) popped[i] = Engine::Time::Now();
+    }
+    ASSERT_GE(start, 0);
+    const double frame = 1.0 / 60;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const double expected = 0.1 * static_cast<double>(i + 1);
+        EXPECT_GE(popped[i] - start, expected - frame * 0.5) << "bubble " << i;
+        EXPECT_LE(popped[i] - start, expected + frame * 1.5) << "bubble " << i;
+    }
+}
+
+TEST(Resolution, PoppingBubblesAreOffTheBoardAtOnceButStayVisibleUntilTheirDelay) {
+    SceneFixture f;
+    f.Board()._dropDelay = {0.5f, 0.5f};
+    f.Board()._distanceDelay = {0, 0};
+    f.SetupLayout({"bbbbbbbb", "RR......"});
+    Bubble* red = f.At(0, 1);
+    Engine::Weak<Bubble> weak(red);
+    f.Land({{2, 1, BubbleColor::Red}});
+    f.Frames(2);
+    ASSERT_TRUE(weak);
+    EXPECT_EQ(red->GetNode().Parent(), f.Parts().DropArea);
+    EXPECT_EQ(f.At(0, 1), nullptr);
+    EXPECT_EQ(red->GetNode().Position(), f.CellCenter(0, 1));
+    f.Seconds(0.6f);
+    EXPECT_FALSE(weak);
+}
+
+TEST(Resolution, FallingBubblesAreDynamicSpinningAndEarnNothing) {
+    SceneFixture f({.WithRewards = true});
+    NoDelays(f.Board());
+    f.Board()._dropGravity = {2, 2};
+    f.Board()._dropTorque = {30, 30};
+    f.Board()._dropLoot = {3, 4};
+    f.SetupLayout({"b.......", "bYY.....", ".G......"});
+    Bubble* green = f.At(1, 2);
+    f.Land({{3, 1, BubbleColor::Yellow}});
+    f.Frames(3);
+    // The green hung from the yellows only.
+    EXPECT_EQ(green->GetNode().Parent(), f.Parts().DropArea);
+    EXPECT_EQ(green->_body->BodyType(), Engine::RigidbodyType2D::Dynamic);
+    EXPECT_FLOAT_EQ(green->_body->GravityScale(), 2);
+    EXPECT_EQ(green->_body->Constraints(), Engine::RigidbodyConstraints2D::None);
+    f.FixedSteps(10);
+    EXPECT_LT(green->GetNode().Position().y, f.CellCenter(1, 2).y - 0.1f);
+    EXPECT_GT(green->_body->AngularVelocity(), 0);
+    // Three yellows at 3 coins each; the falling green pays nothing.
+    f.Seconds(2);
+    EXPECT_EQ(GameData::Instance->GameCoins, 9);
+}
+
+TEST(Resolution, AFullRowsBubblesAreLinedAndPayTheRowFactor) {
+    SceneFixture f({.WithRewards = true});
+    NoDelays(f.Board());
+    f.Board()._dropLoot = {3, 4};
+    f.Board()._lineMultiplier = {1.5f, 1.5f};
+    f.SetupLayout({"bbbbbbbb", "RGYRGYR."});
+    std::vector<Bubble*> row;
+    for (int column = 0; column < 7; ++column) row.push_back(f.At(column, 1));
+    f.Land({{7, 1, BubbleColor::Yellow}});
+    f.Frames(1);
+    for (Bubble* bubble : row) EXPECT_TRUE(bubble->isLined);
+    f.Seconds(1);
+    // Eight bubbles, 3 coins each times 1.5 rounded up.
+    EXPECT_EQ(GameData::Instance->GameCoins, 8 * 5);
+}
+
+TEST(Resolution, GoalBubblesEarnStarsAndDropCoinsByChanceOthersAlwaysDrop) {
+    SceneFixture f({.WithRewards = true});
+    NoDelays(f.Board());
+    f.Board()._dropChance = 0;
+    f.Board()._dropLoot = {2, 3};
+    // A goal of two reds.
+    Challenge* challenge = f.GetScene().CreateNode("Challenge").AddComponent<Challenge>();
+    challenge->_currentTarget[ToIndex(BubbleColor::Red)] = 2;
+    challenge->_currentTypes = {ToIndex(BubbleColor::Red)};
+    f.Board()._challenge = challenge;
+    f.SetupLayout({"bbbbbbbb", "RR......"});
+    Engine::LogCapture log;
+    f.Land({{2, 1, BubbleColor::Red}});
+    f.Seconds(1);
+    // Two reds were needed: a star each and, with a chance of 0, no coins. The third was not
+    // needed: it drops coins for sure. The second red completed the goals: the level is won once.
+    EXPECT_EQ(challenge->_currentCount[ToIndex(BubbleColor::Red)], 3);
+    EXPECT_EQ(GameData::Instance->Stars, 2);
+    EXPECT_EQ(GameData::Instance->GameCoins, 2);
+    EXPECT_TRUE(f.Board().IsGameOver());
+    EXPECT_EQ(log.Count("Game Over!"), 1);
+}
+
+TEST(Resolution, SilentRemovalsAndBoardsWithoutGoalsScoreAsTheySay) {
+    SceneFixture f({.WithRewards = true});
+    NoDelays(f.Board());
+    f.Board()._sequenceScore = 2.5f;
+    f.Board()._dropLoot = {1, 2};
+    f.SetupLayout({"bbbbbbbb", "RR....GG"});
+    f.Land({{2, 1, BubbleColor::Red}});
+    f.Seconds(1);
+    // Three pops of ceil(2.5 x 3) = 8, and a coin each (no goals: every bubble drops).
+    EXPECT_EQ(GameData::Instance->Score, 24);
+    EXPECT_EQ(GameData::Instance->GameCoins, 3);
+    f.Board().DestroyBubblesInSequence({f.At(6, 1), f.At(7, 1)}, true);
+    f.Seconds(1);
+    EXPECT_EQ(GameData::Instance->Score, 24);
+    EXPECT_EQ(GameData::Instance->GameCoins, 3);
+    EXPECT_EQ(f.BubbleCount(), 8);
+}
+
+TEST(Resolution, TheDangerLineLosesOnlyALandingThatRemovesNothing) {
+    for (const bool completesGroup : {false, true}) {
+        SceneFixture f;
+        NoDelays(f.Board());
+        f.Board()._gameOverOffset = f.CellCenter(0, 2).y + 0.5f;
+        f.SetupLayout({"bbbbbbbb", "RR......"});
+        Engine::LogCapture log;
+        f.Land({{1, 2, completesGroup ? BubbleColor::Red : BubbleColor::Green}});
+        f.Seconds(0.5f);
+        EXPECT_EQ(f.Board().IsGameOver(), !completesGroup);
+        EXPECT_EQ(log.Count("Game Over!"), completesGroup ? 0 : 1);
+    }
+}
+
+} // namespace
