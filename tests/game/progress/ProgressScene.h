@@ -73,12 +73,13 @@ protected:
     /// Builds the scene from the values as they stand.
     void Build() {
         scene = std::make_unique<Engine::Scene>("Progress", [this](Engine::Scene& s) { Assemble(s); });
+        active = scene.get();
         scene->Build();
     }
     /// Stores a rank as the player would have it.
     static void Store(int rank, int division, int xp) { RankAnimator::Set(xp, rank, division); }
 
-    void Tick() { scene->Tick(Frame); }
+    void Tick() { active->Tick(Frame); }
     /// Ticks until seconds of game time have passed.
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += Frame) Tick();
@@ -134,6 +135,8 @@ protected:
 
     TestSupport::GameTestEnvironment env;
     std::unique_ptr<Engine::Scene> scene;
+    /// The scene the ticks run: `scene`, or one a test made otherwise.
+    Engine::Scene* active = nullptr;
     std::shared_ptr<Vantorel::LevelMap::LevelList> levels = [] {
         auto list = std::make_shared<Vantorel::LevelMap::LevelList>();
         list->_levels.resize(3);
@@ -163,25 +166,23 @@ protected:
     /// S best score, T best time, W win, L loss.
     std::string events;
 
-private:
-    static Engine::Node& Ui(Engine::Node& parent, const std::string& name) {
-        return Engine::CreateUiNode(parent, name);
-    }
-    static Engine::Text* Label(Engine::Node& parent, const std::string& name, const std::string& text = "") {
-        return &Engine::AddText(Ui(parent, name), {.Text = text});
-    }
-
-    void Assemble(Engine::Scene& s) {
-        events.clear();
+    /// The camera, the sound player, the canvas helper and the player data.
+    static void AssembleCore(Engine::Scene& s) {
         Engine::Node& cameraNode = s.CreateNode("Main Camera");
         cameraNode.SetTag("MainCamera");
         cameraNode.SetPosition({0, 0, -10});
         cameraNode.AddComponent<Engine::Camera>(Engine::CameraDef{});
+        s.CreateNode("GameUtils").AddComponent<Helper::GameUtils>();
+        s.CreateNode("GameData").AddComponent<Vantorel::Scripts::GameData>();
+    }
+
+    /// The canvas with the floating texts, the recap (hidden) and the rank animator; returns
+    /// the recap's node.
+    Engine::Node& AssembleUi(Engine::Scene& s) {
+        events.clear();
         s.CreateNode("Audio").AddComponent<Master::Audio>();
         Engine::Canvas& canvas = Engine::CreateCanvas(s, "Canvas");
         Engine::Node& canvasNode = canvas.GetNode();
-        s.CreateNode("GameUtils").AddComponent<Helper::GameUtils>();
-        s.CreateNode("GameData").AddComponent<Vantorel::Scripts::GameData>();
 
         Engine::Node& floating = s.CreateTemplate("Floating");
         floating.AddComponent<Engine::RectTransform>();
@@ -288,7 +289,20 @@ private:
                 r._onFinish.AddListener([this] { events += 'F'; });
             });
         }
+        return recapNode;
+    }
 
+private:
+    static Engine::Node& Ui(Engine::Node& parent, const std::string& name) {
+        return Engine::CreateUiNode(parent, name);
+    }
+    static Engine::Text* Label(Engine::Node& parent, const std::string& name, const std::string& text = "") {
+        return &Engine::AddText(Ui(parent, name), {.Text = text});
+    }
+
+    void Assemble(Engine::Scene& s) {
+        AssembleCore(s);
+        Engine::Node& recapNode = AssembleUi(s);
         manager = s.CreateNode("GameManager").AddComponentWith<Master::GameManager>([&](Master::GameManager& g) {
             g._levelList = levels;
             g._recapPanel = &recapNode;
