@@ -36,7 +36,7 @@ struct DrawCommand {
     float outline = 0;
     Color outlineColor = Color::Black();
     Shade shade = Shade::Flat;
-    /// Rotation in degrees about the rectangle's centre (rounded rects and images).
+    /// Rotation in degrees about the rectangle's centre, clockwise on screen (rounded rects and images).
     float rotation = 0;
     /// Text: the string (UTF-8), font size in pixels, alignment, bold; Image: picture name.
     std::string text;

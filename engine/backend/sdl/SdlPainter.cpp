@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -175,7 +176,7 @@ struct SdlPainter::Impl {
             p.tint = fill;
             return p;
         }
-        if (f.a < 255 && area <= SmallArea) {
+        if (f.a < 255 && area <= SmallArea && !hasOutline) {
             // Small and translucent: colour in the opaque colour, fade by alpha at drawing.
             p.tint = Color{1, 1, 1, fill.a};
             f.a = 255;
@@ -234,9 +235,10 @@ struct SdlPainter::Impl {
 
     void Circle(const DrawCommand& d) {
         float r = d.rect.w;
-        if (r < 0.25f || d.color.a <= 0) return;
         bool glow = d.shade == Shade::Glow;
         bool outline = d.outline > 0 && !glow;
+        // A see-through shape may still show its outline.
+        if (r < 0.25f || (d.color.a <= 0 && !(outline && d.outlineColor.a > 0))) return;
         LookKey key;
         key.mask.kind = ShapeKind::Circle;
         key.mask.shade = d.shade;
@@ -250,10 +252,10 @@ struct SdlPainter::Impl {
 
     void RoundedRect(const DrawCommand& d) {
         const PixelRect& r = d.rect;
-        if (r.w < 0.5f || r.h < 0.5f || d.color.a <= 0) return;
         int w = Round(r.w), h = Round(r.h);
         bool glow = d.shade == Shade::Glow;
         bool outline = d.outline > 0 && !glow;
+        if (r.w < 0.5f || r.h < 0.5f || (d.color.a <= 0 && !(outline && d.outlineColor.a > 0))) return;
         bool turned = std::fabs(d.rotation) > 0.01f;
         if (d.radius < 0.5f && d.shade == Shade::Flat && !outline && !turned) {
             FillArea({Round(r.x), Round(r.y), w, h}, d.color);
@@ -356,32 +358,47 @@ struct SdlPainter::Impl {
     }
 
     void Text(const DrawCommand& d) {
-        if (d.text.empty() || d.fontSize < 1 || d.color.a <= 0) return;
+        bool outlined = d.outline > 0 && d.outlineColor.a > 0;
+        if (d.text.empty() || d.fontSize < 1 || (d.color.a <= 0 && !outlined)) return;
         int size = Round(d.fontSize);
         Rgba8 fill = ToRgba8(d.color);
         fill.a = StepAlpha(fill.a);
-        auto* e = text.Get(d.text, size, d.bold, 0, Packed(fill));
-        if (!e) return;
-        int w = e->width, h = e->height;
+        const SdlText::Cache::Entry* e = nullptr;
+        int w = 0, h = 0;
+        if (fill.a > 0) {
+            e = text.Get(d.text, size, d.bold, 0, Packed(fill));
+            if (!e) return;
+            w = e->width;
+            h = e->height;
+        } else {
+            // Only the outline shows: place it by the glyphs' own size.
+            std::tie(w, h) = text.Measure(d.text, size, d.bold);
+            if (w <= 0 || h <= 0) return;
+        }
         const PixelRect& r = d.rect;
         float x = d.align == TextAlign::Left ? r.x : d.align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
         float y = d.valign == TextVAlign::Top      ? r.y
                   : d.valign == TextVAlign::Bottom ? r.y + r.h - h
                                                    : r.y + (r.h - h) * 0.5f;
         int ix = Round(x), iy = Round(y);
-        if (d.outline > 0) {
+        // Turned text turns about the centre of its rectangle.
+        bool turned = std::fabs(d.rotation) > 0.01f;
+        SDL_Point pivot{Round(r.x + r.w * 0.5f) - ix, Round(r.y + r.h * 0.5f) - iy};
+        auto copy = [&](SDL_Texture* t, const SDL_Rect& dst, SDL_Point centre) {
+            if (turned)
+                SDL_RenderCopyEx(renderer, t, nullptr, &dst, d.rotation, &centre, SDL_FLIP_NONE);
+            else
+                SDL_RenderCopy(renderer, t, nullptr, &dst);
+        };
+        if (outlined) {
             int o = std::max(1, Round(d.outline));
-            Rgba8 line = ToRgba8(d.outlineColor.WithAlpha(d.outlineColor.a * d.color.a));
+            Rgba8 line = ToRgba8(d.outlineColor);
             line.a = StepAlpha(line.a);
-            if (auto* oe = text.Get(d.text, size, d.bold, o, Packed(line))) {
-                SDL_Rect dst{ix - o, iy - o, oe->width, oe->height};
-                SDL_RenderCopy(renderer, oe->texture, nullptr, &dst);
-            }
-            e = text.Get(d.text, size, d.bold, 0, Packed(fill)); // the outline may have pushed it out
-            if (!e) return;
+            if (auto* oe = text.Get(d.text, size, d.bold, o, Packed(line)))
+                copy(oe->texture, {ix - o, iy - o, oe->width, oe->height}, {pivot.x + o, pivot.y + o});
+            if (fill.a > 0) e = text.Get(d.text, size, d.bold, 0, Packed(fill)); // the outline may have pushed it out
         }
-        SDL_Rect dst{ix, iy, e->width, e->height};
-        SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
+        if (e) copy(e->texture, {ix, iy, e->width, e->height}, pivot);
     }
 
     SDL_Texture* Picture(const std::string& name) {
@@ -415,7 +432,10 @@ struct SdlPainter::Impl {
         if (!t) return;
         Tint(t, d.color);
         SDL_FRect dst{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
-        SDL_RenderCopyExF(renderer, t, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+        if (std::fabs(d.rotation) > 0.01f)
+            SDL_RenderCopyExF(renderer, t, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopyF(renderer, t, nullptr, &dst);
     }
 
     SDL_Rect TargetRect() const {

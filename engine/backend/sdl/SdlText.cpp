@@ -13,36 +13,43 @@
 
 namespace Engine {
 
-std::string FindDejaVuFont(bool bold) {
+DejaVuFiles FindDejaVuFonts() {
 #ifdef __EMSCRIPTEN__
     // The web build packs the fonts into its virtual file system.
-    return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+    return {"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"};
 #else
-    if (!FcInit()) return {};
-    std::string file;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* family = nullptr;
-        FcChar8* path = nullptr;
-        int weight = 0;
-        // fontconfig always answers with some font: only take a real DejaVu Sans of the weight asked.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::strcmp(reinterpret_cast<const char*>(family), "DejaVu Sans") == 0 &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-            (weight >= FC_WEIGHT_BOLD) == bold)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
+    DejaVuFiles files;
+    if (!FcInit()) return files;
+    auto find = [](bool bold) {
+        std::string file;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* family = nullptr;
+            FcChar8* path = nullptr;
+            int weight = 0;
+            // fontconfig always answers with some font: only take a real DejaVu Sans of the weight asked.
+            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                std::strcmp(reinterpret_cast<const char*>(family), "DejaVu Sans") == 0 &&
+                FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch && (weight >= FC_WEIGHT_BOLD) == bold)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+        return file;
+    };
+    files.regular = find(false);
+    files.bold = find(true);
+    // Only the file names are needed: let fontconfig free its caches and configuration.
+    FcFini();
+    return files;
 #endif
 }
 
@@ -84,8 +91,14 @@ bool SdlText::Load() {
         }
         _ttfStarted = true;
     }
-    _chosenRegular = _regularFile.empty() ? FindDejaVuFont(false) : _regularFile;
-    _chosenBold = _boldFile.empty() && _regularFile.empty() ? FindDejaVuFont(true) : _boldFile;
+    if (_regularFile.empty()) {
+        DejaVuFiles found = FindDejaVuFonts();
+        _chosenRegular = found.regular;
+        _chosenBold = found.bold;
+    } else {
+        _chosenRegular = _regularFile;
+        _chosenBold = _boldFile;
+    }
     if (_chosenRegular.empty()) {
         Log::Error("Text is not drawn: fontconfig found no DejaVu Sans font (install fonts-dejavu-core)");
         return false;

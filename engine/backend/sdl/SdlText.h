@@ -71,7 +71,11 @@ private:
     Cache _strings{512, 24u << 20};
 };
 
-/// The file of the DejaVu Sans face (bold or regular) that fontconfig knows, or empty.
-std::string FindDejaVuFont(bool bold);
+/// The files of the DejaVu Sans faces that fontconfig knows (empty when it knows none).
+struct DejaVuFiles {
+    std::string regular;
+    std::string bold;
+};
+DejaVuFiles FindDejaVuFonts();
 
 } // namespace Engine

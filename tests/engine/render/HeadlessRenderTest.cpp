@@ -265,4 +265,19 @@ TEST_F(HeadlessRenderTest, LinesGradientsBigPanelsAndPictures) {
     EXPECT_EQ(log.Count("No picture named 'no such picture' to draw"), 1);
 }
 
+TEST_F(HeadlessRenderTest, SeeThroughLooksStillShowTheirOutlines) {
+    SdlHeadlessTarget target(300, 120);
+    ASSERT_TRUE(target.Valid());
+    DrawList list;
+    list.Circle(50, 50, 40, Color::Clear(), Shade::Flat, 4, kYellow);
+    list.RoundedRect({110, 10, 80, 80}, 12, kBlue.WithAlpha(0), Shade::Glossy, 3, kGreen);
+    list.Text({200, 10, 100, 100}, "8", 64, Color::Clear(), TextAlign::Center, TextVAlign::Middle, true, 3, kRed);
+    target.Draw(list);
+    EXPECT_TRUE(Near(target.PixelAt(50, 12), kYellow, 0.02f)) << "the ring at the top of the circle";
+    EXPECT_EQ(target.PixelRgba(50, 50), 0x000000FFu) << "nothing inside";
+    EXPECT_TRUE(Near(target.PixelAt(150, 11), kGreen, 0.02f));
+    EXPECT_EQ(target.PixelRgba(150, 50), 0x000000FFu);
+    EXPECT_GT(CountPixels(target, [](Color c) { return c.r > 0.8f && c.g < 0.5f; }), 50) << "the outline of the glyph";
+}
+
 } // namespace
