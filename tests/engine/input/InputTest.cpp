@@ -1,0 +1,136 @@
+// Pointer edges per frame, touches and scripted input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+using namespace Engine;
+
+namespace {
+
+// What the primary button looks like to a frame: d down this frame, h held, u up this frame.
+std::string Edges() {
+    std::string s;
+    if (Input::GetMouseButtonDown(0)) s += "d";
+    if (Input::GetMouseButton(0)) s += "h";
+    if (Input::GetMouseButtonUp(0)) s += "u";
+    return s.empty() ? "-" : s;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+    void TearDown() override { Input::Reset(); }
+};
+
+TEST_F(InputTest, EdgesLastOneFrame) {
+    std::vector<std::string> frames;
+    Input::BeginFrame();
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    Input::SetPointer(100, 200, true);
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    Input::SetPointer(120, 200, false);
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    frames.push_back(Edges());
+    EXPECT_EQ(frames, (std::vector<std::string>{"-", "dh", "h", "u", "-"}));
+    EXPECT_EQ(Input::MousePosition(), (Vector3{120, 200, 0}));
+}
+
+TEST_F(InputTest, TwoChangesInOneFrameAreSpreadOverTwoFrames) {
+    std::vector<std::string> frames;
+    // A tap faster than a frame.
+    Input::BeginFrame();
+    Input::SetPointer(10, 10, true);
+    Input::SetPointer(10, 10, false);
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    frames.push_back(Edges());
+    // A release and a new press in one frame.
+    Input::BeginFrame();
+    Input::SetButton(0, true);
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    Input::SetButton(0, false);
+    Input::SetButton(0, true);
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    frames.push_back(Edges());
+    Input::BeginFrame();
+    frames.push_back(Edges());
+    EXPECT_EQ(frames, (std::vector<std::string>{"dh", "u", "dh", "u", "dh", "h"}));
+}
+
+TEST_F(InputTest, OtherButtonsAreTheirOwn) {
+    Input::BeginFrame();
+    Input::SetButton(1, true);
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(7)); // no such button
+    Input::SetButton(7, true);
+}
+
+TEST_F(InputTest, TheFirstFingerIsThePointer) {
+    Input::BeginFrame();
+    Input::TouchDown(4, 100, 100);
+    EXPECT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Edges(), "dh");
+    Input::BeginFrame();
+    Input::TouchDown(9, 500, 500); // a second finger does not move the pointer
+    Input::TouchMove(4, 150, 120);
+    EXPECT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).Phase, TouchPhase::Began);
+    EXPECT_EQ(Input::MousePosition(), (Vector3{150, 120, 0}));
+    Input::BeginFrame();
+    Input::TouchUp(4);
+    // A lifted finger still counts in the frame it was lifted.
+    EXPECT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Edges(), "u");
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Stationary);
+    Input::TouchMove(9, 600, 600); // the remaining finger does not take over the pointer
+    EXPECT_EQ(Input::MousePosition(), (Vector3{150, 120, 0}));
+    EXPECT_EQ(Edges(), "-");
+}
+
+// Notes, in Update, LateUpdate and each fixed step, what the pointer looked like.
+class InputReader : public Behaviour<InputReader> {
+public:
+    std::vector<std::string>* Journal = nullptr;
+    void FixedUpdate() override { Journal->push_back("fixed:" + Edges()); }
+    void Update() override { Journal->push_back("update:" + Edges()); }
+    void LateUpdate() override { Journal->push_back("late:" + Edges()); }
+};
+
+TEST_F(InputTest, EveryPartOfATickSeesTheFramesEdges) {
+    Time::Reset();
+    std::vector<std::string> journal;
+    Scene scene("Input");
+    scene.Build();
+    scene.CreateNode("Reader").AddComponentWith<InputReader>([&](InputReader& r) { r.Journal = &journal; });
+    InputScript script;
+    script.Press(10, 20).Move(30, 40).Release();
+    EXPECT_EQ(script.Remaining(), 3);
+    // Two fixed steps per frame: both see the same edges as the frame's updates.
+    script.Run(scene, 0.04f);
+    EXPECT_EQ(script.Remaining(), 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"fixed:dh", "fixed:dh", "update:dh", "late:dh",   //
+                                                 "fixed:h", "fixed:h", "update:h", "late:h",       //
+                                                 "fixed:u", "fixed:u", "update:u", "late:u"}));
+    EXPECT_EQ(Input::MousePosition(), (Vector3{30, 40, 0}));
+    EXPECT_FALSE(script.Step()); // nothing left; the frame still begins
+    EXPECT_EQ(Edges(), "-");
+}
+
+} // namespace
