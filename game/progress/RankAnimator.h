@@ -88,12 +88,15 @@ public:
     /// when animated and disabled otherwise. Returns it.
     RankManager* LoadRank(Vantorel::Ranks::Rank rank, Vantorel::Ranks::Division division, bool animated);
 
-    /// A timed sequence: adds xp to the rank with the bar animated, and ends when the climb has
-    /// ended. Run it nested (`co_await`); the climb itself runs as this animator's sequence.
+    /// A timed sequence: adds xp to the rank with the bar animated (xpSlider required), and ends
+    /// when the climb has ended. Run it nested (`co_await`); the climb itself runs as this
+    /// animator's sequence, so it goes on if the caller stops.
     /// When the stored rank has no divisions it only hides the bar and raises `_onFinish`.
     Engine::Sequence GainXp(int xp, Engine::Slider* xpSlider);
     /// The timed sequence of the climb: the floating gain, one bar fill per division reached,
-    /// promotions, then the pending rank and `_onFinish`. At the top rank it only raises `_onFinish`.
+    /// promotions, then the pending rank and `_onFinish`. At the top rank (stored "Rank" 6 or
+    /// above) it only raises `_onFinish`. Filling the last division of a top rank that has a
+    /// division table ends the climb there with a full bar.
     Engine::Sequence LoadXp(int xp, Engine::Slider* xpSlider);
     /// A timed sequence that fills the bar once from startXp to endXp (at most maxXp) over
     /// `_duration`, playing `_sliderSound` first.

@@ -37,7 +37,10 @@ void RecapPanel::LoadRecap(bool isWin) {
     if (_rankText && manager) _rankText->SetText(manager->GetRank());
 }
 
-int RecapPanel::CalculateScore(bool /*isWin*/) { return Vantorel::Scripts::GameData::Instance->Score; }
+int RecapPanel::CalculateScore(bool /*isWin*/) {
+    const auto* data = Vantorel::Scripts::GameData::Instance;
+    return data ? data->Score : 0;
+}
 
 int RecapPanel::CorrectScore(int score, bool isWin) const {
     const Engine::Vector2 range = isWin ? _scoreWinMultiplier : _scoreLoseMultiplier;
@@ -53,12 +56,12 @@ Engine::Sequence RecapPanel::GainScore(int score) {
 
 void RecapPanel::NextLevel() {
     if (RankAnimator::Instance) RankAnimator::Instance->SaveRank();
-    Master::GameManager::Instance->NextLevel();
+    if (Master::GameManager::Instance) Master::GameManager::Instance->NextLevel();
 }
 
 void RecapPanel::RestartLevel() {
     if (RankAnimator::Instance) RankAnimator::Instance->SaveRank();
-    Master::GameManager::Instance->Restart();
+    if (Master::GameManager::Instance) Master::GameManager::Instance->Restart();
 }
 
 void RecapPanel::RemapReferences(const Engine::CloneMap& map) {

@@ -41,9 +41,10 @@ int RecapPanelStats::LoadStats(int score, bool isWin) {
     // A best time of 0 is stored but not shown: the label keeps its authored text.
     if (BestTime() > 0) SetTimeText(*_bestTimeText, BestTime());
 
-    const auto& data = *Vantorel::Scripts::GameData::Instance;
-    _coinsText->SetText(Engine::Format("{0}", data.GameCoins));
-    _diamondsText->SetText(Engine::Format("{0}", data.GameDiamonds));
+    if (const auto* data = Vantorel::Scripts::GameData::Instance) {
+        _coinsText->SetText(Engine::Format("{0}", data->GameCoins));
+        _diamondsText->SetText(Engine::Format("{0}", data->GameDiamonds));
+    }
     return score;
 }
 

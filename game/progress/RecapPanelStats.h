@@ -16,11 +16,17 @@ namespace Vantorel::Recaps {
 class RecapPanelStats : public Engine::Behaviour<RecapPanelStats, RecapPanel> {
 public:
     // Authored labels (required).
+    /// The level's score.
     Engine::Text* _scoreText = nullptr;
+    /// The stored best score, after this level counted.
     Engine::Text* _bestScoreText = nullptr;
+    /// The level's time of play, "mm:ss".
     Engine::Text* _timeText = nullptr;
+    /// The stored best time, "mm:ss"; keeps its authored text while no best time above 0 exists.
     Engine::Text* _bestTimeText = nullptr;
+    /// Coins gained in the level.
     Engine::Text* _coinsText = nullptr;
+    /// Diamonds gained in the level.
     Engine::Text* _diamondsText = nullptr;
     /// Raised when the level's score beats the stored best score.
     Engine::Event<> _onBestScore;
