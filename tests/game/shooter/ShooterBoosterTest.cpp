@@ -1,0 +1,361 @@
+// The launcher's boosters: one at a time, rotations, the recolour pulse, the swap, the board
+// boosters, what the shape boosters do without a loaded shape, and the booster buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiFactory.h"
+#include "game/board/BubbleManager.h"
+#include "game/shooter/BoosterButton.h"
+#include "tests/game/shooter/LauncherTest.h"
+
+using namespace LauncherTesting;
+
+namespace {
+
+/// Up of a node, for rotations about z.
+Engine::Vector3 UpOf(const BlockShape& shape) { return shape.GetNode().Up(); }
+
+void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected, float eps = Eps) {
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+    EXPECT_NEAR(actual.z, expected.z, eps);
+}
+
+bool AllIn(const std::vector<BubbleColor>& colors, std::initializer_list<BubbleColor> allowed) {
+    for (BubbleColor c : colors) {
+        bool found = false;
+        for (BubbleColor a : allowed) found = found || a == c;
+        if (!found) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class ShooterBoosters : public LauncherTest {
+protected:
+    void MakeWithRotation() {
+        Make([](Shooter& s) { s._rotationStep = {0, 0, -90}; });
+    }
+};
+
+TEST_F(ShooterBoosters, RotateRightTurnsByItsStepOverItsDurationAndLeftTurnsBack) {
+    MakeWithRotation();
+    Load();
+    BlockShape& shape = *S().CurrentShape();
+    ExpectNear(UpOf(shape), {0, 1, 0});
+
+    S().RotateRight();
+    EXPECT_FALSE(S().Enabled());
+    EXPECT_EQ(Played("button"), 1);
+    f->Frames(4);
+    // Part of the way: turning clockwise, not there yet.
+    const Engine::Vector3 mid = UpOf(shape);
+    EXPECT_GT(mid.x, 0.2f);
+    EXPECT_GT(mid.y, 0.2f);
+    EXPECT_FALSE(S().Enabled());
+    f->Seconds(0.15f);
+    // A quarter turn clockwise: up now points right.
+    ExpectNear(UpOf(shape), {1, 0, 0});
+    EXPECT_TRUE(S().Enabled());
+
+    S().RotateLeft();
+    f->Seconds(0.2f);
+    ExpectNear(UpOf(shape), {0, 1, 0});
+    EXPECT_EQ(Played("button"), 2);
+    // A booster takes nothing from the shot: the same shape is loaded and fires.
+    EXPECT_TRUE(S().CanShoot);
+    EXPECT_EQ(S().CurrentShape(), &shape);
+    PressAndHold({0.5f, -3, 0});
+    f->PointerUp();
+    EXPECT_EQ(Played("shoot"), 1);
+}
+
+TEST_F(ShooterBoosters, RotationsAddUp) {
+    MakeWithRotation();
+    Load();
+    BlockShape& shape = *S().CurrentShape();
+    for (int i = 0; i < 2; ++i) {
+        S().RotateRight();
+        f->Seconds(0.2f);
+    }
+    ExpectNear(UpOf(shape), {0, -1, 0});
+}
+
+TEST_F(ShooterBoosters, ASecondBoosterWhileOneRunsDoesNothing) {
+    using Press = std::function<void(Shooter&)>;
+    struct Case {
+        const char* name;
+        Press second;
+    };
+    const Case cases[] = {
+        {"RotateRight", [](Shooter& s) { s.RotateRight(); }},
+        {"RotateLeft", [](Shooter& s) { s.RotateLeft(); }},
+        {"Randomize", [](Shooter& s) { s.Randomize(); }},
+        {"CompressBlock", [](Shooter& s) { s.CompressBlock(); }},
+        {"DestroyLine", [](Shooter& s) { s.DestroyLine(); }},
+        {"SwapBubbles", [](Shooter& s) { s.SwapBubbles(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeWithRotation();
+        Load();
+        Engine::LogCapture log;
+        BlockShape* current = S().CurrentShape();
+        BlockShape* next = S().NextShape();
+        const auto currentColors = CellColors(*current);
+        const auto nextColors = CellColors(*next);
+        const int bubbles = f->BubbleCount();
+
+        S().RotateRight();
+        f->Frames(2);
+        c.second(S());
+        f->Seconds(0.5f);
+
+        // Only the first rotation happened.
+        ExpectNear(UpOf(*current), {1, 0, 0});
+        EXPECT_EQ(S().CurrentShape(), current);
+        EXPECT_EQ(S().NextShape(), next);
+        EXPECT_EQ(CellColors(*current), currentColors);
+        EXPECT_EQ(CellColors(*next), nextColors);
+        EXPECT_EQ(f->LauncherAssembly()->LocalScale(), Engine::Vector3::One());
+        EXPECT_FALSE(log.Contains("CompressArea!"));
+        EXPECT_FALSE(log.Contains("DestroyLastLine!"));
+        EXPECT_EQ(f->BubbleCount(), bubbles);
+        EXPECT_EQ(Played("button"), 1);
+        EXPECT_TRUE(S().Enabled());
+        env.Sound().Clear();
+    }
+}
+
+TEST_F(ShooterBoosters, RandomizeRecoloursBothShapesFirstThenPulsesBackToTheFormerScale) {
+    Make([](Shooter& s) {
+        s._randomizeDuration = 0.2f;
+        // Shrinks to half size at mid-pulse and grows back.
+        s._randomizeCurve = Engine::AnimationCurve{{0, 0}, {0.5f, 0.5f}, {1, 0}};
+    });
+    Load({"bbbbrrrr"});
+    Engine::Node& assembly = *f->LauncherAssembly();
+    const Engine::Vector3 former{1.5f, 1.25f, 1};
+    assembly.SetLocalScale(former);
+    BlockShape& current = *S().CurrentShape();
+    BlockShape& next = *S().NextShape();
+    // Colours the level never had, so any recolouring shows.
+    for (BlockShape* shape : {&current, &next})
+        for (BlockBubble* block : shape->_blocks) block->SetColor(BubbleColor::Cyan);
+
+    S().Randomize();
+    EXPECT_FALSE(S().Enabled());
+    // Recoloured at once, from the level's colours, before the pulse has shrunk anything much.
+    EXPECT_TRUE(AllIn(CellColors(current), {BubbleColor::Blue, BubbleColor::Red}));
+    EXPECT_TRUE(AllIn(CellColors(next), {BubbleColor::Blue, BubbleColor::Red}));
+
+    f->Seconds(0.1f);
+    EXPECT_LT(assembly.LocalScale().x, former.x * 0.8f);
+    EXPECT_GT(assembly.LocalScale().x, former.x * 0.2f);
+    f->Seconds(0.2f);
+    EXPECT_EQ(assembly.LocalScale(), former);
+    EXPECT_TRUE(S().Enabled());
+    EXPECT_EQ(env.Sound().OneShots.size(), 0u);
+}
+
+TEST_F(ShooterBoosters, SwapPutsTheNextShapeInTheLauncherAndTheCurrentOneAtTheSlot) {
+    Make([](Shooter& s) { s._swapDuration = 0.2f; });
+    Load();
+    BlockShape& former = *S().CurrentShape();
+    BlockShape& waiting = *S().NextShape();
+    const Engine::Vector3 launcherAt = Launcher().Position();
+    const Engine::Vector3 slotAt = Slot().Position();
+
+    S().SwapBubbles();
+    EXPECT_FALSE(S().Enabled());
+    EXPECT_FALSE(former.IsActive());
+    EXPECT_EQ(former._body->BodyType(), Engine::RigidbodyType2D::Kinematic);
+    EXPECT_EQ(former.GetNode().Parent(), &Slot());
+    EXPECT_EQ(waiting.GetNode().Parent(), &Launcher());
+    f->Frames(3);
+    // On their way, each nearer its new place than it started.
+    EXPECT_LT(Engine::Vector3::Distance(waiting.GetNode().Position(), launcherAt),
+              Engine::Vector3::Distance(slotAt, launcherAt));
+    EXPECT_GT(Engine::Vector3::Distance(waiting.GetNode().Position(), launcherAt), Eps);
+
+    f->Seconds(0.25f);
+    EXPECT_TRUE(S().Enabled());
+    EXPECT_EQ(S().CurrentShape(), &waiting);
+    EXPECT_EQ(S().NextShape(), &former);
+    EXPECT_EQ(waiting.GetNode().LocalPosition(), Engine::Vector3::Zero());
+    EXPECT_EQ(waiting.GetNode().LocalScale(), Engine::Vector3::One());
+    EXPECT_EQ(former.GetNode().LocalPosition(), Engine::Vector3::Zero());
+    EXPECT_EQ(former.GetNode().LocalScale(), Engine::Vector3::One());
+    EXPECT_TRUE(waiting.IsActive());
+    EXPECT_EQ(waiting._body->BodyType(), Engine::RigidbodyType2D::Dynamic);
+    for (const BlockBubble* block : waiting._blocks) EXPECT_TRUE(block->GetCollider()->Enabled());
+    EXPECT_FALSE(former.IsActive());
+    EXPECT_EQ(former._body->BodyType(), Engine::RigidbodyType2D::Kinematic);
+    for (const BlockBubble* block : former._blocks) EXPECT_FALSE(block->GetCollider()->Enabled());
+
+    // The swapped-in shape is the one that fires.
+    PressAndHold({0.5f, -3, 0});
+    f->PointerUp();
+    f->FixedSteps(1);
+    EXPECT_GT(waiting._body->LinearVelocity().y, 1);
+    EXPECT_EQ(S().NextShape(), &former);
+}
+
+TEST_F(ShooterBoosters, ShapeBoostersDoNothingWithoutALoadedShape) {
+    MakeWithRotation();
+    Load();
+    BlockShape* next = S().NextShape();
+    PressAndHold({0.5f, -3, 0});
+    f->PointerUp();
+    ASSERT_EQ(S().CurrentShape(), nullptr);
+    const auto nextColors = CellColors(*next);
+    const Engine::Vector3 nextAt = next->GetNode().Position();
+
+    EXPECT_FALSE(S().CanUseShapeBooster());
+    S().RotateRight();
+    S().RotateLeft();
+    S().Randomize();
+    S().SwapBubbles();
+    EXPECT_TRUE(S().Enabled());
+    f->Frames(2);
+    EXPECT_EQ(S().NextShape(), next);
+    EXPECT_EQ(CellColors(*next), nextColors);
+    EXPECT_EQ(next->GetNode().Position(), nextAt);
+    ExpectNear(UpOf(*next), {0, 1, 0});
+    EXPECT_EQ(Played("button"), 0);
+    EXPECT_EQ(f->LauncherAssembly()->LocalScale(), Engine::Vector3::One());
+
+    // The board boosters still work while the shot flies.
+    Engine::LogCapture log;
+    EXPECT_TRUE(S().CanUseBoardBooster());
+    S().CompressBlock();
+    EXPECT_FALSE(S().Enabled());
+    f->Frames(3);
+    EXPECT_TRUE(log.Contains("CompressArea!"));
+    EXPECT_TRUE(S().Enabled());
+}
+
+TEST_F(ShooterBoosters, SwapDuringLoadingDoesNothing) {
+    Make([](Shooter& s) { s._spawnDuration = 0.3f; });
+    f->SetupLayout(DefaultRows);
+    f->Frames(3);
+    BlockShape* current = S().CurrentShape();
+    BlockShape* next = S().NextShape();
+    ASSERT_NE(current, next);
+    EXPECT_FALSE(S().CanUseShapeBooster());
+    S().SwapBubbles();
+    f->Seconds(0.5f);
+    EXPECT_EQ(S().CurrentShape(), current);
+    EXPECT_EQ(S().NextShape(), next);
+    EXPECT_EQ(current->GetNode().Parent(), &Launcher());
+}
+
+TEST_F(ShooterBoosters, BoardBoostersHoldTheLauncherWhileTheBoardWorks) {
+    Make();
+    Load({"bbbbbbbb", "YRYRYRYR", "R..Y...."});
+    Engine::LogCapture log;
+    S().DestroyLine();
+    EXPECT_FALSE(S().Enabled());
+    EXPECT_TRUE(log.Contains("DestroyLastLine!"));
+    // A press during the booster does not aim.
+    f->PointerDown({0, -3, 0});
+    EXPECT_FALSE(S().IsAiming());
+    f->PointerUp();
+    f->Seconds(2);
+    EXPECT_TRUE(S().Enabled());
+    EXPECT_EQ(f->BoardRows(3), (Rows{"bbbbbbbb", "YRYRYRYR", "........"}));
+    EXPECT_TRUE(S().CanShoot);
+
+    S().CompressBlock();
+    EXPECT_FALSE(S().Enabled());
+    f->Frames(3);
+    EXPECT_TRUE(log.Contains("CompressArea!"));
+    EXPECT_TRUE(S().Enabled());
+}
+
+TEST_F(ShooterBoosters, AStoppedLauncherStartsNoBooster) {
+    MakeWithRotation();
+    Load();
+    S().SetEnabled(false);
+    Engine::LogCapture log;
+    S().RotateRight();
+    S().CompressBlock();
+    S().DestroyLine();
+    f->Frames(3);
+    EXPECT_FALSE(S().Enabled());
+    ExpectNear(UpOf(*S().CurrentShape()), {0, 1, 0});
+    EXPECT_FALSE(log.Contains("CompressArea!"));
+    EXPECT_FALSE(log.Contains("DestroyLastLine!"));
+}
+
+class BoosterButtons : public LauncherTest {
+protected:
+    void MakeButtons() {
+        Make([](Shooter& s) { s._rotationStep = {0, 0, -90}; },
+             [this](SceneFixture& fixture) {
+                 Engine::Canvas& canvas = Engine::CreateCanvas(fixture.GetScene(), "Canvas");
+                 fixture.GetScene().CreateNode("EventSystem").AddComponent<Engine::EventSystem>();
+                 auto add = [&](const char* name, ShooterBooster booster, float x) -> BoosterButton* {
+                     Engine::Node& node = Engine::CreateUiNode(
+                         canvas.GetNode(), name, {.AnchoredPosition = {x, -700}, .SizeDelta = {120, 120}});
+                     Engine::AddImage(node);
+                     node.AddComponent<Engine::Button>();
+                     return node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
+                         b._shooter = fixture.Launcher();
+                         b._booster = booster;
+                     });
+                 };
+                 rotate = add("Rotate", ShooterBooster::RotateRight, -300);
+                 compress = add("Compress", ShooterBooster::CompressBlock, 300);
+             });
+    }
+    bool Interactable(const BoosterButton* b) const { return b->_button->Interactable(); }
+
+    BoosterButton* rotate = nullptr;
+    BoosterButton* compress = nullptr;
+};
+
+TEST_F(BoosterButtons, InteractableExactlyWhenTheLauncherAcceptsTheBooster) {
+    MakeButtons();
+    f->Frames(1);
+    // Before the first shape: board boosters may run, shape boosters may not.
+    EXPECT_FALSE(Interactable(rotate));
+    EXPECT_TRUE(Interactable(compress));
+
+    Load();
+    f->Frames(1);
+    EXPECT_TRUE(Interactable(rotate));
+    EXPECT_TRUE(Interactable(compress));
+
+    // A click starts the booster; while it runs neither button can be used.
+    BlockShape& shape = *S().CurrentShape();
+    rotate->_button->Click();
+    f->Frames(1);
+    EXPECT_FALSE(Interactable(rotate));
+    EXPECT_FALSE(Interactable(compress));
+    f->Seconds(0.3f);
+    ExpectNear(UpOf(shape), {1, 0, 0});
+    EXPECT_TRUE(Interactable(rotate));
+
+    // While aiming and while the shot flies the shape boosters are off.
+    PressAndHold({0.5f, -3, 0});
+    EXPECT_FALSE(Interactable(rotate));
+    f->PointerUp();
+    f->Frames(1);
+    EXPECT_FALSE(Interactable(rotate));
+    EXPECT_TRUE(Interactable(compress));
+    // A click that reaches the button anyway does nothing.
+    rotate->Use();
+    EXPECT_TRUE(S().Enabled());
+}
