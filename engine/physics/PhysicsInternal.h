@@ -1,0 +1,235 @@
+#pragma once
+// The Box2D side of the physics: included by the physics sources only, never by a header.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace Engine {
+
+/// A node's world placement, computed in one walk up its parents.
+struct NodePose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+    bool operator==(const NodePose&) const = default;
+};
+/// A node's world placement, as Node::Position(), Rotation() and LossyScale() give it.
+NodePose ComposePose(const Node& node);
+/// The placement of child given its parent's.
+inline NodePose ComposeChild(const NodePose& parent, const Node& child) {
+    // Most nodes are neither turned nor scaled: skip the work that would change nothing (the
+    // results are the same to the bit, since turning by the identity is exact).
+    constexpr Quaternion identity{};
+    constexpr Vector3 one{1, 1, 1};
+    Vector3 local = child.LocalPosition();
+    Quaternion localRotation = child.LocalRotation();
+    NodePose pose;
+    if (parent.rotation == identity && parent.scale == one) {
+        pose.position = parent.position + local;
+        pose.rotation = localRotation;
+        pose.scale = child.LocalScale();
+        return pose;
+    }
+    pose.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, local);
+    pose.rotation = localRotation == identity ? parent.rotation : parent.rotation * localRotation;
+    pose.scale = Vector3::Scale(parent.scale, child.LocalScale());
+    return pose;
+}
+
+/// The angle in radians of a world rotation's x axis in the xy plane.
+float PlanarAngle(const Quaternion& q);
+
+/// World placements of the nodes met during one pass over the bodies, so that siblings (a board
+/// of bubbles under one layout node) share the work of placing their parent.
+class PoseCache {
+public:
+    /// Forgets everything: call when a pass begins, and after nodes moved.
+    void Clear() { ++_generation; }
+    /// The world placement of node.
+    NodePose Of(const Node& node);
+    /// The world placement of node, from its parent's (cached).
+    NodePose OfChild(const Node& node) { return node.Parent() ? ComposeChild(Of(*node.Parent()), node) : Local(node); }
+    static NodePose Local(const Node& node) { return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()}; }
+
+private:
+    struct Entry {
+        const Node* node = nullptr;
+        std::uint32_t generation = 0;
+        NodePose pose;
+    };
+    static constexpr size_t Size = 32;
+    Entry _entries[Size];
+    std::uint32_t _generation = 1;
+};
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+/// A live Rigidbody2D mirrored in the world.
+struct PhysicsBody {
+    Rigidbody2D* component = nullptr;
+    Node* node = nullptr;
+    b2Body* body = nullptr; // created lazily, before the next step or query
+    NodePose pose;          // the node's placement when last mirrored
+    b2Vec2 position{0, 0};  // the body's transform when last set or read
+    float angle = 0;
+    b2Vec2 held{0, 0};      // coordinates kept by position freezes
+    const Node* parent = nullptr; // the node's parent when last looked at
+    bool nested = false;    // another body sits on a node above this one
+    bool holdsPosition = false; // a position freeze is set
+    size_t index = 0;       // in Impl::bodies
+};
+
+/// A live Collider2D mirrored in the world as one Box2D fixture.
+struct PhysicsShape {
+    Collider2D* component = nullptr;
+    Node* node = nullptr;
+    PhysicsBody* owner = nullptr; // nullptr: the shape sits on a static body of its own
+    b2Body* ownBody = nullptr;
+    b2Fixture* fixture = nullptr;
+    NodePose pose;           // the node's placement, for shapes off their body's node
+    Vector2 center;          // what the fixture was built from, in the body's frame
+    float angle = 0;
+    Vector2 scale{1, 1};
+    int layer = 0;
+    std::uint32_t serial = 0; // creation order: ties in queries, identity of trigger pairs
+    std::uint32_t stamp = 0;  // the last query that looked at this shape
+    bool onOwnerNode = false;
+    bool pending = true;      // to be (re)attached to its body
+    bool geometryDirty = false;
+    size_t index = 0;         // in Impl::shapes
+
+    b2Body* Body() const { return owner ? owner->body : ownBody; }
+};
+
+/// One hit gathered by a query before sorting.
+struct QueryHit {
+    PhysicsShape* shape = nullptr;
+    float distance = 0;
+    float along = 0; // the shape's centre projected on the cast direction: the tie order
+    b2Vec2 point{0, 0};
+    b2Vec2 normal{0, 0};
+};
+
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+    Impl();
+    ~Impl() override;
+
+    // Registry, called by the components' lifecycle.
+    PhysicsBody* AddBody(Rigidbody2D& component);
+    void RemoveBody(PhysicsBody* body);
+    PhysicsShape* AddShape(Collider2D& component);
+    void RemoveShape(PhysicsShape* shape);
+    void MarkGeometryDirty(PhysicsShape* shape);
+    /// The nearest live body on node or above it.
+    static PhysicsBody* FindOwner(const Node& node);
+
+    /// Mirrors every change of the scene since the last call: placements, layers, scales,
+    /// new bodies and colliders. Cheap when nothing changed.
+    void Prepare();
+
+    // Settings applied to a Box2D body from its component.
+    void ApplyMass(PhysicsBody& body);
+    void ApplyConstraints(PhysicsBody& body);
+    /// Moves the body to its node after the node moved from old (body.pose is the new placement).
+    void Teleport(PhysicsBody& body, const NodePose& old);
+
+    // Step.
+    void Step(float seconds);
+
+    // Queries (PhysicsQueries.cpp).
+    bool Accepts(const PhysicsShape& shape, LayerMask mask) const;
+    void GatherPointHits(b2Vec2 point, LayerMask mask, b2Vec2 direction);
+    void GatherRayHits(b2Vec2 origin, b2Vec2 end, LayerMask mask, bool all);
+    RaycastHit2D ToHit(const QueryHit& hit, float castLength) const;
+    int WriteHits(RaycastHit2D* results, int capacity, float castLength);
+    /// The earliest created accepted shape within bounds that touches the query shape.
+    PhysicsShape* FindTouching(const b2DistanceProxy& proxy, const b2Transform& xf, const b2AABB& bounds,
+                               LayerMask mask);
+
+    static PhysicsShape* ShapeOf(const b2Fixture* fixture) {
+        return reinterpret_cast<PhysicsShape*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+    }
+
+    b2World world{b2Vec2(0, -9.81f)};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<PhysicsShape>> shapes;
+    std::vector<PhysicsBody*> pendingBodies;
+    std::vector<PhysicsShape*> pendingShapes;
+    std::vector<PhysicsShape*> attaching;
+    bool geometryDirty = false;
+    int nestedCount = 0;
+    std::uint64_t syncedEpoch = ~std::uint64_t{0};
+    std::uint32_t nextSerial = 1;
+    std::uint32_t queryStamp = 0;
+    LayerMask layerMasks[32];
+    bool queriesHitTriggers = true;
+
+    // Notices of the step being delivered.
+    struct ContactRecord {
+        Weak<Collider2D> a, b;
+        Weak<Rigidbody2D> bodyA, bodyB;
+        int count = 0;
+        b2Vec2 points[2];
+        float separations[2] = {0, 0};
+        b2Vec2 normal{0, 0}; // from a to b
+        b2Vec2 relativeVelocity{0, 0}; // b's velocity minus a's at the first point
+    };
+    struct TriggerRecord {
+        Weak<Collider2D> trigger, other;
+        Weak<Rigidbody2D> triggerBody, otherBody;
+    };
+    struct Delivered {
+        const Node* receiver;
+        const Node* other;
+        bool trigger;
+        bool operator==(const Delivered&) const = default;
+    };
+    std::vector<ContactRecord> contacts, delivering;
+    std::vector<TriggerRecord> triggerEnters, triggersDelivering;
+    std::vector<std::uint64_t> overlapping, overlapScratch;
+    std::vector<std::pair<std::uint64_t, std::pair<PhysicsShape*, PhysicsShape*>>> overlapFound;
+    std::vector<Delivered> delivered;
+    std::vector<PhysicsBody*> moved;
+
+    PoseCache poses;
+
+    // Scratch of the queries, kept to avoid allocating per query.
+    std::vector<QueryHit> hits;
+
+private:
+    void SyncPoses();
+    void ResolveStructure();
+    void CreateBody(PhysicsBody& body);
+    void MarkPending(PhysicsShape* shape);
+    void SetNested(PhysicsBody& body, bool nested);
+    void RefreshBody(PhysicsShape& shape);
+    void Attach(PhysicsShape& shape);
+    void DestroyFixture(PhysicsShape& shape);
+    bool UpdateGeometry(PhysicsShape& shape, bool force);
+    void FillFixtureShape(const PhysicsShape& shape, b2CircleShape& circle, b2PolygonShape& box) const;
+
+    void HoldFrozen(bool afterStep);
+    void WriteBack();
+    void FindTriggerEnters();
+    void Deliver();
+    void DeliverContact(const ContactRecord& record, bool sideA);
+    void DeliverTrigger(Collider2D& own, Rigidbody2D* ownBody, Collider2D& other, Rigidbody2D* otherBody);
+    bool FirstNotice(const Node* receiver, const Node* other, bool trigger);
+
+    // Box2D callbacks: they only record, the world is locked while they run.
+    void BeginContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+};
+
+} // namespace Engine
