@@ -2,6 +2,7 @@
 // number of sprites, and the cost of turning the board into a draw list.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ void BM_BareSdlFrame1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlFrame1080x1920)->Unit(benchmark::kMillisecond);
 
+// A flying piece turns: its cells are blitted turned (SDL rotates them on the CPU each time).
+void BM_TurnedCells8(benchmark::State& state) {
+    SdlHeadlessTarget target(kWidth, kHeight);
+    DrawList list;
+    list.RoundedRect({0, 0, kWidth, kHeight}, 0, Color::Hex(0x1E2A44));
+    for (int i = 0; i < 8; ++i)
+        list.RoundedRect({100.0f + i * 110, 900, 104, 104}, 18, kColours[i % 6], Shade::Glossy, 0, Color::Black(), 17);
+    target.Draw(list);
+    for (auto _ : state) target.Draw(list);
+}
+BENCHMARK(BM_TurnedCells8)->Unit(benchmark::kMillisecond);
+
 // Painting new looks: what a frame costs when every bubble changes size (a scale animation).
 void BM_PaintGlossyCircle108(benchmark::State& state) {
     SdlHeadlessTarget target(256, 256);
@@ -68,13 +81,14 @@ void BM_PaintGlossyCircle108(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintGlossyCircle108)->Unit(benchmark::kMicrosecond);
 
+// An 8 x 25 board of bubbles under a camera that sees all of it.
 struct Board {
-    Scene scene{"Board"};
+    std::unique_ptr<Scene> scene;
     Board() {
         Time::Reset();
         std::vector<MaterialPtr> materials;
         for (const Color& c : kColours) materials.push_back(Material::Create("Colour", c));
-        Scene::Builder build = [materials](Scene& s) {
+        scene = std::make_unique<Scene>("Board", [materials](Scene& s) {
             Node& eye = s.CreateNode("Main Camera");
             eye.SetTag("MainCamera");
             eye.SetPosition({0, -3, -10});
@@ -87,21 +101,19 @@ struct Board {
                     bubble.AddComponent<Renderer>(
                         RendererDef{.SharedMaterial = materials[static_cast<size_t>((row * 3 + column) % 6)]});
                 }
-        };
-        scene.~Scene();
-        new (&scene) Scene("Board", build);
-        scene.Build();
-        scene.Tick(0.016f);
+        });
+        scene->Build();
+        scene->Tick(0.016f);
     }
 };
 
 void BM_BuildWorldBoard8x25(benchmark::State& state) {
     Board board;
-    RenderWorld& world = board.scene.System<RenderWorld>();
+    RenderWorld& world = board.scene->System<RenderWorld>();
     DrawList list;
     for (auto _ : state) {
         list.Clear();
-        world.BuildWorld(board.scene, list);
+        world.BuildWorld(*board.scene, list);
         benchmark::DoNotOptimize(list.Commands().data());
     }
     state.counters["drawn"] = world.LastDrawnRenderers();
@@ -110,19 +122,19 @@ BENCHMARK(BM_BuildWorldBoard8x25)->Unit(benchmark::kMicrosecond);
 
 void BM_VisibilityPassBoard8x25(benchmark::State& state) {
     Board board;
-    RenderWorld& world = board.scene.System<RenderWorld>();
-    for (auto _ : state) world.UpdateVisibility(board.scene, *Camera::Main());
+    RenderWorld& world = board.scene->System<RenderWorld>();
+    for (auto _ : state) world.UpdateVisibility(*board.scene, *Camera::Main());
 }
 BENCHMARK(BM_VisibilityPassBoard8x25)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldFrameBoard8x25(benchmark::State& state) {
     Board board;
-    RenderWorld& world = board.scene.System<RenderWorld>();
+    RenderWorld& world = board.scene->System<RenderWorld>();
     SdlHeadlessTarget target(kWidth, kHeight);
     DrawList list;
     for (auto _ : state) {
         list.Clear();
-        world.BuildWorld(board.scene, list);
+        world.BuildWorld(*board.scene, list);
         target.Draw(list);
     }
 }

@@ -95,7 +95,7 @@ constexpr int TileSize = 256;
 
 struct SdlPainter::Impl {
     SDL_Renderer* renderer;
-    SdlTextureCache<LookKey, LookKeyHash> looks{2048, 24u << 20};
+    SdlTextureCache<LookKey, LookKeyHash> looks{2048, 12u << 20};
     // Masks, least recently used last.
     std::list<std::pair<MaskKey, ShapeMask>> maskOrder;
     std::unordered_map<MaskKey, std::list<std::pair<MaskKey, ShapeMask>>::iterator, MaskKeyHash> masks;
@@ -140,7 +140,7 @@ struct SdlPainter::Impl {
         maskBytes += m.texels.size() * sizeof(ShapeMask::Texel);
         maskOrder.emplace_front(key, std::move(m));
         masks[key] = maskOrder.begin();
-        while (maskOrder.size() > 1 && (maskOrder.size() > 512 || maskBytes > (16u << 20))) {
+        while (maskOrder.size() > 1 && (maskOrder.size() > 512 || maskBytes > (6u << 20))) {
             auto last = std::prev(maskOrder.end());
             maskBytes -= last->second.texels.size() * sizeof(ShapeMask::Texel);
             masks.erase(last->first);
@@ -256,9 +256,22 @@ struct SdlPainter::Impl {
         bool glow = d.shade == Shade::Glow;
         bool outline = d.outline > 0 && !glow;
         if (r.w < 0.5f || r.h < 0.5f || (d.color.a <= 0 && !(outline && d.outlineColor.a > 0))) return;
-        bool turned = std::fabs(d.rotation) > 0.01f;
+        // A box looks the same after half a turn (a square after a quarter), and its light comes
+        // from the top of the screen whatever its turn: only other turns need SDL's costly rotation.
+        bool square = std::abs(w - h) <= 1;
+        double angle = std::fmod(static_cast<double>(d.rotation), 180.0);
+        if (angle < 0) angle += 180.0;
+        if (std::fabs(angle - 90.0) < 0.01) {
+            if (!square) std::swap(w, h);
+            angle = 0;
+        } else if (square && angle > 90.0) {
+            angle -= 90.0;
+        }
+        if (angle < 0.01 || angle > 179.99) angle = 0;
+        bool turned = angle != 0;
+        float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
         if (d.radius < 0.5f && d.shade == Shade::Flat && !outline && !turned) {
-            FillArea({Round(r.x), Round(r.y), w, h}, d.color);
+            FillArea({Round(cx - w * 0.5f), Round(cy - h * 0.5f), w, h}, d.color);
             return;
         }
         if (static_cast<long>(w) * h > LargeArea && !glow) {
@@ -275,7 +288,7 @@ struct SdlPainter::Impl {
         Paint paint = Choose(d.color, d.outlineColor, outline, glow, w * h);
         key.fill = paint.fill;
         key.outline = paint.outline;
-        if (auto* e = Look(key)) Blit(*e, paint.tint, r.x + r.w * 0.5f, r.y + r.h * 0.5f, d.rotation);
+        if (auto* e = Look(key)) Blit(*e, paint.tint, cx, cy, angle);
     }
 
     // A big flat rounded box from four painted corners and three fills (no blended overlaps).

@@ -68,7 +68,7 @@ private:
     std::string _chosenRegular;
     std::string _chosenBold;
     std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
-    Cache _strings{512, 24u << 20};
+    Cache _strings{512, 8u << 20};
 };
 
 /// The files of the DejaVu Sans faces that fontconfig knows (empty when it knows none).

@@ -280,4 +280,34 @@ TEST_F(HeadlessRenderTest, SeeThroughLooksStillShowTheirOutlines) {
     EXPECT_GT(CountPixels(target, [](Color c) { return c.r > 0.8f && c.g < 0.5f; }), 50) << "the outline of the glyph";
 }
 
+TEST_F(HeadlessRenderTest, QuarterTurnedBoxesAreDrawnAsTheirUnturnedTwins) {
+    // Boxes turned by quarter turns (the rotate booster) skip SDL's rotation: same pixels, lit from above.
+    auto draw = [](PixelRect r, float rotation, SdlHeadlessTarget& target) {
+        DrawList list;
+        list.RoundedRect({0, 0, 120, 120}, 0, Color::Hex(0x1E2A44));
+        list.RoundedRect(r, 10, kGreen, Shade::Glossy, 2, Color::Black(), rotation);
+        target.Draw(list);
+    };
+    SdlHeadlessTarget turned(120, 120), plain(120, 120);
+    ASSERT_TRUE(turned.Valid() && plain.Valid());
+    struct Case {
+        PixelRect rect;
+        float rotation;
+        PixelRect twin;
+    };
+    const Case cases[] = {{{40, 20, 40, 80}, 90, {20, 40, 80, 40}},
+                          {{40, 20, 40, 80}, -270, {20, 40, 80, 40}},
+                          {{20, 40, 80, 40}, 180, {20, 40, 80, 40}},
+                          {{30, 30, 60, 60}, 270, {30, 30, 60, 60}}};
+    for (const Case& c : cases) {
+        draw(c.rect, c.rotation, turned);
+        draw(c.twin, 0, plain);
+        int different = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (turned.PixelRgba(x, y) != plain.PixelRgba(x, y)) ++different;
+        EXPECT_EQ(different, 0) << "turned by " << c.rotation;
+    }
+}
+
 } // namespace
