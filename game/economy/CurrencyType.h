@@ -1,4 +1,5 @@
 #pragma once
+#include "game/presentation/EnumTraits.h"
 
 namespace Vantorel::Scripts {
 
@@ -9,3 +10,9 @@ enum class CurrencyType : int {
 };
 
 } // namespace Vantorel::Scripts
+
+/// Every value, for `Helper::Utils::GetEnums`.
+template <>
+struct Helper::EnumTraits<Vantorel::Scripts::CurrencyType> {
+    static constexpr int First = 0, Last = 1;
+};

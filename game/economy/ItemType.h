@@ -1,4 +1,5 @@
 #pragma once
+#include "game/presentation/EnumTraits.h"
 #include <string_view>
 
 namespace Master {
@@ -23,3 +24,9 @@ constexpr std::string_view ItemTypeName(ItemType type) {
 }
 
 } // namespace Master
+
+/// Every value, for `Helper::Utils::GetEnums`.
+template <>
+struct Helper::EnumTraits<Master::ItemType> {
+    static constexpr int First = 0, Last = 3;
+};

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/presentation/EnumTraits.h"
 
 namespace Vantorel::LevelMap {
 
@@ -10,3 +11,9 @@ enum class LevelDifficulty : int {
 };
 
 } // namespace Vantorel::LevelMap
+
+/// Every value, for `Helper::Utils::GetEnums`.
+template <>
+struct Helper::EnumTraits<Vantorel::LevelMap::LevelDifficulty> {
+    static constexpr int First = 0, Last = 2;
+};

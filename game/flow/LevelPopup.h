@@ -1,4 +1,5 @@
 #pragma once
+#include "game/presentation/EnumTraits.h"
 
 namespace Vantorel::LevelMap {
 
@@ -9,3 +10,9 @@ enum class LevelPopup : int {
 };
 
 } // namespace Vantorel::LevelMap
+
+/// Every value, for `Helper::Utils::GetEnums`.
+template <>
+struct Helper::EnumTraits<Vantorel::LevelMap::LevelPopup> {
+    static constexpr int First = 0, Last = 1;
+};

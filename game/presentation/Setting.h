@@ -1,4 +1,5 @@
 #pragma once
+#include "game/presentation/EnumTraits.h"
 #include <string_view>
 
 namespace Vantorel::Scripts {
@@ -21,3 +22,9 @@ constexpr std::string_view SettingName(Setting setting) {
 }
 
 } // namespace Vantorel::Scripts
+
+/// Every value, for `Helper::Utils::GetEnums`.
+template <>
+struct Helper::EnumTraits<Vantorel::Scripts::Setting> {
+    static constexpr int First = 0, Last = 2;
+};

@@ -22,11 +22,6 @@
 using Engine::Node;
 using Helper::Utils;
 
-template <>
-struct Helper::EnumTraits<Vantorel::Scripts::Setting> {
-    static constexpr int First = 0, Last = 2;
-};
-
 namespace {
 
 // Runs sequences for the tests.
