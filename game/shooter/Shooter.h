@@ -83,7 +83,8 @@ public:
     // Authored: preview.
     /// Box size (world units) each cell casts in shadow mode.
     Engine::Vector2 _shapeBoxSize;
-    /// The preview line, drawn exactly while aiming.
+    /// The preview line, drawn (enabled) exactly while aiming; its points are written in world
+    /// space, so it must use world space.
     Engine::LineRenderer* _previewLine = nullptr;
     /// What the plain preview ray can hit.
     Engine::LayerMask _previewLayer = 0;
@@ -103,8 +104,9 @@ public:
 
     // Aiming, firing and loading.
     /// Loads the next shape: it slides from the slot into the launcher while a new next shape
-    /// grows at the slot (the first spawn of a level creates both). Ends with `CanShoot` true.
-    /// Started by the board once it is set up and after every resolved landing. Run on this.
+    /// grows at the slot (the first spawn of a level creates both). `CanShoot` is false while it
+    /// runs and true at its end. Started by the board once it is set up and after every resolved
+    /// landing, when no shape is loaded. Run on this.
     Engine::Sequence SpawnNextShape();
     /// Starts `SpawnNextShape` on this shooter (for scene controls).
     void CreateNextShape();

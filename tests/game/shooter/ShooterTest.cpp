@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -228,12 +229,17 @@ TEST_F(ShooterAiming, PlainPreviewEndsHalfAStepBeforeWhatItHitsOrShrinksToTheLau
 class ShooterFiring : public LauncherTest {};
 
 TEST_F(ShooterFiring, OneReleaseFiresExactlyOneShape) {
-    Make();
+    Make({}, [](SceneFixture& fixture) {
+        fixture.Launcher()->_shooterAnimator = fixture.Launcher()->GetNode().AddComponent<Engine::Animator>();
+    });
     Load();
+    Engine::Animator& animator = *S()._shooterAnimator;
     BlockShape* fired = S().CurrentShape();
     BlockShape* waiting = S().NextShape();
     PressAndHold({0.5f, -3, 0});
+    EXPECT_TRUE(animator.GetBool("Aiming"));
     f->PointerUp();
+    EXPECT_FALSE(animator.GetBool("Aiming"));
 
     EXPECT_FALSE(S().CanShoot);
     EXPECT_FALSE(S().IsAiming());
@@ -332,4 +338,32 @@ TEST_F(ShooterShadow, ShadowShowsWhereTheShapeLandsAndHidesOnRelease) {
     for (BlockShape* shape : f->GetScene().FindAll<BlockShape>(true))
         if (shape->_blocks.empty() || shape->_blocks[0]->GetCollider() == nullptr) ++shadows;
     EXPECT_EQ(shadows, 1);
+}
+
+TEST_F(ShooterShadow, ShadowAndExtentFollowARotatedShape) {
+    Make([](Shooter& s) {
+        s._shadowCast = true;
+        s._shadowScale = {1, 1, 1};
+        s._rotationStep = {0, 0, -90};
+        s._usePreset = true;
+        s._blockList = {ShapeIndex::TriominoI};
+    });
+    Load();
+    // Three in a row, one cell each side of the launcher; upright after a quarter turn.
+    const Engine::Vector2 lying = S().CurrentShape()->GetBounds();
+    EXPECT_NEAR(lying.x, -1, Eps);
+    EXPECT_NEAR(lying.y, 1, Eps);
+    S().RotateRight();
+    f->Seconds(0.3f);
+    PressAndHold({30, -3, 0});
+
+    ASSERT_NE(S().ShadowShape(), nullptr);
+    const Engine::Vector3 up = S().ShadowShape()->GetNode().Up();
+    EXPECT_NEAR(up.x, 1, Eps);
+    EXPECT_NEAR(up.y, 0, Eps);
+    // The extent was read from the upright cells when the aim began, so the launcher now
+    // reaches the board's edge.
+    EXPECT_NEAR(S()._shapeBounds.x, 0, Eps);
+    EXPECT_NEAR(S()._shapeBounds.y, 0, Eps);
+    EXPECT_NEAR(Launcher().Position().x, 4, Eps);
 }
