@@ -174,6 +174,8 @@ private:
     void TryDropLoot(Bubble* bubble, float dropChance);
     void SetBubbleConnected(Bubble* bubble);
     void DropBubble(Bubble* bubble);
+    /// Gravity, collider, dynamic body, spin and no constraints: a bubble already off the board falls.
+    void SetFalling(Bubble* bubble);
     /// Takes a bubble off the board: drop layer, drop area, world placement kept.
     void MoveToDropArea(Bubble* bubble);
 

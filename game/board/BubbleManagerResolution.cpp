@@ -139,8 +139,13 @@ void BubbleManager::DropFloatingBubbles() {
     for (Bubble* bubble : all) bubble->isConnected = false;
     for (Bubble* bubble : all)
         if (bubble->isSticky) SetBubbleConnected(bubble);
+    // All of them leave the board first and are then set loose: the body calls bring physics
+    // up to date with the scene, once here instead of once per falling bubble. The draws come
+    // in the same order as bubble by bubble.
     for (Bubble* bubble : all)
-        if (!bubble->isConnected) DropBubble(bubble);
+        if (!bubble->isConnected) MoveToDropArea(bubble);
+    for (Bubble* bubble : all)
+        if (!bubble->isConnected) SetFalling(bubble);
     Master::Audio::PlaySound(_floatingSound);
 }
 
@@ -154,6 +159,10 @@ void BubbleManager::SetBubbleConnected(Bubble* current) {
 
 void BubbleManager::DropBubble(Bubble* bubble) {
     MoveToDropArea(bubble);
+    SetFalling(bubble);
+}
+
+void BubbleManager::SetFalling(Bubble* bubble) {
     bubble->SetGravityScale(Engine::Random::Range(_dropGravity.x, _dropGravity.y));
     bubble->SetCollisionEnabled(true);
     bubble->SetRigidbodyActive(true);

@@ -1,0 +1,112 @@
+// The board's hot paths on a full 8 x 25 board: one whole resolution (a landing that removes a
+// large group and drops everything below it), the falling check alone, the group search alone
+// and one neighbour search (four short rays), the unit every visited bubble costs.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleManager.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+constexpr int Rows = 25;
+
+// Anchors on top, ten rows of red with one gap at the bottom right, and fourteen rows of
+// other colours (no red, no group of three) that hang from the reds only.
+::Rows FullBoard() {
+    ::Rows rows;
+    rows.emplace_back("bbbbbbbb");
+    for (int r = 1; r <= 10; ++r) rows.emplace_back(r == 10 ? "RRRRRRR." : "RRRRRRRR");
+    const char others[] = {'B', 'Y', 'G', 'P'};
+    for (int r = 11; r < Rows; ++r) {
+        std::string row;
+        for (int c = 0; c < 8; ++c) row += others[static_cast<size_t>((c + 2 * (r % 2)) % 4)];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The same board with every row anchored to the one above it through other colours only.
+::Rows AnchoredBoard() {
+    ::Rows rows;
+    const char colors[] = {'B', 'Y', 'G', 'P', 'C', 'R'};
+    rows.emplace_back("bbbbbbbb");
+    for (int r = 1; r < Rows; ++r) {
+        std::string row;
+        for (int c = 0; c < 8; ++c) row += colors[static_cast<size_t>((c + r) % 6)];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+SceneFixtureOptions Quiet() {
+    return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}};
+}
+
+void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
+    // Log lines would dominate; they go nowhere here.
+    auto previous = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<SceneFixture>(Quiet());
+        f->Board()._dropDelay = {1, 1};
+        f->SetupLayout(FullBoard());
+        f->Frames(1);
+        state.ResumeTiming();
+        // The landing's bubble, the snapping frame, the search and the removal's start, then
+        // the frame that runs the falling check.
+        f->Land({{7, 10, BubbleColor::Red}});
+        f->Frames(2);
+        state.PauseTiming();
+        if (f->DroppedCount() != 80 + 112) state.SkipWithError("the landing did not resolve as planned");
+        f.reset();
+        state.ResumeTiming();
+    }
+    Engine::Log::SetSink(previous);
+    state.SetLabel("8 x 25 board: 80 reds removed, 112 bubbles dropped");
+}
+
+void BM_FallingCheckOnAFullAnchoredBoard(benchmark::State& state) {
+    SceneFixture f(Quiet());
+    f.SetupLayout(AnchoredBoard());
+    f.Frames(1);
+    for (auto _ : state) f.Board().DropFloatingBubbles();
+    if (f.BubbleCount() != 200) state.SkipWithError("bubbles fell");
+    state.SetItemsProcessed(state.iterations() * 200);
+    state.SetLabel("200 bubbles visited, nothing falls");
+}
+
+void BM_GroupSearchOf80(benchmark::State& state) {
+    SceneFixture f(Quiet());
+    f.SetupLayout(FullBoard());
+    f.Frames(1);
+    Bubble* start = f.At(0, 1);
+    std::vector<Bubble*> list;
+    list.reserve(32);
+    for (auto _ : state) {
+        list.clear();
+        BubbleManager::CheckBubbleSequence(list, start);
+        benchmark::DoNotOptimize(list.data());
+    }
+    if (list.size() != 79) state.SkipWithError("unexpected group size");
+    state.SetItemsProcessed(state.iterations() * 79);
+}
+
+void BM_NeighborSearch(benchmark::State& state) {
+    SceneFixture f(Quiet());
+    f.SetupLayout(AnchoredBoard());
+    f.Frames(1);
+    Bubble* middle = f.At(4, 12);
+    for (auto _ : state) benchmark::DoNotOptimize(middle->GetNeighbors(BubbleManager::Directions));
+    state.SetLabel("four 0.7-unit rays");
+}
+
+} // namespace
+
+BENCHMARK(BM_ResolutionRemovingAGroupOf80AndDropping112)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FallingCheckOnAFullAnchoredBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupSearchOf80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighborSearch);
