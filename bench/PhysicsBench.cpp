@@ -67,7 +67,7 @@ void BM_NeighbourRays(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations() * 4);
-    state.SetLabel("4 rays of 0.7 units per item pair; items = rays");
+    state.SetLabel("one bubble's 4 rays of 0.7 units per iteration");
 }
 BENCHMARK(BM_NeighbourRays);
 
