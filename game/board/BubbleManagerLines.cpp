@@ -23,6 +23,8 @@ void BubbleManager::CheckBubbleLine(std::vector<Bubble*>& list, int minLineSize,
     if (count < minLineSize) return;
     for (int i = 0; i < count; ++i) {
         Bubble* bubble = hits[static_cast<size_t>(i)].node->GetComponent<Bubble>();
+        // Only bubbles belong on the line layer; anything else there is passed over.
+        if (!bubble) continue;
         bubble->isLined = true;
         if (std::find(list.begin(), list.end(), bubble) == list.end()) list.push_back(bubble);
     }

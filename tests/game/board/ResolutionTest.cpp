@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/RecordingSoundBackend.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -14,6 +16,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
+#include "game/presentation/Audio.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -234,6 +237,36 @@ TEST(Resolution, TheDangerLineLosesOnlyALandingThatRemovesNothing) {
         EXPECT_EQ(f.Board().IsGameOver(), !completesGroup);
         EXPECT_EQ(log.Count("Game Over!"), completesGroup ? 0 : 1);
     }
+}
+
+TEST(Resolution, PlaysItsSoundsOncePerLandingPerPopAndPerFallingCheck) {
+    Engine::RecordingSoundBackend& sounds = Engine::RecordingSoundBackend::Install();
+    // Each sound carries its own haptic, so the recorder tells them apart.
+    const auto landed = Engine::HapticPreset::Selection;
+    const auto popped = Engine::HapticPreset::LightImpact;
+    const auto fell = Engine::HapticPreset::Success;
+    auto count = [&](Engine::HapticPreset preset) {
+        return std::count(sounds.Haptics.begin(), sounds.Haptics.end(), preset);
+    };
+    SceneFixture f({.Customize = [&](SceneFixture& fixture) {
+        fixture.GetScene().CreateNode("Audio").AddComponent<Master::Audio>();
+        fixture.Board()._newBubblesSound.Haptic = landed;
+        fixture.Board()._destroySound.Haptic = popped;
+        fixture.Board()._floatingSound.Haptic = fell;
+    }});
+    NoDelays(f.Board());
+    f.SetupLayout({"bbbbbbbb", "RR......"});
+    f.Land({{2, 1, BubbleColor::Yellow}});
+    f.Seconds(0.5f);
+    EXPECT_EQ(count(landed), 1);
+    EXPECT_EQ(count(popped), 0);
+    EXPECT_EQ(count(fell), 0);
+    f.Land({{3, 1, BubbleColor::Yellow}, {4, 1, BubbleColor::Yellow}});
+    f.Seconds(0.5f);
+    EXPECT_EQ(count(landed), 2);
+    EXPECT_EQ(count(popped), 3);
+    EXPECT_EQ(count(fell), 1);
+    Engine::Sound::SetBackend(nullptr);
 }
 
 } // namespace
