@@ -207,6 +207,35 @@ TEST(Resolution, GoalBubblesEarnStarsAndDropCoinsByChanceOthersAlwaysDrop) {
     EXPECT_EQ(log.Count("Game Over!"), 1);
 }
 
+struct CoinCase {
+    double chanceDraw; // the unit drawn against the drop chance (1 here: no goals)
+    double amountDraw; // the unit mapped onto [2, 5)
+    bool lined;
+    int coins;
+};
+
+class CoinDrops : public testing::TestWithParam<CoinCase> {};
+
+TEST_P(CoinDrops, DrawTheAmountFromTheRangeAndMultiplyARowsBubbles) {
+    const CoinCase& c = GetParam();
+    SceneFixture f({.WithRewards = true});
+    f.Board()._dropLoot = {2, 5};
+    f.Board()._lineMultiplier = {1.5f, 1.5f};
+    f.SetupLayout({"bbbbbbbb", "R......."});
+    Bubble* red = f.At(0, 1);
+    red->isLined = c.lined;
+    // The removal's two delay draws, then at the pop: the chance, the amount, the row factor.
+    Engine::Random::Script({0, 0, c.chanceDraw, c.amountDraw, 0.5});
+    f.Board().DestroyBubblesInSequence({red}, false);
+    f.Seconds(0.5f);
+    EXPECT_EQ(GameData::Instance->GameCoins, c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, CoinDrops,
+                         testing::Values(CoinCase{0, 0, false, 2}, CoinCase{0.3, 0.5, false, 3},
+                                         CoinCase{0.99, 1, false, 4}, CoinCase{1, 0.5, false, 0},
+                                         CoinCase{0, 0.5, true, 5}));
+
 TEST(Resolution, SilentRemovalsAndBoardsWithoutGoalsScoreAsTheySay) {
     SceneFixture f({.WithRewards = true});
     NoDelays(f.Board());
