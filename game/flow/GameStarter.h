@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/PointerHandlers.h"
 
 namespace Master {
 
 /// A start control: a press on its UI element (or `StartGame`) raises `_onStart`, which the
 /// scene binds to what starts play (normally `GameManager::Play`).
-class GameStarter : public Engine::Behaviour<GameStarter> {
+class GameStarter : public Engine::Behaviour<GameStarter>, public Engine::PointerDownHandler {
 public:
     // Authored.
     Engine::Event<> _onStart;

@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/PointerHandlers.h"
 #include "game/presentation/Setting.h"
 
 namespace Vantorel::Scripts {
 
 /// A switch of the settings panel (music, sound effects or haptics). Its value lives in the
 /// stored settings under the switch's name; a press flips it.
-class SettingButton : public Engine::Behaviour<SettingButton> {
+class SettingButton : public Engine::Behaviour<SettingButton>, public Engine::PointerDownHandler {
 public:
     // Authored.
     /// Which switch this is; its name is the stored key.
