@@ -45,6 +45,8 @@ struct CountCase {
     std::vector<BubbleColor> colors;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.layout.front(); }
+
 class LayoutCounts : public testing::TestWithParam<CountCase> {};
 
 TEST_P(LayoutCounts, CountEveryChildOnceForItsColourAndOnceInTotal) {
@@ -124,6 +126,8 @@ struct PositionCase {
     Engine::Vector2 odd, scale;
     Vector3 expected;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ", " << c.width << ")"; }
 
 class BuilderPositions : public testing::TestWithParam<PositionCase> {};
 

@@ -97,11 +97,11 @@ TEST(BlockShapeQueries, ShadowLosesItsCollidersAndCanGoNeutral) {
     }
 }
 
-// Counts the contact notices the shape's node receives.
+// Counts the contact notices the shape's node receives, into a count that outlives the shape.
 class ContactCounter : public Engine::Behaviour<ContactCounter> {
 public:
-    int Contacts = 0;
-    void OnCollisionEnter2D(const Engine::Collision2D&) override { ++Contacts; }
+    int* Contacts = nullptr;
+    void OnCollisionEnter2D(const Engine::Collision2D&) override { ++*Contacts; }
 };
 
 TEST(Landing, AShapeTouchingTheLimitAndABubbleInOneStepLandsOnce) {
@@ -112,11 +112,14 @@ TEST(Landing, AShapeTouchingTheLimitAndABubbleInOneStepLandsOnce) {
     const float x = f.CellCenter(3, 0).x + 0.5f;
     BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TriominoL, {x, f.Geometry().TopRowY - 1.8f, 0},
                                           {BubbleColor::Red, BubbleColor::Green, BubbleColor::Yellow});
-    auto* counter = shape->GetNode().AddComponent<ContactCounter>();
+    int contacts = 0;
+    shape->GetNode().AddComponent<ContactCounter>()->Contacts = &contacts;
     shape->_body->SetLinearVelocity({0, 3});
-    for (int i = 0; i < 60 && shape->IsActive(); ++i) f.FixedSteps(1);
-    ASSERT_FALSE(shape->IsActive());
-    EXPECT_EQ(counter->Contacts, 2);
+    // The landing step ends the frame that destroys the shape.
+    Engine::Weak<BlockShape> alive(shape);
+    for (int i = 0; i < 60 && alive; ++i) f.FixedSteps(1);
+    ASSERT_FALSE(alive);
+    EXPECT_EQ(contacts, 2);
     f.Frames(3);
     // One bubble per cell, snapped into the cells they stood in.
     EXPECT_EQ(f.BubbleCount(), 6 + 3);

@@ -37,6 +37,8 @@ struct LandingCase {
     Rows after;     // the board once the pops and falls are over
 };
 
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
 class Landings : public testing::TestWithParam<LandingCase> {};
 
 TEST_P(Landings, RemoveWhatTheyCompleteAndDropWhatHangsFromNothing) {
@@ -213,6 +215,10 @@ struct CoinCase {
     bool lined;
     int coins;
 };
+
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << "chance " << c.chanceDraw << " amount " << c.amountDraw << (c.lined ? " lined" : "");
+}
 
 class CoinDrops : public testing::TestWithParam<CoinCase> {};
 

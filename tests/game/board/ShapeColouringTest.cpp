@@ -21,6 +21,8 @@ struct CountCase {
     int expected;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.ratios.size() << " ratios, draw " << c.unit; }
+
 class ColorsCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ColorsCount, PicksTheFirstEntryWhoseRunningSumPassesTheDraw) {
