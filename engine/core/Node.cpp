@@ -43,15 +43,22 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshActive() {
+    // First every flag of the subtree, then the lifecycle: a component's Awake or OnEnable sees
+    // the whole subtree as it now is (a copied shape finds its active cells in its Awake).
+    std::vector<Node*> changed;
+    UpdateActiveFlags(changed);
+    if (!_scene || _scene->_building) return;
+    for (Node* node : changed)
+        for (size_t i = 0; i < node->_components.size(); ++i) node->_components[i]->Refresh();
+}
+
+void Node::UpdateActiveFlags(std::vector<Node*>& changed) {
     bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
-    // A template root (no parent, no scene) counts as active by its own flag.
     if (_activeInHierarchy == now) return;
     _activeInHierarchy = now;
-    // Components first, so a parent is enabled before its children (and disabled before them).
-    if (_scene && !_scene->_building) {
-        for (size_t i = 0; i < _components.size(); ++i) _components[i]->Refresh();
-    }
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActive();
+    // Parents before children, so a parent is enabled before its children (and disabled first).
+    changed.push_back(this);
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->UpdateActiveFlags(changed);
 }
 
 std::vector<Node*> Node::Children() const {

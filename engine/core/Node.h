@@ -181,6 +181,7 @@ private:
     bool WalkImpl(bool includeInactive, const std::function<bool(const Node&)>& visit) const;
     /// Recomputes active-in-hierarchy under this node and runs the lifecycle where it changed.
     void RefreshActive();
+    void UpdateActiveFlags(std::vector<Node*>& changed);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<Node> Detach();
     void AdoptChild(std::unique_ptr<Node> child, int index);

@@ -97,6 +97,23 @@ TEST(InstantiateTest, InactiveTemplateChildStaysAsleepUntilActivated) {
     EXPECT_EQ(p->Awakes, 1);
 }
 
+// Looks for its parts in Awake, as a block shape gathers its cells.
+class Gatherer : public Behaviour<Gatherer> {
+public:
+    size_t Found = 0;
+    void Awake() override { Found = GetNode().GetComponentsInChildren<Part>().size(); }
+};
+
+TEST(InstantiateTest, RootAwakeSeesTheCopiedChildrenActive) {
+    Scene scene("Test");
+    scene.Build();
+    Node& tpl = scene.CreateTemplate("Shape");
+    tpl.AddComponent<Gatherer>();
+    for (int i = 0; i < 3; ++i) tpl.AddChild("Cell").AddComponent<Part>();
+    Node& copy = Instantiate(tpl, nullptr);
+    EXPECT_EQ(copy.GetComponent<Gatherer>()->Found, 3u);
+}
+
 TEST(EventTest, ListenersRunInOrderAndTargetsThatDiedAreSkipped) {
     Scene scene("Test");
     scene.Build();
