@@ -1,5 +1,7 @@
 #include "game/presentation/GameUtils.h"
 
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -7,9 +9,28 @@
 
 namespace Helper {
 
+namespace {
+
+/// The scene's main camera, whether or not the camera has woken yet: a camera joins the live
+/// list only when it is enabled, which for a camera node further down the scene comes after
+/// this helper's creation. A camera tagged "MainCamera" first, else the first live camera,
+/// else the first enabled camera of the scene.
+Engine::Camera* SceneMainCamera(const Engine::Scene* scene) {
+    const std::vector<Engine::Camera*> cameras =
+        scene ? scene->FindAll<Engine::Camera>() : std::vector<Engine::Camera*>{};
+    for (Engine::Camera* camera : cameras)
+        if (camera->Enabled() && camera->GetNode().CompareTag("MainCamera")) return camera;
+    if (Engine::Camera* live = Engine::Camera::Main()) return live;
+    for (Engine::Camera* camera : cameras)
+        if (camera->Enabled()) return camera;
+    return nullptr;
+}
+
+} // namespace
+
 void GameUtils::Awake() {
     Instance = this;
-    _camera = Engine::Camera::Main();
+    _camera = SceneMainCamera(GetScene());
     _canvas = GetScene() ? GetScene()->FindFirst<Engine::Canvas>() : nullptr;
     _canvasTransform = _canvas ? _canvas->GetRectTransform() : nullptr;
     if (_canvasTransform) _canvasRect = _canvasTransform->GetRect();

@@ -16,18 +16,26 @@ namespace {
 // the same frame and the canvas helper.
 class GameUtilsTest : public testing::Test {
 protected:
-    void Build(bool screenSpaceCamera) {
+    // helperFirst: the helper's node comes before the camera's and the canvas's, so it is
+    // created before the camera has woken.
+    void Build(bool screenSpaceCamera, bool helperFirst = false) {
         Engine::Canvas::SetScreenSize(1080, 1920);
         _scene = std::make_unique<Engine::Scene>("Canvas", [&](Engine::Scene& s) {
+            auto addHelper = [&] {
+                utils = s.CreateNode("Canvas helper").AddComponentWith<GameUtils>([&](GameUtils& g) {
+                    g._screenSpaceCamera = screenSpaceCamera;
+                });
+            };
+            if (helperFirst) addHelper();
+            // A second, untagged camera ahead of the main one.
+            if (helperFirst) s.CreateNode("Other camera").AddComponent<Engine::Camera>();
             Engine::Node& cameraNode = s.CreateNode("Main camera");
             cameraNode.SetTag("MainCamera");
             cameraNode.SetPosition({0, 0, -10});
             camera = cameraNode.AddComponent<Engine::Camera>(
                 Engine::CameraDef{.OrthographicSize = 10, .PixelWidth = 1080, .PixelHeight = 1920});
             canvas = &Engine::CreateCanvas(s, "Canvas");
-            utils = s.CreateNode("Canvas helper").AddComponentWith<GameUtils>([&](GameUtils& g) {
-                g._screenSpaceCamera = screenSpaceCamera;
-            });
+            if (!helperFirst) addHelper();
         });
         _scene->Build();
     }
@@ -51,6 +59,16 @@ TEST_F(GameUtilsTest, TakesTheCameraAndTheFirstCanvasAtCreation) {
     EXPECT_EQ(utils->_canvasTransform, canvas->GetRectTransform());
     EXPECT_FLOAT_EQ(utils->_canvasRect.width, 1080);
     EXPECT_FLOAT_EQ(utils->_canvasRect.height, 1920);
+}
+
+TEST_F(GameUtilsTest, FindsTheMainCameraAndCanvasWhenCreatedBeforeThem) {
+    Build(false, true);
+    EXPECT_EQ(utils->_camera, camera);
+    EXPECT_EQ(utils->_canvas, canvas);
+    EXPECT_FLOAT_EQ(utils->_canvasRect.width, 1080);
+    const Engine::Vector3 p = utils->WorldToCanvasPosition({5, -2, 0});
+    EXPECT_NEAR(p.x, 540 + 5 * 96, 1e-3);
+    EXPECT_NEAR(p.z, 10, 1e-4);
 }
 
 TEST_F(GameUtilsTest, OverlayCanvasPositionsAreScreenPixelsWithDepth) {
