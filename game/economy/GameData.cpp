@@ -37,7 +37,11 @@ int GameData::Diamonds() { return Engine::Settings::GetInt(DiamondsKey, 0); }
 void GameData::Diamonds(int diamonds) { Engine::Settings::SetInt(DiamondsKey, diamonds); }
 
 void GameData::NextLevel() { Level(Level() + 1); }
-void GameData::PreviousLevel() { Level(Level() - 1); }
+void GameData::PreviousLevel() {
+    // Level numbers count from 0; a level -1 would select no record and break the next load.
+    const int level = Level();
+    Level(level > 0 ? level - 1 : 0);
+}
 
 int GameData::GetCurrency(CurrencyType currency) {
     switch (currency) {

@@ -55,7 +55,7 @@ public:
     static void Diamonds(int diamonds);
     /// Stored level + 1.
     static void NextLevel();
-    /// Stored level - 1 (not guarded: at 0 it stores -1).
+    /// Stored level - 1, but never below 0: no level record can be selected for -1.
     static void PreviousLevel();
     /// The stored balance of currency. Throws std::out_of_range naming "currency" for a value
     /// outside `CurrencyType`.

@@ -30,7 +30,7 @@ public:
     int OverrideLevel(int level) const { return _startLevel >= 0 ? _startLevel : level; }
     /// The record index for a level number (0 or more): level itself while it is below Count(),
     /// then s + (level - s) mod (Count() - s) with s = `_skipLevels`, so the records from s on
-    /// repeat in order for ever.
+    /// repeat in order for ever. A negative number (a broken store) gives record 0.
     int CorrectLevel(int level) const;
 };
 

@@ -197,6 +197,10 @@ TEST_F(GameDataTest, NextLevelStoresButLeavesTheLabel) {
     GameData::PreviousLevel();
     GameData::PreviousLevel();
     EXPECT_EQ(GameData::Level(), 1);
+    // Level numbers count from 0: going back stops there.
+    GameData::PreviousLevel();
+    GameData::PreviousLevel();
+    EXPECT_EQ(Engine::Settings::GetInt("Level", -1), 0);
 }
 
 TEST_F(GameDataTest, RunningValuesAddAndShow) {

@@ -191,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelSelection,
                          testing::Values(SelectionCase{0, -1, 0}, SelectionCase{9, -1, 9}, SelectionCase{10, -1, 3},
                                          SelectionCase{16, -1, 9}, SelectionCase{17, -1, 3},
                                          // The override wins whatever the stored level.
-                                         SelectionCase{0, 4, 4}, SelectionCase{17, 4, 4}));
+                                         SelectionCase{0, 4, 4}, SelectionCase{17, 4, 4},
+                                         // A broken store's negative level plays the first record.
+                                         SelectionCase{-1, -1, 0}));
 
 TEST_F(FlowTest, PlayGivesTheChallengeTheStoredLevelNotTheOverride) {
     Engine::Settings::SetInt("Level", 12);

@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LoopRule,
                              // Only the last record loops.
                              LoopCase{5, 4, 5, 4}, LoopCase{5, 4, 123, 4},
                              // A single record is played for ever.
-                             LoopCase{1, 0, 0, 0}, LoopCase{1, 0, 50, 0}));
+                             LoopCase{1, 0, 0, 0}, LoopCase{1, 0, 50, 0},
+                             // A negative number from a broken store still names a record.
+                             LoopCase{10, 3, -1, 0}, LoopCase{4, 0, -9, 0}));
 
 TEST(LevelListOverride, StartLevelWinsOverTheStoredLevel) {
     const LevelList list = MakeList(10, 3, 4);
