@@ -7,6 +7,7 @@
 #include "engine/storage/Settings.h"
 #include "game/economy/AnimatedText.h"
 #include "game/economy/GameData.h"
+#include "tests/game/economy/EconomyScene.h"
 #include "tests/support/GameTestEnvironment.h"
 
 using Master::AnimatedText;
@@ -221,11 +222,6 @@ TEST_F(GameDataTest, RunningValuesAddAndShow) {
     EXPECT_EQ(stars->_value, 3);
 }
 
-TEST_F(GameDataTest, StarsLootIsNotCountedAtOnce) {
-    Build();
-    data->AddStarsLoot(5, {0, 0, 0}, true);
-    EXPECT_EQ(data->Stars, 0);
-}
 
 TEST_F(GameDataTest, RunningValuesStartAgainWithTheScene) {
     Build();
@@ -246,6 +242,26 @@ TEST_F(GameDataTest, InstanceIsClearedWhenDestroyed) {
     _scene->Destroy(&data->GetNode());
     _scene->Tick(0.016f);
     EXPECT_EQ(GameData::Instance, nullptr);
+}
+
+// Star loot through the real loot manager: nothing is counted when it is sent, each star as it
+// lands on the counter.
+class GameDataStarsLoot : public EconomyTest::EconomyScene {};
+
+TEST_F(GameDataStarsLoot, StarsAreCountedOnlyWhenTheLootArrives) {
+    Build();
+    Tick();
+    Data().AddStarsLoot(3, {0, 0, 0}, true);
+    EXPECT_EQ(Data().Stars, 0) << "sent, not yet arrived";
+    ASSERT_FALSE(Flying().empty()) << "the stars fly to the counter";
+    std::vector<int> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        Tick();
+        if (seen.empty() || seen.back() != Data().Stars) seen.push_back(Data().Stars);
+    }
+    EXPECT_EQ(Data().Stars, 3);
+    EXPECT_EQ(seen.front(), 0) << "a flight takes time";
+    EXPECT_EQ(Arrivals(), 3);
 }
 
 } // namespace
