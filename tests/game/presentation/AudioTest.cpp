@@ -25,6 +25,8 @@ Engine::AudioClipPtr Clip(const char* name) { return Engine::AudioClip::Create(n
 struct AudioScene {
     // Which switches exist, and their default values.
     std::optional<bool> music, sound, haptics;
+    // Whether the switches' nodes come before the audio node (the switches then wake first).
+    bool switchesFirst = false;
     SimpleSound buttonSound{.Haptic = HapticPreset::LightImpact, .Clip = Clip("button"), .Volume = 0.5f};
 
     std::unique_ptr<Engine::Scene> scene;
@@ -46,15 +48,19 @@ struct AudioScene {
                         if (setting == Setting::Music) b._onChange.AddListener([this](bool on) { musicLooks.push_back(on); });
                     });
             };
-            // The switches come after the audio node, so Audio wakes first here; the music must
-            // end in the stored state whichever comes first.
+            // Components wake in node order: by default the audio node comes first, so Audio
+            // wakes before the switches; the music must end in the stored state either way.
+            auto makeSwitches = [&] {
+                musicButton = makeSwitch(Setting::Music, music);
+                soundButton = makeSwitch(Setting::Sound, sound);
+                hapticsButton = makeSwitch(Setting::Haptics, haptics);
+            };
+            if (switchesFirst) makeSwitches();
             Engine::Node& node = s.CreateNode("Audio");
             node.SetPosition({1, 2, 0});
             Engine::Node& musicNode = s.CreateNode("Music player");
             musicSource = musicNode.AddComponentWith<Engine::MusicSource>([](Engine::MusicSource& m) { m._clip = Clip("loop"); });
-            musicButton = makeSwitch(Setting::Music, music);
-            soundButton = makeSwitch(Setting::Sound, sound);
-            hapticsButton = makeSwitch(Setting::Haptics, haptics);
+            if (!switchesFirst) makeSwitches();
             audio = node.AddComponentWith<Audio>([this](Audio& a) {
                 a._musicButton = musicButton;
                 a._soundButton = soundButton;
@@ -268,6 +274,31 @@ TEST(SettingSwitch, MusicEndsInTheStoredStateAfterAReload) {
     // The builder made new components; the stored off state holds.
     EXPECT_FALSE(a.musicSource->Enabled());
     EXPECT_FALSE(env.Sound().IsMusicPlaying());
+}
+
+TEST(SettingSwitch, MusicFollowsTheStoredValueWhicheverWakesFirst) {
+    struct Case {
+        std::optional<int> stored;
+        bool defaultValue;
+        bool switchesFirst;
+        bool playing;
+    };
+    for (const Case c : {Case{1, false, false, true}, Case{1, false, true, true}, Case{0, true, false, false},
+                         Case{0, true, true, false}, Case{std::nullopt, true, true, true},
+                         Case{std::nullopt, false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? *c.stored : -1) << ", switches first "
+                                        << c.switchesFirst);
+        TestSupport::GameTestEnvironment env;
+        if (c.stored) Engine::Settings::SetInt("Music", *c.stored);
+        AudioScene a;
+        a.music = c.defaultValue;
+        a.switchesFirst = c.switchesFirst;
+        a.Build();
+        EXPECT_EQ(a.musicSource->Enabled(), c.playing);
+        a.scene->Tick(0.016f);
+        EXPECT_EQ(env.Sound().IsMusicPlaying(), c.playing);
+        EXPECT_EQ(a.musicLooks, std::vector<bool>{c.playing});
+    }
 }
 
 TEST(AudioMusic, NoMusicSwitchKeepsTheMusicOff) {
