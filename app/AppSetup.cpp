@@ -1,0 +1,49 @@
+#include "app/AppSetup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/scene/GameConfig.h"
+#include "app/scene/LevelAssembly.h"
+#include "engine/storage/Settings.h"
+#include "game/flow/LevelLoader.h"
+
+namespace AppSetup {
+
+void OpenSave() {
+    // When the folder cannot be written the game still plays, from memory; the store says so.
+    Engine::Settings::OpenDefault();
+}
+
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options) {
+    std::filesystem::path folder = options.DataFolder.empty() ? std::filesystem::path(POPGRID_DATA_DIR)
+                                                              : std::filesystem::path(options.DataFolder);
+    auto result = LoadLevelFiles(folder / "levels", SceneLayout::Geometry());
+    if (!result) {
+        std::fprintf(stderr, "popgrid: %s\n", result.Error().Message().c_str());
+        return nullptr;
+    }
+    return std::make_shared<const Vantorel::LevelMap::LevelListFile>(std::move(result.Value()));
+}
+
+namespace {
+// A "Vm...:  1234 kB" line of /proc/self/status, in MiB.
+double StatusMiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size()) / 1024.0;
+    return 0;
+}
+} // namespace
+
+double ResidentMiB() { return StatusMiB("VmRSS"); }
+double PeakResidentMiB() { return StatusMiB("VmHWM"); }
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+} // namespace AppSetup

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace Vantorel::LevelMap {
+struct LevelListFile;
+}
+
+/// What every mode of the program does before it plays.
+namespace AppSetup {
+
+/// Opens the save (in $POPGRID_SAVE_DIR when it is set) as the stored settings.
+void OpenSave();
+
+/// Reads the level files of the data folder. A bad file prints "popgrid: <file>:<line>: <fault>"
+/// on standard error and gives null: the game refuses to start on a broken level.
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options);
+
+/// Resident memory now and at its peak, MiB (0 where the system does not tell).
+double ResidentMiB();
+double PeakResidentMiB();
+/// Processor seconds used so far (user and system).
+double CpuSeconds();
+
+} // namespace AppSetup

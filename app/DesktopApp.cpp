@@ -1,0 +1,107 @@
+#include "app/DesktopApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/AppSetup.h"
+#include "app/CommandLine.h"
+#include "app/scene/GameSession.h"
+#include "app/scene/GameSounds.h"
+#include "engine/audio/MusicSource.h"
+#include "engine/audio/Sound.h"
+#include "engine/backend/sdl/SdlDesktopEvents.h"
+#include "engine/backend/sdl/SdlSoundBackend.h"
+#include "engine/backend/sdl/SdlWindowTarget.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
+#include "game/flow/GameManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+// Pauses the level (showing the pause panel) unless it is paused already.
+void PauseGame() {
+    if (Master::GameManager::Instance && Engine::Time::TimeScale() > 0) Master::GameManager::Instance->Pause();
+}
+
+} // namespace
+
+int RunDesktop(const CommandLine& options, double startSeconds) {
+    AppSetup::OpenSave();
+    auto levels = AppSetup::LoadLevels(options);
+    if (!levels) return 2;
+
+    auto window = Engine::SdlWindowTarget::Create({.Title = "Popgrid", .Width = options.Width, .Height = options.Height});
+    if (!window) return 1;
+    Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
+    if (!options.Verbose)
+        Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
+            if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+
+    GameConfig config;
+    config.Levels = levels;
+    Engine::Vector2Int size = window->PixelSize();
+    GameSession session(config, size.x, size.y, static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()),
+                        false);
+
+    Engine::DrawList frame;
+    const double frameSeconds = 1.0 / 60.0;
+    double last = Now();
+    double firstFrame = 0;
+    int frames = 0;
+    bool quit = false;
+    while (!quit) {
+        const double frameStart = Now();
+        session.BeginFrame();
+        const Engine::DesktopEvents events = Engine::PumpDesktopEvents(*window);
+        if (events.Quit) break;
+        if (events.Resized) {
+            size = window->PixelSize();
+            session.SetFrameSize(size.x, size.y);
+        }
+        if (events.ToggleFullscreen) window->SetFullscreen(!window->IsFullscreen());
+        if (events.FocusLost || events.Minimized || events.Back) PauseGame();
+
+        // Real time, but never a huge step after a stall (a dragged window, a breakpoint).
+        const double now = Now();
+        const float delta = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        session.Tick(delta);
+
+        frame.Clear();
+        session.BuildFrame(frame);
+        window->Present(frame);
+        ++frames;
+
+        if (frames == 1) {
+            firstFrame = Now() - startSeconds;
+            // The music takes a while to make: after the first frame is up, not before.
+            GameSounds::SetMusic(GameSounds::MakeMusic());
+            if (auto* music = session.Scene().FindFirst<Engine::MusicSource>()) music->SetClip(GameSounds::Music());
+        }
+        if (options.QuitAfter > 0 && frames >= options.QuitAfter) quit = true;
+
+        // The software renderer does not wait for the display: keep to 60 frames a second.
+        if (!window->HasVSync()) {
+            const double spent = Now() - frameStart;
+            if (spent < frameSeconds)
+                std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+        }
+    }
+    if (options.QuitAfter > 0)
+        fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; driver {}\n",
+                   firstFrame * 1000, frames, AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(),
+                   Now() - startSeconds, window->DriverName());
+    // The scene goes before the sound and the window it plays and draws through.
+    Engine::Log::SetSink({});
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/AppSetup.h"
+#include "app/CommandLine.h"
+#include "app/RunReport.h"
+#include "app/scene/BotRun.h"
+#include "app/scene/GameSession.h"
+#include "engine/backend/sdl/SdlHeadlessTarget.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+
+namespace {
+
+GameConfig MakeConfig(std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels) {
+    GameConfig config;
+    config.Levels = std::move(levels);
+    return config;
+}
+
+} // namespace
+
+int RunHeadless(const CommandLine& options) {
+    AppSetup::OpenSave();
+    auto levels = AppSetup::LoadLevels(options);
+    if (!levels) return 2;
+    GameSession session(MakeConfig(levels), options.Width, options.Height, options.Seed, true);
+
+    BotRunOptions run;
+    run.Levels = options.Levels;
+    run.EchoInfo = options.Verbose;
+    run.OnLevel = [](const LevelResult& l) {
+        fmt::print("level {:>3} (record {:>2}): {} in {:>3} shots, {:>5} frames, score {:>5}, stars {:>3}, coins +{}, xp +{}\n",
+                   l.StoredLevel + 1, l.Record, l.Won ? "won " : "lost", l.Shots, l.Frames, l.Score, l.Stars, l.CoinsGained,
+                   l.Xp);
+        std::fflush(stdout);
+    };
+    const BotRunResult result = RunBot(session, run);
+    const int wins = result.Wins();
+    fmt::print("{} levels: {} won, {} lost; {} frames in {:.2f} s ({:.0f} frames/s); stored level {}, coins {}\n",
+               result.Levels.size(), wins, static_cast<int>(result.Levels.size()) - wins, result.Frames, result.Seconds,
+               result.Seconds > 0 ? static_cast<double>(result.Frames) / result.Seconds : 0.0, result.FinalLevel + 1,
+               result.FinalCoins);
+    if (result.Failed) fmt::print(stderr, "popgrid: the run failed: {}\n", result.Failure);
+    if (!options.ReportFile.empty() &&
+        !WriteTextFile(options.ReportFile, RunReportJson(result, options.Seed, options.Levels))) {
+        fmt::print(stderr, "popgrid: could not write the report '{}'\n", options.ReportFile);
+        return 1;
+    }
+    return result.Failed ? 1 : 0;
+}
+
+int RunScreenshot(const CommandLine& options) {
+    AppSetup::OpenSave();
+    auto levels = AppSetup::LoadLevels(options);
+    if (!levels) return 2;
+    GameSession session(MakeConfig(levels), options.Width, options.Height, options.Seed, options.WithBot);
+    auto quiet = options.Verbose ? Engine::Log::Sink{}
+                                 : Engine::Log::Sink([](Engine::Log::Level level, std::string_view line) {
+                                       if (level != Engine::Log::Level::Info)
+                                           std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+                                   });
+    Engine::Log::Sink previous = Engine::Log::SetSink(quiet);
+    for (int i = 0; i < options.Frames; ++i) session.Step();
+
+    Engine::SdlHeadlessTarget target(options.Width, options.Height);
+    if (!target.Valid()) return 1;
+    Engine::DrawList frame;
+    session.BuildFrame(frame);
+    target.Draw(frame);
+    Engine::Log::SetSink(previous);
+    if (!target.SavePng(options.ScreenshotFile)) return 1;
+    fmt::print("{}: {} x {} after {} frames\n", options.ScreenshotFile, options.Width, options.Height, options.Frames);
+    return 0;
+}

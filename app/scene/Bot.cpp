@@ -1,0 +1,226 @@
+#include "app/scene/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/scene/GameConfig.h"
+#include "engine/core/Node.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/BlockBubble.h"
+#include "game/board/BlockShape.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleManager.h"
+#include "game/board/Challenge.h"
+#include "game/shooter/BoosterButton.h"
+#include "game/shooter/Shooter.h"
+#include "game/shooter/ShooterBooster.h"
+
+namespace {
+
+// Frames a person takes between seeing something and acting on it.
+constexpr int LookFrames = 6;
+constexpr int RecapFrames = 30;
+// Board boosters a level may use.
+constexpr int MostLineClears = 2;
+constexpr int MostPacks = 2;
+constexpr int MostRecolours = 3;
+
+bool Live(const Engine::Node* node) { return node && node->ActiveInHierarchy(); }
+
+Engine::Vector2 ScreenCentre(const Engine::Node& node) {
+    const auto* rect = node.GetComponent<Engine::RectTransform>();
+    if (!rect) return {};
+    return rect->ScreenRect().Center();
+}
+
+} // namespace
+
+Bot::Bot(std::uint32_t seed) : _random(seed) {}
+
+void Bot::StartLevel() {
+    _shots = 0;
+    _boosters = 0;
+    _turnsThisShot = 0;
+    _swappedThisShot = false;
+    _lineClears = _packs = _recolours = 0;
+    _recapFrames = 0;
+}
+
+void Bot::Step(const GameSceneParts& parts) {
+    if (!_script.empty()) {
+        const Frame frame = _script.front();
+        _script.pop_front();
+        switch (frame.kind) {
+        case Frame::Kind::Press:
+            Engine::Input::SetPointer(frame.at.x, frame.at.y, true);
+            _pointerDown = true;
+            break;
+        case Frame::Kind::Move: Engine::Input::SetPointerPosition(frame.at.x, frame.at.y); break;
+        case Frame::Kind::Release:
+            Engine::Input::SetPointer(frame.at.x, frame.at.y, false);
+            _pointerDown = false;
+            break;
+        case Frame::Kind::Wait: break;
+        }
+        return;
+    }
+    if (_wait > 0) {
+        --_wait;
+        return;
+    }
+    Play(parts);
+}
+
+void Bot::Tap(Engine::Vector2 screen, int settleFrames) {
+    _script.push_back({Frame::Kind::Press, screen});
+    _script.push_back({Frame::Kind::Release, screen});
+    for (int i = 0; i < settleFrames; ++i) _script.push_back({Frame::Kind::Wait, screen});
+}
+
+bool Bot::TapButton(const GameSceneParts& parts, int booster) {
+    if (booster < 0 || booster >= static_cast<int>(parts.Boosters.size())) return false;
+    BoosterButton* button = parts.Boosters[static_cast<size_t>(booster)];
+    if (!button || !button->IsAllowed() || !Live(&button->GetNode())) return false;
+    Tap(ScreenCentre(button->GetNode()), LookFrames);
+    ++_boosters;
+    return true;
+}
+
+void Bot::Play(const GameSceneParts& parts) {
+    // Panels first: resume a paused game, start a level, leave the recap.
+    if (Live(parts.PausePanel) && parts.ResumeButton) {
+        Tap(ScreenCentre(parts.ResumeButton->GetNode()), LookFrames);
+        return;
+    }
+    if (Live(parts.StartOverlay)) {
+        Tap(ScreenCentre(*parts.StartOverlay), LookFrames);
+        return;
+    }
+    if (Live(parts.RecapButtons)) {
+        if (++_recapFrames < RecapFrames) return;
+        _recapFrames = 0;
+        Engine::Button* button = parts.NextButton && Live(&parts.NextButton->GetNode()) ? parts.NextButton : parts.RetryButton;
+        if (button && button->IsInteractable()) Tap(ScreenCentre(button->GetNode()), LookFrames);
+        return;
+    }
+
+    Shooter* shooter = parts.Launcher;
+    if (!shooter || !parts.Board || !shooter->CanShoot || !shooter->Enabled() || shooter->IsAiming() ||
+        !shooter->CurrentShape() || !Live(&shooter->GetNode()))
+        return;
+
+    const BoardGeometry geometry = SceneLayout::Geometry();
+    const float boardLeft = -static_cast<float>(geometry.LineSize) * 0.5f;
+    const BoardModel board = ReadBoard(parts);
+    GoalNeeds needs(BubbleColorCount, 0);
+    if (parts.Goals)
+        for (int s = 0; s < BubbleColorCount; ++s)
+            needs[static_cast<size_t>(s)] = std::max(0, parts.Goals->_currentTarget[static_cast<size_t>(s)] -
+                                                            parts.Goals->_currentCount[static_cast<size_t>(s)]);
+
+    const ShapeModel current = ReadShape(*shooter->CurrentShape());
+    const ShotOutcome now = BestShot(board, current, needs, boardLeft, shooter->_positionBounds);
+
+    // A quarter turn (or three) that lands better: turn, then look again.
+    if (_turnsThisShot < 3) {
+        int bestTurns = 0;
+        double bestScore = now.Score;
+        for (int t = 1; t < 4; ++t) {
+            const ShotOutcome turned = BestShot(board, current.Turned(t), needs, boardLeft, shooter->_positionBounds);
+            if (turned.Score > bestScore + 4) {
+                bestScore = turned.Score;
+                bestTurns = t;
+            }
+        }
+        if (bestTurns != 0 &&
+            TapButton(parts, static_cast<int>(bestTurns == 3 ? ShooterBooster::RotateLeft : ShooterBooster::RotateRight))) {
+            ++_turnsThisShot;
+            return;
+        }
+    }
+    // The waiting piece fits much better: swap them.
+    if (!_swappedThisShot && shooter->NextShape()) {
+        const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, boardLeft, shooter->_positionBounds);
+        if (next.Score > now.Score + 12 && TapButton(parts, static_cast<int>(ShooterBooster::SwapBubbles))) {
+            _swappedThisShot = true;
+            return;
+        }
+    }
+    // Close to the danger line with nothing good to play: clear the lowest row, pack the
+    // columns, or try other colours.
+    const bool cramped = board.LowestRow() >= board.DangerRow - 3;
+    if ((now.Loses || (cramped && now.Popped == 0)) ) {
+        if (_lineClears < MostLineClears && TapButton(parts, static_cast<int>(ShooterBooster::DestroyLine))) {
+            ++_lineClears;
+            return;
+        }
+        if (_packs < MostPacks && TapButton(parts, static_cast<int>(ShooterBooster::CompressBlock))) {
+            ++_packs;
+            return;
+        }
+        if (_recolours < MostRecolours && TapButton(parts, static_cast<int>(ShooterBooster::Randomize))) {
+            ++_recolours;
+            return;
+        }
+    }
+    // Now and then, with nothing to pop, a person tries new colours.
+    if (now.Popped == 0 && _recolours < MostRecolours && std::uniform_int_distribution<int>(0, 99)(_random) < 4 &&
+        TapButton(parts, static_cast<int>(ShooterBooster::Randomize))) {
+        ++_recolours;
+        return;
+    }
+    Fire(parts, now.Valid ? now.LauncherX : 0);
+}
+
+void Bot::Fire(const GameSceneParts& parts, float launcherX) {
+    const Engine::Camera* camera = parts.Camera;
+    if (!camera) return;
+    const Engine::Vector3 home = parts.Launcher->GetNode().Position();
+    auto screen = [&](float x, float y) {
+        const Engine::Vector3 s = camera->WorldToScreenPoint({x, y, 0});
+        return Engine::Vector2{s.x, s.y};
+    };
+    // Press above the launcher, drag across to the column, hold a moment, let go.
+    const Engine::Vector2 from = screen(home.x, home.y + 1.8f);
+    const Engine::Vector2 to = screen(launcherX, home.y + 2.4f);
+    _script.push_back({Frame::Kind::Press, from});
+    for (int i = 1; i <= 3; ++i) {
+        const float t = static_cast<float>(i) / 3.0f;
+        _script.push_back({Frame::Kind::Move, from + (to - from) * t});
+    }
+    for (int i = 0; i < 3; ++i) _script.push_back({Frame::Kind::Move, to});
+    _script.push_back({Frame::Kind::Release, to});
+    ++_shots;
+    _turnsThisShot = 0;
+    _swappedThisShot = false;
+    _wait = LookFrames;
+}
+
+BoardModel Bot::ReadBoard(const GameSceneParts& parts) const {
+    const BoardGeometry geometry = SceneLayout::Geometry();
+    BoardModel board(geometry.LineSize, 24,
+                     static_cast<int>(std::floor(geometry.TopRowY - geometry.DangerLineY)) + 1);
+    const float boardLeft = -static_cast<float>(geometry.LineSize) * 0.5f;
+    for (Bubble* bubble : parts.Board->GetAllBubbles()) {
+        const Engine::Vector3 p = bubble->GetNode().Position();
+        const int column = static_cast<int>(std::floor(p.x - boardLeft));
+        const int row = static_cast<int>(std::lround(geometry.TopRowY - p.y));
+        board.Set(column, row, ToIndex(bubble->Color()), bubble->isSticky);
+    }
+    return board;
+}
+
+ShapeModel Bot::ReadShape(const BlockShape& shape) const {
+    ShapeModel model;
+    const Engine::Quaternion turn = shape.GetNode().LocalRotation();
+    for (const BlockBubble* cell : shape._blocks) {
+        if (!cell) continue;
+        const Engine::Vector3 o = turn * cell->GetNode().LocalPosition();
+        model.Offsets.push_back({o.x, o.y});
+        model.Colors.push_back(ToIndex(cell->Color()));
+    }
+    return model;
+}

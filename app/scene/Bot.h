@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <random>
+
+#include "app/scene/BotPlanner.h"
+#include "engine/core/Math.h"
+
+struct GameSceneParts;
+class BlockShape;
+
+/// A player for the headless runner, the tests and the benchmarks. It plays the real scene the
+/// way a person does, through the pointer only: it presses, drags and releases over the board to
+/// aim and fire, taps the booster buttons now and then, taps the start control, the pause
+/// panel's resume button, and the recap's next-level button after a win or its retry button
+/// after a loss. It looks at the board as shown (the bubbles' cells and colours, the pieces, the
+/// goals left) and aims by a simple rule: for each launcher position it works out where the
+/// piece would land and prefers matches, full rows and what the goals still need, turning or
+/// swapping the piece when that lands better and clearing the lowest row when the board nears
+/// the danger line.
+class Bot {
+public:
+    /// seed drives the bot's own choices (never the game's random generator).
+    explicit Bot(std::uint32_t seed);
+
+    /// Feeds this frame's pointer to `Engine::Input` from what the scene shows. Call once per
+    /// frame after `Input::BeginFrame` and before `Scene::Tick`.
+    void Step(const GameSceneParts& parts);
+
+    /// Shots fired and boosters used since the last `StartLevel`.
+    int Shots() const { return _shots; }
+    int BoostersUsed() const { return _boosters; }
+    /// Forgets the per-level counts (call when a new level begins).
+    void StartLevel();
+
+private:
+    struct Frame {
+        enum class Kind : std::uint8_t { Press, Move, Release, Wait } kind = Kind::Wait;
+        Engine::Vector2 at;
+    };
+    void Play(const GameSceneParts& parts);
+    void Tap(Engine::Vector2 screen, int settleFrames);
+    bool TapButton(const GameSceneParts& parts, int booster);
+    void Fire(const GameSceneParts& parts, float launcherX);
+    BoardModel ReadBoard(const GameSceneParts& parts) const;
+    ShapeModel ReadShape(const BlockShape& shape) const;
+
+    std::mt19937 _random;
+    std::deque<Frame> _script;
+    bool _pointerDown = false;
+    int _wait = 0;
+    int _shots = 0;
+    int _boosters = 0;
+    // Per shot: turns and swaps tried; per level: board boosters used.
+    int _turnsThisShot = 0;
+    bool _swappedThisShot = false;
+    int _lineClears = 0;
+    int _packs = 0;
+    int _recolours = 0;
+    int _recapFrames = 0;
+};

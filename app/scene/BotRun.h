@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class GameSession;
+
+/// One level as the bot played it.
+struct LevelResult {
+    /// The stored level number (from 0) and the level record it played.
+    int StoredLevel = 0;
+    int Record = 0;
+    bool Won = false;
+    int Shots = 0;
+    int Boosters = 0;
+    /// Frames from the level's start to its recap buttons.
+    std::uint64_t Frames = 0;
+    int Score = 0;
+    int Stars = 0;
+    int CoinsGained = 0;
+    /// XP the recap added to the rank.
+    int Xp = 0;
+};
+
+/// A whole run of the bot.
+struct BotRunResult {
+    std::vector<LevelResult> Levels;
+    /// Something went wrong (a level that never ended, an error logged); Failure says what.
+    bool Failed = false;
+    std::string Failure;
+    /// Error lines the game logged during the run.
+    std::vector<std::string> Errors;
+    std::uint64_t Frames = 0;
+    /// Real seconds the run took.
+    double Seconds = 0;
+    /// The stored level and coins when the run ended.
+    int FinalLevel = 0;
+    int FinalCoins = 0;
+    int Wins() const;
+};
+
+/// How a run goes.
+struct BotRunOptions {
+    int Levels = 10;
+    /// A level still going after this many frames counts as stuck (the run fails).
+    std::uint64_t MostFramesPerLevel = 60 * 300;
+    /// Pass the game's plain log lines on (warnings and errors always are).
+    bool EchoInfo = false;
+    /// Told about every level as it ends.
+    std::function<void(const LevelResult&)> OnLevel;
+};
+
+/// Lets session's bot play options.Levels levels in a row, each to its recap and on through the
+/// recap's button (so the last level's progress is stored too). Frames are 1/60 s of game time.
+BotRunResult RunBot(GameSession& session, const BotRunOptions& options);

@@ -1,0 +1,108 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "app/scene/BoardAssembly.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Button;
+class Camera;
+class Canvas;
+class Node;
+} // namespace Engine
+namespace Vantorel::LevelMap {
+class LevelList;
+struct LevelListFile;
+} // namespace Vantorel::LevelMap
+namespace Vantorel::Recaps {
+class RecapPanel;
+}
+namespace Vantorel::Ranks {
+class RankAnimator;
+}
+namespace Vantorel::Scripts {
+class GameData;
+}
+namespace Master {
+class GameManager;
+class GameStarter;
+} // namespace Master
+class BubbleManager;
+class Challenge;
+class Shooter;
+class BoosterButton;
+
+/// Where the game's world stands. The screen is laid out for a portrait reference frame of
+/// 1080 x 1920 pixels with 90 pixels per world unit: the world seen is 12 x 21.33 units, and
+/// the UI canvas (reference resolution, expanded to fit) matches it exactly, so UI placed in
+/// reference pixels lines up with the world at any window shape.
+namespace SceneLayout {
+/// Reference frame, pixels.
+inline constexpr float ReferenceWidth = 1080;
+inline constexpr float ReferenceHeight = 1920;
+/// Reference pixels per world unit.
+inline constexpr float PixelsPerUnit = 90;
+/// Half the reference frame's height and width in world units.
+inline constexpr float HalfHeight = ReferenceHeight / PixelsPerUnit * 0.5f;
+inline constexpr float HalfWidth = ReferenceWidth / PixelsPerUnit * 0.5f;
+/// Reference pixel row (from the top) of the board's upper edge, and the edge's world y.
+inline constexpr float BoardTopPixel = 340;
+inline constexpr float BoardTopY = 7;
+/// Rows of the board above the danger line.
+inline constexpr int BoardRows = 14;
+/// World y of the reference frame's centre, where the camera looks.
+inline constexpr float CameraY = BoardTopY - (ReferenceHeight * 0.5f - BoardTopPixel) / PixelsPerUnit;
+/// World y of a reference pixel row, and world x of a reference pixel column.
+constexpr float WorldY(float pixelRow) { return BoardTopY - (pixelRow - BoardTopPixel) / PixelsPerUnit; }
+constexpr float WorldX(float pixelColumn) { return (pixelColumn - ReferenceWidth * 0.5f) / PixelsPerUnit; }
+/// World y of the launcher (the loaded shape's centre) and of the booster bar's top edge.
+inline constexpr float LauncherY = -8;
+inline constexpr float BoosterTopPixel = 1792;
+/// The board's geometry: 8 columns, top row centred half a unit below the upper edge, the
+/// danger line under the 14th row, the kill zone below the view.
+BoardGeometry Geometry();
+} // namespace SceneLayout
+
+/// The parts of a built game scene that the program, the bot and tests reach. Rebuilt with
+/// every scene build (a reload replaces them all).
+struct GameSceneParts {
+    Engine::Camera* Camera = nullptr;
+    Engine::Canvas* Canvas = nullptr;
+    Master::GameManager* Manager = nullptr;
+    BubbleManager* Board = nullptr;
+    Challenge* Goals = nullptr;
+    Shooter* Launcher = nullptr;
+    Vantorel::Scripts::GameData* Data = nullptr;
+    Vantorel::Recaps::RecapPanel* Recap = nullptr;
+    Vantorel::Ranks::RankAnimator* Ranks = nullptr;
+    /// The start control: pressing it begins play.
+    Engine::Node* StartOverlay = nullptr;
+    Master::GameStarter* Starter = nullptr;
+    /// The booster buttons, in the order of `ShooterBooster`.
+    std::vector<BoosterButton*> Boosters;
+    Engine::Button* PauseButton = nullptr;
+    Engine::Node* PausePanel = nullptr;
+    Engine::Button* ResumeButton = nullptr;
+    /// The recap's next-level button (shown after a win) and restart button (after a loss).
+    Engine::Button* NextButton = nullptr;
+    Engine::Button* RetryButton = nullptr;
+    /// The recap's buttons node: active once the XP gain is over.
+    Engine::Node* RecapButtons = nullptr;
+};
+
+/// What the game scene is built from. Shared by every build of the scene (reloads included).
+struct GameConfig {
+    /// The parsed level files (required).
+    std::shared_ptr<const Vantorel::LevelMap::LevelListFile> Levels;
+    /// The board's geometry (it must agree with the level files' width).
+    BoardGeometry Geometry = SceneLayout::Geometry();
+    /// Begin play at once instead of waiting for the start control.
+    bool AutoPlay = false;
+    /// Filled by every build with the scene's parts (optional).
+    std::shared_ptr<GameSceneParts> Parts;
+    /// The level list made from `Levels`; made by the first build and kept (its layout
+    /// templates live outside the scene). Leave empty.
+    std::shared_ptr<std::shared_ptr<const Vantorel::LevelMap::LevelList>> LevelListCache =
+        std::make_shared<std::shared_ptr<const Vantorel::LevelMap::LevelList>>();
+};

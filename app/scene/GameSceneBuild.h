@@ -1,0 +1,77 @@
+#pragma once
+// The pieces of the game scene's builder (internal to app/scene).
+#include <memory>
+
+#include "app/scene/BoardAssembly.h"
+#include "app/scene/BoardTemplates.h"
+#include "app/scene/GameConfig.h"
+
+namespace Engine {
+class Canvas;
+class Node;
+class Scene;
+class Text;
+class RectTransform;
+} // namespace Engine
+namespace Vantorel::LevelMap {
+class LevelList;
+}
+namespace Master {
+class AnimatedText;
+class Audio;
+} // namespace Master
+
+/// What the builder pieces share while the scene is being built.
+struct SceneBuild {
+    Engine::Scene& Scene;
+    const GameConfig& Config;
+    GameSceneParts& Parts;
+    BoardTemplates Templates;
+    BoardParts Board;
+    std::shared_ptr<const Vantorel::LevelMap::LevelList> Levels;
+    Engine::Canvas* Canvas = nullptr;
+    /// The canvas node and the layers under it, in drawing order.
+    Engine::Node* Ui = nullptr;
+    Engine::Node* HudLayer = nullptr;
+    Engine::Node* FlightLayer = nullptr;
+    Engine::Node* OverlayLayer = nullptr;
+    Engine::Node* TextLayer = nullptr;
+    /// The HUD counter icons that rewards fly to.
+    Engine::RectTransform* CoinsIcon = nullptr;
+    Engine::RectTransform* StarsIcon = nullptr;
+    Engine::RectTransform* DiamondsIcon = nullptr;
+    /// The node of the recap panel (under the game manager's `_recapPanel`).
+    Engine::Node* RecapHolder = nullptr;
+    /// The scene's audio player.
+    Master::Audio* Audio = nullptr;
+    /// A confetti burst template for wins and promotions.
+    Engine::Node* Confetti = nullptr;
+};
+
+namespace GameSceneBuild {
+/// Camera, sky, board panel, cell sockets, rails, ceiling, sticky ceiling, danger line.
+void BuildWorld(SceneBuild& build);
+/// The board (templates, controller, grid, limit, kill zone) with its sounds.
+void BuildBoard(SceneBuild& build);
+/// Canvas, event system, canvas helper and the UI layers.
+void BuildCanvas(SceneBuild& build);
+/// Audio with its music source (the switches are wired by `BuildPausePanel`).
+void BuildAudio(SceneBuild& build);
+/// The HUD counters with the game data, the goals panel with the level goals.
+void BuildHud(SceneBuild& build);
+/// Floating texts and flying loot.
+void BuildEffects(SceneBuild& build);
+/// The launcher assembly and the booster bar.
+void BuildLauncher(SceneBuild& build);
+/// The pause button and panel with the three switches.
+void BuildPausePanel(SceneBuild& build);
+/// The start control.
+void BuildStartOverlay(SceneBuild& build);
+/// The recap panel with the rank displays and the XP bar.
+void BuildRecap(SceneBuild& build);
+/// The game manager with the analytics reports and every flow event wired.
+void BuildFlow(SceneBuild& build);
+
+/// A counter label: an animated number in text.
+Master::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds);
+} // namespace GameSceneBuild

@@ -1,0 +1,67 @@
+#include "app/scene/GameSession.h"
+
+#include "app/scene/Bot.h"
+#include "app/scene/GameScene.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
+    : _config(std::move(config)), _width(width), _height(height) {
+    if (!_config.Parts) _config.Parts = std::make_shared<GameSceneParts>();
+    _parts = _config.Parts;
+    Engine::Time::Reset();
+    Engine::Input::Reset();
+    Engine::Random::ClearScript();
+    Engine::Random::InitState(seed);
+    Engine::Canvas::SetScreenSize(width, height);
+    if (withBot) _bot = std::make_unique<Bot>(seed ^ 0x9E3779B9u);
+    _scene = std::make_unique<Engine::Scene>("Game", [this](Engine::Scene& scene) { BuildGameScene(scene, _config); });
+    _scene->MakeActive();
+    _scene->Build();
+    SyncCamera();
+}
+
+GameSession::~GameSession() {
+    _scene.reset();
+    Engine::Input::Reset();
+}
+
+void GameSession::BeginFrame() { Engine::Input::BeginFrame(); }
+
+void GameSession::Tick(float frameSeconds) {
+    // A reload makes a new camera; it takes the frame's size before anything reads it.
+    SyncCamera();
+    _scene->Tick(frameSeconds);
+    ++_frames;
+}
+
+void GameSession::Step(float frameSeconds) {
+    BeginFrame();
+    if (_bot) _bot->Step(*_parts);
+    Tick(frameSeconds);
+}
+
+void GameSession::SetFrameSize(int width, int height) {
+    _width = width;
+    _height = height;
+    Engine::Canvas::SetScreenSize(width, height);
+    SyncCamera();
+}
+
+void GameSession::SyncCamera() {
+    if (Engine::Camera* camera = _parts->Camera)
+        if (camera->PixelWidth() != _width || camera->PixelHeight() != _height) camera->SetPixelSize(_width, _height);
+}
+
+void GameSession::BuildFrame(Engine::DrawList& out) {
+    SyncCamera();
+    _scene->System<Engine::RenderWorld>().BuildWorld(*_scene, out);
+    if (Engine::UiSystem* ui = Engine::UiSystem::Of(_scene.get())) ui->BuildDrawList(out);
+}

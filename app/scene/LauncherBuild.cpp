@@ -1,0 +1,176 @@
+// The launcher assembly (launcher, gun, next-shape slot, preview line, shadow) and the booster bar.
+#include <string>
+
+#include "app/scene/GameSceneBuild.h"
+#include "app/scene/GameSounds.h"
+#include "app/scene/GameTuning.h"
+#include "app/scene/Layers.h"
+#include "app/scene/SceneLook.h"
+#include "app/scene/UiKit.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Scene.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/board/BubbleManager.h"
+#include "game/shooter/BoosterButton.h"
+#include "game/shooter/Shooter.h"
+
+namespace GameSceneBuild {
+
+namespace {
+
+using UiKit::Centered;
+
+Engine::Renderer& Look(Engine::Node& node, const Engine::RendererDef& def) {
+    return *node.AddComponent<Engine::Renderer>(def);
+}
+
+struct BoosterLook {
+    ShooterBooster Booster;
+    const char* Icon; // a glyph, or empty for a drawn icon
+    const char* Caption;
+    Engine::Color Face;
+};
+
+// The recolour icon: three bubbles of different colours.
+void RecolourIcon(Engine::Node& parent) {
+    const Engine::Color colors[] = {Engine::Color::Hex(0xFF4D5E), Engine::Color::Hex(0xFFD23F), Engine::Color::Hex(0x3D7BFF)};
+    const Engine::Vector2 at[] = {{-17, 24}, {17, 24}, {0, -4}};
+    for (int i = 0; i < 3; ++i)
+        UiKit::Disc(parent, "Dot", Centered(at[i].x, at[i].y + 4, 34, 34), colors[i]);
+}
+
+// The clear-row icon: a row of cells struck through.
+void ClearRowIcon(Engine::Node& parent) {
+    for (int i = 0; i < 4; ++i)
+        UiKit::Panel(parent, "Cell", Centered(-36 + 24.0f * static_cast<float>(i), 16, 21, 21),
+                     Engine::Color::Hex(0x9FE7FF), 5);
+    UiKit::Panel(parent, "Strike", Centered(0, 16, 96, 7), SceneLook::Red, 3, Engine::Shade::Flat);
+}
+
+void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
+    const Engine::Color shapeFace = Engine::Color::Hex(0x7B5CF0);
+    const Engine::Color boardFace = Engine::Color::Hex(0xF2762E);
+    const BoosterLook looks[] = {
+        {ShooterBooster::RotateLeft, "\u21BA", "TURN", shapeFace},
+        {ShooterBooster::RotateRight, "\u21BB", "TURN", shapeFace},
+        {ShooterBooster::SwapBubbles, "\u21C4", "SWAP", shapeFace},
+        {ShooterBooster::Randomize, "", "COLOUR", shapeFace},
+        {ShooterBooster::CompressBlock, "\u21C8", "PACK", boardFace},
+        {ShooterBooster::DestroyLine, "", "CLEAR", boardFace},
+    };
+    Engine::Node& bar = UiKit::Group(*build.HudLayer, "Boosters", UiKit::Frame(0, SceneLayout::BoosterTopPixel, 1080, 120));
+    build.Parts.Boosters.assign(6, nullptr);
+    float left = 35;
+    for (const BoosterLook& look : looks) {
+        UiKit::ButtonParts button =
+            UiKit::MakeButton(bar, look.Caption, Centered(left + 80 - 540, 0, 160, 118), look.Face, "", 0, 30);
+        Engine::Node& node = button.Face->GetNode();
+        if (look.Icon[0] != '\0')
+            UiKit::Label(node, "Icon", Centered(0, 16, 150, 80), look.Icon, {.Size = 64, .Bold = false, .Outline = 3});
+        else if (look.Booster == ShooterBooster::Randomize)
+            RecolourIcon(node);
+        else
+            ClearRowIcon(node);
+        UiKit::Label(node, "Caption", Centered(0, -38, 150, 32), look.Caption, {.Size = 24, .Outline = 2});
+        auto* booster = node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
+            b._shooter = shooter;
+            b._button = button.Button;
+            b._booster = look.Booster;
+        });
+        build.Parts.Boosters[static_cast<size_t>(look.Booster)] = booster;
+        left += 170;
+    }
+}
+
+} // namespace
+
+void BuildLauncher(SceneBuild& build) {
+    Engine::Scene& scene = build.Scene;
+    const GameSounds& sounds = GameSounds::Get();
+    const float half = static_cast<float>(build.Config.Geometry.LineSize) * 0.5f;
+
+    Engine::Node& assembly = scene.CreateNode("LauncherAssembly");
+    assembly.SetPosition({0, SceneLayout::LauncherY, 0});
+    Engine::Node& launcher = scene.CreateNode("Launcher", &assembly);
+    Engine::Node& gun = scene.CreateNode("Gun", &launcher);
+
+    // The launcher's look moves with it: a glow the piece sits in and a bar under it.
+    Engine::Node& halo = scene.CreateNode("Halo", &launcher);
+    Look(halo, {.Look = Engine::RenderLook::Circle,
+                .Size = {2.6f, 2.6f},
+                .ColorOverride = Engine::Color{0.75f, 0.65f, 1.0f, 0.3f},
+                .Shading = Engine::Shade::Glow,
+                .SortingOrder = -2});
+    Engine::Node& base = scene.CreateNode("Base", &launcher);
+    base.SetLocalPosition({0, -0.96f, 0});
+    Look(base, {.Look = Engine::RenderLook::RoundedBox,
+                .Size = {1.8f, 0.24f},
+                .ColorOverride = SceneLook::PanelEdge,
+                .CornerRadius = 0.12f,
+                .SortingOrder = -1});
+
+    // The next-shape slot in the right margin, at a little over half size.
+    const float slotX = half + 1.0f;
+    Engine::Node& slotPanel = scene.CreateNode("SlotPanel", &assembly);
+    slotPanel.SetLocalPosition({slotX, 0, 1});
+    Look(slotPanel, {.Look = Engine::RenderLook::RoundedBox,
+                     .Size = {1.85f, 1.85f},
+                     .ColorOverride = SceneLook::BoardPanel,
+                     .Shading = Engine::Shade::Flat,
+                     .CornerRadius = 0.3f,
+                     .SortingOrder = -20});
+    Engine::Node& slotCaption = scene.CreateNode("SlotCaption", &assembly);
+    slotCaption.SetLocalPosition({slotX, 0.68f, 0});
+    Look(slotCaption, {.Look = Engine::RenderLook::TextMesh,
+                       .Size = {1.8f, 0.4f},
+                       .ColorOverride = SceneLook::SoftInk,
+                       .Text = "NEXT",
+                       .FontSize = 0.28f,
+                       .Bold = true});
+    Engine::Node& slot = scene.CreateNode("NextShape", &assembly);
+    slot.SetLocalPosition({slotX, -0.12f, 0});
+    slot.SetLocalScale({0.52f, 0.52f, 1});
+
+    Engine::Node& preview = scene.CreateNode("PreviewLine");
+    auto* line = preview.AddComponent<Engine::LineRenderer>(
+        Engine::LineDef{.Width = 0.07f, .LineColor = Engine::Color{1, 1, 1, 0.4f}});
+
+    auto* animator = launcher.AddComponent<Engine::Animator>();
+    animator->ScaleWhen("Aiming", &halo, {1.35f, 1.35f, 1}, {1, 1, 1}, 0.12f);
+
+    const Engine::LayerMask targets = Engine::LayerBit(Layers::Board) | Engine::LayerBit(Layers::Limits);
+    Shooter* shooter = launcher.AddComponentWith<Shooter>([&](Shooter& s) {
+        s._gun = &gun;
+        s._speed = GameTuning::ShotSpeed;
+        s._spawnDuration = GameTuning::SpawnSeconds;
+        s._nextShapePosition = &slot;
+        // Cell centres stay on the board's columns.
+        s._positionBounds = {-half + 0.5f, half - 0.5f};
+        s._shooterAnimator = animator;
+        s._rotationStep = {0, 0, -90};
+        s._rotationDuration = GameTuning::RotateSeconds;
+        s._swapDuration = GameTuning::SwapSeconds;
+        s._randomizeDuration = GameTuning::RecolourSeconds;
+        s._randomizeCurve = Engine::AnimationCurve{{0, 0, 0, 0}, {0.45f, 0.4f, 0, 0}, {1, 0, 0, 0}};
+        s._shootSound = {.Haptic = Engine::HapticPreset::LightImpact, .Clip = sounds.Shoot, .Volume = 0.6f};
+        s._cancelSound = {.Haptic = Engine::HapticPreset::Warning, .Clip = sounds.Cancel, .Volume = 0.5f};
+        s._shadowCast = true;
+        s._resetShadowColors = true;
+        s._shadowScale = {1, 1, 1};
+        s._shapeBoxSize = {0.9f, 0.9f};
+        s._previewLine = line;
+        s._previewLayer = targets;
+        s._shapeLayer = targets;
+        s._cancelThreshold = GameTuning::CancelDepth;
+        s._cancelDuration = GameTuning::CancelSeconds;
+    });
+    build.Board.Board->_shooter = shooter;
+    build.Parts.Launcher = shooter;
+    BuildBoosterBar(build, shooter);
+}
+
+} // namespace GameSceneBuild

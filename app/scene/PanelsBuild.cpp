@@ -1,0 +1,140 @@
+// The pause button and panel with the three switches, and the start control.
+#include <string>
+
+#include "app/scene/Breathe.h"
+#include "app/scene/GameSceneBuild.h"
+#include "app/scene/SceneLook.h"
+#include "app/scene/UiKit.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/GameData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameStarter.h"
+#include "game/flow/LevelList.h"
+#include "game/presentation/Audio.h"
+#include "game/presentation/SettingButton.h"
+
+namespace GameSceneBuild {
+
+namespace {
+
+using UiKit::Centered;
+using Vantorel::Scripts::Setting;
+using Vantorel::Scripts::SettingButton;
+
+// A layer that catches every press under it (so no aim starts behind a panel), in color.
+Engine::Image& Blocker(Engine::Node& parent, Engine::Color color) {
+    Engine::Image& dim = UiKit::Panel(parent, "Dim", UiKit::Fill(), color, 0, Engine::Shade::Flat);
+    dim.SetRaycastTarget(true);
+    return dim;
+}
+
+// One switch row: icon and name on the left, an on/off slider on the right.
+SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon, float y, Setting setting) {
+    Engine::Node& row = UiKit::Group(card, name, Centered(0, y, 640, 110));
+    UiKit::Panel(row, "Back", UiKit::Fill(), SceneLook::Pill, 40, Engine::Shade::Flat);
+    UiKit::Label(row, "Icon", Centered(-250, 0, 90, 90), icon, {.Size = 56, .Bold = false});
+    UiKit::Label(row, "Name", Centered(-70, 0, 260, 80), name, {.Size = 44, .Align = Engine::TextAlign::Left});
+
+    // The switch takes presses on its track.
+    Engine::Node& slider = UiKit::Group(row, "Switch", Centered(210, 0, 180, 78));
+    Engine::Image& track = Engine::AddImage(slider, {.Color = SceneLook::Green,
+                                                     .Shape = Engine::ImageShape::Rounded,
+                                                     .CornerRadius = 39,
+                                                     .Shade = Engine::Shade::Glossy,
+                                                     .RaycastTarget = true});
+    UiKit::AddOutline(slider, SceneLook::Shadow, 3);
+    Engine::Text& state = UiKit::Label(slider, "State", Centered(-30, 0, 100, 60), "ON", {.Size = 28, .Outline = 2});
+    Engine::Image& knob = UiKit::Disc(slider, "Knob", Centered(48, 0, 66, 66), Engine::Color::White());
+    return slider.AddComponentWith<SettingButton>([&](SettingButton& s) {
+        s._setting = setting;
+        s._defaultValue = true;
+        // The look follows the value: knob right and green when on, left and grey when off.
+        s._onChange.AddListener(&knob, [trackPtr = &track, statePtr = &state](Engine::Image* k, bool on) {
+            k->GetNode().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({on ? 48.0f : -48.0f, 0});
+            trackPtr->SetColor(on ? SceneLook::Green : SceneLook::Off);
+            statePtr->SetText(on ? "ON" : "OFF");
+            statePtr->GetNode().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({on ? -30.0f : 30.0f, 0});
+        });
+    });
+}
+
+} // namespace
+
+void BuildPausePanel(SceneBuild& build) {
+    UiKit::ButtonParts pause =
+        UiKit::MakeButton(*build.HudLayer, "Pause", UiKit::Frame(952, 18, 100, 100), SceneLook::Panel, "", 0, 50);
+    UiKit::AddOutline(pause.Face->GetNode(), SceneLook::PanelEdge, 3);
+    UiKit::Label(pause.Face->GetNode(), "Icon", Centered(0, 2, 100, 100), "\u275A\u275A", {.Size = 40, .Bold = false});
+    pause.Button->OnClick().AddListener([] {
+        if (Master::GameManager::Instance && Engine::Time::TimeScale() > 0) Master::GameManager::Instance->Pause();
+    });
+    build.Parts.PauseButton = pause.Button;
+
+    Engine::Node& panel = UiKit::Group(*build.OverlayLayer, "PausePanel", UiKit::Fill());
+    Blocker(panel, SceneLook::Dim);
+    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 40, 760, 980), SceneLook::Panel, 56, Engine::Shade::Flat);
+    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
+    Engine::Node& c = card.GetNode();
+    UiKit::Label(c, "Title", Centered(0, 390, 700, 110), "PAUSED", {.Size = 88, .Outline = 5});
+
+    Master::Audio* audio = build.Audio;
+    audio->_musicButton = SwitchRow(c, "MUSIC", "\u266A", 220, Setting::Music);
+    audio->_soundButton = SwitchRow(c, "SOUND", "\u266B", 90, Setting::Sound);
+    audio->_hapticsButton = SwitchRow(c, "HAPTICS", "\u223F", -40, Setting::Haptics);
+
+    UiKit::ButtonParts resume = UiKit::MakeButton(c, "Resume", Centered(0, -220, 540, 130), SceneLook::Green, "RESUME", 58, 50);
+    resume.Button->OnClick().AddListener([] {
+        if (Master::GameManager::Instance) Master::GameManager::Instance->Resume();
+    });
+    UiKit::ButtonParts restart =
+        UiKit::MakeButton(c, "Restart", Centered(0, -370, 540, 110), SceneLook::Orange, "RESTART", 46, 46);
+    restart.Button->OnClick().AddListener([] {
+        // Game time starts again before the reload, or the new level would begin frozen.
+        if (!Master::GameManager::Instance) return;
+        Master::GameManager::Instance->Resume();
+        Master::GameManager::Instance->Restart();
+    });
+    panel.SetActive(false);
+    build.Parts.PausePanel = &panel;
+    build.Parts.ResumeButton = resume.Button;
+}
+
+void BuildStartOverlay(SceneBuild& build) {
+    Engine::Node& overlay = UiKit::Group(*build.OverlayLayer, "StartOverlay", UiKit::Fill());
+    Blocker(overlay, {0.03f, 0.02f, 0.1f, 0.35f});
+
+    const int level = Vantorel::Scripts::GameData::Level();
+    const Vantorel::LevelMap::LevelList& levels = *build.Levels;
+    const auto& record = levels[levels.CorrectLevel(levels.OverrideLevel(level))];
+
+    Engine::Image& card = UiKit::Panel(overlay, "Card", Centered(0, 120, 700, 420), SceneLook::Panel, 56, Engine::Shade::Flat);
+    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
+    Engine::Node& c = card.GetNode();
+    UiKit::Label(c, "Level", Centered(0, 110, 660, 120), "LEVEL " + std::to_string(level + 1), {.Size = 96, .Outline = 6});
+    using Vantorel::LevelMap::LevelDifficulty;
+    if (record.Difficulty != LevelDifficulty::Normal) {
+        const bool veryHard = record.Difficulty == LevelDifficulty::VeryHard;
+        Engine::Image& badge = UiKit::Panel(c, "Difficulty", Centered(0, 10, veryHard ? 360 : 240, 64),
+                                            veryHard ? SceneLook::Red : SceneLook::Orange, 32);
+        UiKit::Label(badge.GetNode(), "Text", UiKit::Fill(), veryHard ? "VERY HARD" : "HARD", {.Size = 36});
+    }
+    UiKit::Label(c, "Hint", Centered(0, -90, 660, 60), "Reach the goals before the board fills up!",
+                 {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
+
+    Engine::Text& tap = UiKit::Label(overlay, "Tap", Centered(0, -260, 800, 110), "TAP TO PLAY",
+                                     {.Size = 80, .Color = SceneLook::Gold, .Outline = 6});
+    tap.GetNode().AddComponent<Breathe>();
+
+    // A press anywhere on the overlay (its dim layer catches the pointer) starts play.
+    auto* starter = overlay.AddComponent<Master::GameStarter>();
+    build.Parts.StartOverlay = &overlay;
+    build.Parts.Starter = starter;
+    if (build.Config.AutoPlay) overlay.SetActive(false);
+}
+
+} // namespace GameSceneBuild

@@ -1,0 +1,198 @@
+// The recap panel: result, level stats, rank with its XP bar, and the next or retry button.
+#include <string>
+
+#include "app/scene/Breathe.h"
+#include "app/scene/GameSceneBuild.h"
+#include "app/scene/GameSounds.h"
+#include "app/scene/GameTuning.h"
+#include "app/scene/SceneLook.h"
+#include "app/scene/UiKit.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/Utils.h"
+#include "game/progress/Division.h"
+#include "game/progress/RankAnimator.h"
+#include "game/progress/RankManager.h"
+#include "game/progress/RecapPanelStats.h"
+
+namespace GameSceneBuild {
+
+namespace {
+
+using UiKit::Centered;
+using UiKit::LabelStyle;
+using Vantorel::Ranks::RankAnimator;
+using Vantorel::Ranks::RankManager;
+
+// A result item: child 0 shows after a win, child 1 after a loss.
+Engine::Node& ResultItem(Engine::Node& card, const char* name, const Engine::RectDef& rect, const std::string& win,
+                         const LabelStyle& winStyle, const std::string& loss, const LabelStyle& lossStyle) {
+    Engine::Node& item = UiKit::Group(card, name, rect);
+    UiKit::Label(item, "Win", UiKit::Fill(), win, winStyle);
+    UiKit::Label(item, "Lose", UiKit::Fill(), loss, lossStyle);
+    return item;
+}
+
+// One stat: a caption over a value; returns the value's label.
+Engine::Text& Stat(Engine::Node& parent, const char* name, float x, float y, const char* caption, const char* value) {
+    Engine::Node& box = UiKit::Group(parent, name, Centered(x, y, 360, 96));
+    UiKit::Label(box, "Caption", Centered(0, 26, 360, 36), caption, {.Size = 26, .Color = SceneLook::SoftInk, .Outline = 0});
+    return UiKit::Label(box, "Value", Centered(0, -16, 360, 56), value, {.Size = 48});
+}
+
+// One rank display: badge, name, division and the five division marks.
+void RankDisplay(Engine::Node& ranks, const GameTuning::RankTier& tier) {
+    Engine::Node& display = UiKit::Group(ranks, tier.Name, UiKit::Fill());
+    Engine::Image& badge = UiKit::Disc(display, "Badge", Centered(-300, 0, 118, 118), tier.Badge);
+    UiKit::AddOutline(badge.GetNode(), SceneLook::Shadow, 4);
+    UiKit::Label(badge.GetNode(), "Initial", UiKit::Fill(), tier.Name.substr(0, 1), {.Size = 64, .Outline = 4});
+    Engine::Text& name = UiKit::Label(display, "Name", Centered(-90, 24, 280, 60), "",
+                                      {.Size = 50, .Align = Engine::TextAlign::Left});
+    Engine::Text& division = UiKit::Label(display, "Division", Centered(-90, -28, 280, 44), "",
+                                          {.Size = 34, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left,
+                                           .Outline = 0});
+    // Dim marks behind the lit ones, so the climb still to go shows too.
+    Engine::Node& back = UiKit::Group(display, "MarksBack", Centered(230, 0, 290, 60));
+    Engine::Node& marks = UiKit::Group(display, "Divisions", Centered(230, 0, 290, 60));
+    if (tier.DivisionXp.empty()) marks.SetActive(false);
+    for (Vantorel::Ranks::Division d : Helper::Utils::GetEnums<Vantorel::Ranks::Division>()) {
+        const float x = -116 + 58.0f * static_cast<float>(d);
+        if (!tier.DivisionXp.empty())
+            UiKit::Label(back, "Mark", Centered(x, 0, 58, 60), "\u2605", {.Size = 48, .Color = {1, 1, 1, 0.18f}, .Bold = false, .Outline = 0});
+        UiKit::Label(marks, std::string(Vantorel::Ranks::DivisionName(d)), Centered(x, 0, 58, 60), "\u2605",
+                     {.Size = 48, .Color = SceneLook::Gold, .Bold = false, .Outline = 2});
+    }
+    display.AddComponentWith<RankManager>([&](RankManager& m) {
+        m._xp = tier.DivisionXp;
+        m._rankText = &name;
+        m._divisionText = &division;
+        m._divisions = &marks;
+    });
+}
+
+Engine::Slider& XpBar(Engine::Node& parent) {
+    Engine::Image& track = UiKit::Panel(parent, "XpBar", Centered(0, -80, 660, 58), SceneLook::Pill, 29, Engine::Shade::Flat);
+    Engine::Node& bar = track.GetNode();
+    UiKit::AddOutline(bar, {1, 1, 1, 0.2f}, 3);
+    Engine::Image& fill = UiKit::Panel(bar, "Fill", UiKit::Fill(), SceneLook::Gold, 29);
+    // The bar's label is the first text under it: the rank animator writes "xp/max" there.
+    UiKit::Label(bar, "Xp", UiKit::Fill(), "0/0", {.Size = 34, .Outline = 3});
+    auto* slider = bar.AddComponent<Engine::Slider>();
+    slider->SetFillRect(fill.GetNode().GetComponent<Engine::RectTransform>());
+    return *slider;
+}
+
+void Burst(Engine::Node* confetti, const Engine::Vector3& at) {
+    if (!confetti) return;
+    if (auto* particles = confetti->GetComponent<Engine::ParticleSystem>()) Helper::Utils::SpawnParticles(*particles, at);
+}
+
+} // namespace
+
+void BuildRecap(SceneBuild& build) {
+    const GameSounds& sounds = GameSounds::Get();
+    Engine::Node& holder = UiKit::Group(*build.OverlayLayer, "Recap", UiKit::Fill());
+    Engine::Node& panel = UiKit::Group(holder, "RecapPanel", UiKit::Fill());
+    Engine::Image& dim = UiKit::Panel(panel, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
+    dim.SetRaycastTarget(true);
+    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 10, 900, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
+    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
+    Engine::Node& c = card.GetNode();
+
+    Engine::Node& title = ResultItem(c, "Title", Centered(0, 570, 860, 120), "LEVEL COMPLETE!",
+                                     {.Size = 74, .Color = SceneLook::Gold, .Outline = 6}, "BOARD FULL!",
+                                     {.Size = 80, .Color = SceneLook::Red, .Outline = 6});
+    Engine::Node& emblem = ResultItem(c, "Emblem", Centered(0, 430, 860, 150), "\u2605\u2605\u2605",
+                                      {.Size = 130, .Color = SceneLook::Gold, .Bold = false, .Outline = 5}, "\u2639",
+                                      {.Size = 140, .Color = SceneLook::SoftInk, .Bold = false, .Outline = 5});
+
+    Engine::Image& statsBack = UiKit::Panel(c, "Stats", Centered(0, 190, 800, 320), SceneLook::PanelDark, 36, Engine::Shade::Flat);
+    Engine::Node& stats = statsBack.GetNode();
+    Engine::Text& score = Stat(stats, "Score", -190, 100, "SCORE", "0");
+    Engine::Text& best = Stat(stats, "BestScore", 190, 100, "BEST", "0");
+    Engine::Image& newBest = UiKit::Panel(stats, "NewBest", Centered(330, 150, 150, 44), SceneLook::Red, 22);
+    UiKit::Label(newBest.GetNode(), "Text", UiKit::Fill(), "NEW!", {.Size = 28, .Outline = 2});
+    newBest.GetNode().SetEulerAngles({0, 0, -12});
+    newBest.GetNode().SetActive(false);
+    Engine::Text& time = Stat(stats, "Time", -190, 0, "TIME", "00:00");
+    Engine::Text& bestTime = Stat(stats, "BestTime", 190, 0, "BEST TIME", "--:--");
+    Engine::Text& coins = Stat(stats, "Coins", -190, -100, "COINS", "0");
+    Engine::Text& diamonds = Stat(stats, "Diamonds", 190, -100, "DIAMONDS", "0");
+    UiKit::Picture(*coins.GetNode().Parent(), "Icon", Centered(-110, -16, 54, 54), SceneLook::CoinPicture);
+    UiKit::Picture(*diamonds.GetNode().Parent(), "Icon", Centered(-120, -16, 54, 54), SceneLook::DiamondPicture);
+
+    // The rank: its display (moved here by the recap), its name and division, and the XP bar.
+    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -130, 800, 250));
+    Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 45, 800, 130));
+    Engine::Node& ranksNode = UiKit::Group(rankParent, "Ranks", UiKit::Fill());
+    for (const GameTuning::RankTier& tier : GameTuning::Ranks()) RankDisplay(ranksNode, tier);
+    Engine::Slider& xp = XpBar(rankSection);
+    Engine::Text& rankText = UiKit::Label(rankSection, "RankText", Centered(0, -136, 700, 44), "",
+                                          {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
+
+    Engine::Node* confetti = build.Confetti;
+    auto* ranks = ranksNode.AddComponentWith<RankAnimator>([&](RankAnimator& r) {
+        r._ranks = &ranksNode;
+        r._animated = false;
+        r._duration = 0.9f;
+        r._niceWords = GameTuning::NiceWords();
+        r._startDelay = 0.35f;
+        r._finishDelay = 0.35f;
+        r._sliderSound = {.Clip = sounds.Slider, .Volume = 0.5f};
+        r._divisionSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.Division, .Volume = 0.7f};
+        r._rankSound = {.Haptic = Engine::HapticPreset::HeavyImpact, .Clip = sounds.RankUp, .Volume = 0.8f};
+    });
+    // Each promotion is praised over the bar; a new rank also throws confetti.
+    Engine::Node* barNode = &xp.GetNode();
+    ranks->_onDivisionUp.AddListener(ranks, [barNode](RankAnimator* r) { r->SayNiceWord(barNode->Position()); });
+    ranks->_onRankUp.AddListener(ranks, [barNode, confetti](RankAnimator* r) {
+        r->SayNiceWord(barNode->Position());
+        Burst(confetti, {0, 2, 0});
+    });
+
+    // The buttons: next after a win, retry after a loss; shown once the XP is in.
+    Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -500, 860, 150));
+    UiKit::ButtonParts next = UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green,
+                                                "NEXT  \u25B6", 64, 56);
+    UiKit::ButtonParts retry = UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange,
+                                                 "RETRY  \u21BB", 64, 56);
+    next.Face->GetNode().AddComponent<Breathe>();
+    retry.Face->GetNode().AddComponent<Breathe>();
+    buttons.SetActive(false);
+
+    auto* recap = panel.AddComponentWith<Vantorel::Recaps::RecapPanelStats>([&](Vantorel::Recaps::RecapPanelStats& r) {
+        r._recapItems = {&title, &emblem, &buttons};
+        r._scoreSlider = &xp;
+        r._rankText = &rankText;
+        r._scoreWinMultiplier = GameTuning::WinXpFactor;
+        r._scoreLoseMultiplier = GameTuning::LossXpFactor;
+        r._actionButtons = &buttons;
+        r._rankParent = &rankParent;
+        r._scoreText = &score;
+        r._bestScoreText = &best;
+        r._timeText = &time;
+        r._bestTimeText = &bestTime;
+        r._coinsText = &coins;
+        r._diamondsText = &diamonds;
+    });
+    recap->_onBestScore.AddListener(&newBest.GetNode(), [](Engine::Node* badge) { badge->SetActive(true); });
+    next.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
+                                       &Vantorel::Recaps::RecapPanel::NextLevel);
+    retry.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
+                                        &Vantorel::Recaps::RecapPanel::RestartLevel);
+    panel.SetActive(false);
+
+    build.RecapHolder = &holder;
+    build.Parts.Recap = recap;
+    build.Parts.Ranks = ranks;
+    build.Parts.NextButton = next.Button;
+    build.Parts.RetryButton = retry.Button;
+    build.Parts.RecapButtons = &buttons;
+}
+
+} // namespace GameSceneBuild

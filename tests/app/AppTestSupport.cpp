@@ -1,0 +1,76 @@
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+
+#include "app/scene/GameSession.h"
+#include "app/scene/LevelAssembly.h"
+#include "engine/core/Node.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/LevelLoader.h"
+
+namespace AppTest {
+
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels() {
+    static const std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels = [] {
+        auto result = LoadLevelFiles(std::filesystem::path(POPGRID_DATA_DIR) / "levels", SceneLayout::Geometry());
+        if (!result) ADD_FAILURE() << result.Error().Message();
+        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
+    }();
+    return levels;
+}
+
+GameConfig ShippedConfig() {
+    GameConfig config;
+    config.Levels = ShippedLevels();
+    return config;
+}
+
+void Frames(GameSession& session, int count) {
+    for (int i = 0; i < count; ++i) session.Step();
+}
+
+void Tap(GameSession& session, const Engine::Node& element, int settle) {
+    const auto* rect = element.GetComponent<Engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << element.Name() << " has no rectangle";
+    const Engine::Vector2 at = rect->ScreenRect().Center();
+    session.BeginFrame();
+    Engine::Input::SetPointer(at.x, at.y, true);
+    session.Tick(1.0f / 60.0f);
+    session.BeginFrame();
+    Engine::Input::SetPointer(at.x, at.y, false);
+    session.Tick(1.0f / 60.0f);
+    Frames(session, settle);
+}
+
+ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir) {
+    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' '" POPGRID_BINARY_DIR "/popgrid' " +
+                                arguments + " 2>&1";
+    ChildRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.Output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TempFolder::TempFolder() {
+    std::random_device device;
+    _path = std::filesystem::temp_directory_path() / ("popgrid-app-test-" + std::to_string(device()) + std::to_string(device()));
+    std::filesystem::create_directories(_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+} // namespace AppTest
