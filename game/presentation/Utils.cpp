@@ -220,7 +220,10 @@ Engine::Sequence Utils::Fade(Engine::CanvasGroup* group, float duration, Engine:
 void Utils::SetTimeScale(float timeScale) {
     Engine::Time::SetTimeScale(timeScale);
     // Read back: the engine refuses negative scales.
-    Engine::Time::SetFixedDelta(Engine::Time::TimeScale() * 0.02f);
+    const float scale = Engine::Time::TimeScale();
+    // A stopped game keeps its step: a step of 0 would count as due every frame and run physics
+    // steps of no time during a pause, while with the scale at 0 no step is due anyway.
+    if (scale > 0) Engine::Time::SetFixedDelta(scale * 0.02f);
 }
 
 bool Utils::IsMouseOverUI() {

@@ -108,7 +108,8 @@ public:
 
     // Time and input.
     /// Sets the game's time scale, then the fixed physics step to (time scale as read back)
-    /// x 0.02 s, so physics keeps 50 steps per second of scaled time.
+    /// x 0.02 s, so physics keeps 50 steps per second of scaled time. A scale of 0 leaves the
+    /// step as it was (no step is due while time stands still).
     static void SetTimeScale(float timeScale);
     /// Whether the pointer is over a UI element that catches it (pointer 0 when a finger is
     /// down, else the mouse); false when the scene has no UI event system.

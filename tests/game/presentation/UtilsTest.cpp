@@ -24,8 +24,12 @@ using Helper::Utils;
 
 namespace {
 
-// Runs sequences for the tests.
-class Host : public Engine::Behaviour<Host> {};
+// Runs sequences for the tests and counts its physics steps.
+class Host : public Engine::Behaviour<Host> {
+public:
+    void FixedUpdate() override { ++FixedSteps; }
+    int FixedSteps = 0;
+};
 
 class UtilsTest : public testing::Test {
 protected:
@@ -338,6 +342,21 @@ TEST_F(UtilsTest, TimeScaleKeepsFiftyPhysicsStepsPerScaledSecond) {
     EXPECT_FLOAT_EQ(Engine::Time::FixedDelta(), 0.01f);
     Utils::SetTimeScale(1);
     EXPECT_FLOAT_EQ(Engine::Time::FixedDelta(), 0.02f);
+}
+
+TEST_F(UtilsTest, StoppedTimeRunsNoPhysicsSteps) {
+    Utils::SetTimeScale(2);
+    Tick(0.1f);
+    EXPECT_EQ(host->FixedSteps, 5) << "0.2 s of scaled time in steps of 0.04 s";
+    Utils::SetTimeScale(0);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+    host->FixedSteps = 0;
+    Tick(0.1f, 5);
+    EXPECT_EQ(host->FixedSteps, 0);
+    Utils::SetTimeScale(1);
+    EXPECT_FLOAT_EQ(Engine::Time::FixedDelta(), 0.02f);
+    Tick(0.1f);
+    EXPECT_EQ(host->FixedSteps, 5);
 }
 
 TEST_F(UtilsTest, PointerIsNeverOverTheUIWithoutAnEventSystem) {
