@@ -64,7 +64,11 @@ std::string Quote(std::string_view s) {
 bool ParseInt(std::string_view word, int& value) {
     const char* first = word.data();
     const char* last = word.data() + word.size();
-    if (first != last && *first == '+') ++first;
+    // One optional sign: "+5" is 5, but "+-5" is not a number.
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') return false;
+    }
     auto [ptr, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && ptr == last && first != last;
 }

@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"path in name", "level Normal Normal None ../secret.txt\n", 1, "plain name"},
         BadFile{"skip not a number", "skip five\nlevel Normal Normal None a.txt\n", 1, "whole number"},
         BadFile{"skip with junk", "skip 3x\nlevel Normal Normal None a.txt\n", 1, "whole number"},
+        BadFile{"two signs", "start +-1\nlevel Normal Normal None a.txt\n", 1, "whole number"},
         BadFile{"skip too large", "level Normal Normal None a.txt\nskip 1\n", 2, "skip 1 must be below the number of records (1)"},
         BadFile{"negative skip", "skip -1\nlevel Normal Normal None a.txt\n", 1, "must not be negative"},
         BadFile{"start past the end", "start 2\nlevel Normal Normal None a.txt\nlevel Normal Normal None a.txt\n", 1,
