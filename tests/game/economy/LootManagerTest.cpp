@@ -152,6 +152,39 @@ TEST_F(LootManagerTest, NegativeRewardFliesBackFromTheCounterAndTakesAwayOnArriv
     EXPECT_EQ(Arrivals(), 3);
 }
 
+TEST_F(LootManagerTest, FlightsSpreadAroundTheirSpotByAPointOfTheUnitBall) {
+    struct Case {
+        // The three scripted units of the ball's x, y and z, each mapped onto [-1, 1].
+        double ux, uy, uz;
+        Engine::Vector2 offset;
+    };
+    // A spread of 40 canvas units; the ball's z is drawn but never moves the image.
+    const Case cases[] = {
+        {0.75, 0.25, 0.5, {20, -20}},
+        {0.5, 1.0, 0.5, {0, 40}},
+        {0.5, 0.5, 1.0, {0, 0}},
+    };
+    lootRecords[0]._positionRandomness = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ux << " " << c.uy << " " << c.uz);
+        Build();
+        Tick();
+        const Engine::Vector3 spot{200, 300, 0};
+        Engine::Random::Script({c.ux, c.uy, c.uz});
+        // A reversed flight ends exactly on its spread point.
+        LootManager::AddLoot(LootType::Coins, -1, spot, false);
+        EXPECT_EQ(Engine::Random::ScriptedRemaining(), 0);
+        ASSERT_EQ(Flying().size(), 1u);
+        auto* rect = Flying()[0]->GetNode().GetComponent<Engine::RectTransform>();
+        Tick();
+        Tick();
+        Tick();
+        EXPECT_NEAR(rect->AnchoredPosition().x, spot.x + c.offset.x, 1e-3f);
+        EXPECT_NEAR(rect->AnchoredPosition().y, spot.y + c.offset.y, 1e-3f);
+        Engine::Random::ClearScript();
+    }
+}
+
 TEST_F(LootManagerTest, OverlappingRewardsShareThePool) {
     maxInstances = 5;
     instanceDelay = 0.125f;

@@ -75,13 +75,15 @@ TEST_F(RecapPanelTest, ResultItemsShowTheWinOrTheLossVariants) {
         SCOPED_TRACE(isWin ? "win" : "loss");
         Build();
         Tick();
+        recap->_onFinish.AddListener([this] { events += 'E'; });
         OpenRecap(isWin, 10);
         for (Engine::Node* item : items) {
             SCOPED_TRACE(item->Name());
             EXPECT_EQ(Shown(*item), isWin ? (std::vector<bool>{true, false, false})
                                           : (std::vector<bool>{false, true, true}));
         }
-        EXPECT_EQ(events, isWin ? "W" : "L");
+        // The recap's own event comes first, then the outcome's.
+        EXPECT_EQ(events, isWin ? "EW" : "EL");
     }
 }
 

@@ -271,6 +271,7 @@ TEST_F(ShooterFiring, ShotLandsOnTheLayoutAndTheNextShapeLoads) {
     const int before = f->BubbleCount();
     BlockShape* waiting = S().NextShape();
     PressAndHold({0.5f, -3, 0});
+    ASSERT_NEAR(Launcher().LocalPosition().x, 0.5f, Eps);
     f->PointerUp();
     f->Seconds(3);
 
@@ -285,6 +286,8 @@ TEST_F(ShooterFiring, ShotLandsOnTheLayoutAndTheNextShapeLoads) {
     ASSERT_NE(S().NextShape(), nullptr);
     EXPECT_EQ(S().NextShape()->GetNode().Name(), f->Templates().ShapeNames[ShapeIndex::DominoV]);
     ExpectLoaded(*waiting, true);
+    // Loading sent the launcher back home from where it fired.
+    EXPECT_EQ(Launcher().LocalPosition(), Engine::Vector3::Zero());
     EXPECT_NEAR(Engine::Vector3::Distance(waiting->GetNode().Position(), Launcher().Position()), 0, Eps);
 }
 
