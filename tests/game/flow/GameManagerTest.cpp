@@ -110,12 +110,20 @@ protected:
         recapNode.SetActive(false);
         recap = recapNode.AddComponent<Vantorel::Recaps::RecapPanel>();
         recapLog = RecapLog{};
-        recap->_onFinish.AddListener([this] {
-            if (recapLog.Results.empty()) recapLog.OpenedAt = Engine::Time::Now();
+        // Whichever of the recap's events comes first marks the moment it was told.
+        auto opened = [this] {
+            if (recapLog.OpenedAt < 0) recapLog.OpenedAt = Engine::Time::Now();
             recapLog.ActiveWhenFinished = recap->GetNode().ActiveInHierarchy();
+        };
+        recap->_onFinish.AddListener(opened);
+        recap->_onWin.AddListener([this, opened] {
+            opened();
+            recapLog.Results.push_back(true);
         });
-        recap->_onWin.AddListener([this] { recapLog.Results.push_back(true); });
-        recap->_onLose.AddListener([this] { recapLog.Results.push_back(false); });
+        recap->_onLose.AddListener([this, opened] {
+            opened();
+            recapLog.Results.push_back(false);
+        });
         levels = &scene.CreateNode("Levels");
         Engine::Node& upgrades = scene.CreateNode("Upgrades");
         manager = scene.CreateNode("GameManager").AddComponentWith<GameManager>([&](GameManager& m) {
