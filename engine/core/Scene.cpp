@@ -97,7 +97,8 @@ void Scene::Tick(float frameSeconds) {
     _fixedAccumulator += scaled;
     const float step = Time::_fixedDelta;
     int steps = 0;
-    while (_fixedAccumulator + 1e-7 >= step && steps < 8) {
+    // A step of 0 would be due every frame: it means no fixed steps at all.
+    while (step > 0 && _fixedAccumulator + 1e-7 >= step && steps < 8) {
         _fixedAccumulator -= step;
         ++steps;
         Time::_delta = step;

@@ -12,6 +12,7 @@ public:
     static float UnscaledDelta() { return _unscaledDelta; }
     /// The fixed physics step in seconds of scaled time (0.02 unless changed).
     static float FixedDelta() { return _fixedDelta; }
+    /// Sets the fixed step; 0 or less runs no fixed steps until it is set again.
     static void SetFixedDelta(float seconds) { _fixedDelta = seconds; }
     /// Multiplier of game time; 0 stops fixed steps, timed waits and the frame time.
     static float TimeScale() { return _timeScale; }

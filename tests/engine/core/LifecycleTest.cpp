@@ -51,6 +51,17 @@ TEST_F(LifecycleTest, FirstFrameRunsAwakeEnableStartThenFixedAndUpdateInOrder) {
     EXPECT_EQ(Take(), (Lines{"A.Update"}));
 }
 
+TEST_F(LifecycleTest, AZeroFixedStepRunsNoFixedUpdates) {
+    Scene scene("Test", [&](Scene& s) { Add(s.CreateNode("A")); });
+    scene.Build();
+    scene.Tick(0.02f);
+    Take();
+    Time::SetFixedDelta(0);
+    scene.Tick(0.02f);
+    EXPECT_EQ(Take(), (Lines{"A.Update"}));
+    Time::SetFixedDelta(0.02f);
+}
+
 TEST_F(LifecycleTest, BuilderFieldsAreInPlaceBeforeAwakeAndParentsWakeFirst) {
     Scene scene("Test", [&](Scene& s) {
         Node& parent = s.CreateNode("P");
