@@ -9,9 +9,11 @@ const std::vector<int>& BubbleArea::GetTypes() {
         _types.assign(BubbleColorCount, 0);
         const Engine::Node& root = GetNode();
         for (int i = 0; i < root.ChildCount(); ++i) {
-            // Every direct child of a layout is a bubble; a None bubble lands on entry 0 too,
-            // so it counts twice there, as the goal generation expects of the layout counts.
+            // A None bubble lands on entry 0 too, so it counts twice there, as the goal
+            // generation expects of the layout counts. A child without a bubble (an authoring
+            // slip) is not a bubble of the layout and is not counted.
             const Bubble* bubble = root.Child(i)->GetComponent<Bubble>();
+            if (!bubble) continue;
             _types[static_cast<size_t>(ToIndex(bubble->Color()))] += 1;
             _types[0] += 1;
         }

@@ -3,7 +3,6 @@
 #include "game/board/BubbleManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "engine/core/CloneMap.h"
@@ -58,10 +57,13 @@ void BubbleManager::AddArea(BubbleArea* area) {
     SnapAreToGrid(areaNode);
     const std::vector<Bubble*> bubbles = GetAllBubbles(&areaNode);
     _startingColors = area->GetColors();
-    // The layout always holds a bubble; the marker stands at its top row's height.
-    float top = -std::numeric_limits<float>::infinity();
-    for (const Bubble* bubble : bubbles) top = std::max(top, bubble->GetNode().Position().y);
-    _lastLine->SetPosition({0, top, 0});
+    // The marker stands at the top row's height. A layout without bubbles has no top row:
+    // the marker then stays where it stood rather than going to an endless depth.
+    if (!bubbles.empty()) {
+        float top = bubbles.front()->GetNode().Position().y;
+        for (const Bubble* bubble : bubbles) top = std::max(top, bubble->GetNode().Position().y);
+        _lastLine->SetPosition({0, top, 0});
+    }
     _lastLine->SetActive(true);
 }
 

@@ -82,6 +82,26 @@ TEST(BoardSetup, NoneBubblesCountTwiceInTheTotalAndAreNeverListedAsAColour) {
     EXPECT_EQ(area.GetColors(), (std::vector<BubbleColor>{BubbleColor::Blue}));
 }
 
+TEST(BoardSetup, ALayoutChildWithoutABubbleIsNotCounted) {
+    SceneFixture f;
+    BubbleArea& area = f.AddLayout({"BR......"});
+    f.GetScene().CreateNode("Decoration", &area.GetNode());
+    EXPECT_EQ(area.GetTypes(), (std::vector<int>{2, 1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(area.GetColors(), (std::vector<BubbleColor>{BubbleColor::Blue, BubbleColor::Red}));
+}
+
+TEST(BoardSetup, ALayoutWithoutBubblesLeavesTheTopRowMarkerWhereItStood) {
+    SceneFixture f;
+    BubbleArea& area = f.AddLayout({"B......."});
+    Engine::Destroy(area.GetNode().Child(0));
+    f.Frames(1);
+    ASSERT_EQ(area.GetNode().ChildCount(), 0);
+    const Vector3 before = f.Parts().LastLine->Position();
+    f.Board().SetupArea(&area);
+    EXPECT_EQ(f.Parts().LastLine->Position(), before);
+    EXPECT_TRUE(f.Parts().LastLine->ActiveSelf());
+}
+
 TEST(BoardSetup, TheTopRowMarkerStandsAtTheTopRowWhateverTheLayoutsPlacement) {
     SceneFixture f;
     BubbleArea& area = f.AddLayout({"..R.....", "........", "B......."});
@@ -90,6 +110,20 @@ TEST(BoardSetup, TheTopRowMarkerStandsAtTheTopRowWhateverTheLayoutsPlacement) {
     EXPECT_EQ(f.Parts().LastLine->Position(), (Vector3{0, f.Geometry().TopRowY - 3, 0}));
     EXPECT_TRUE(f.Parts().LastLine->ActiveSelf());
     EXPECT_EQ(f.Board().StartingColors(), (std::vector<BubbleColor>{BubbleColor::Blue, BubbleColor::Red}));
+}
+
+TEST(BoardSetup, TheFirstBoardOfTheSceneIsPublishedAndAReloadPublishesTheNewOne) {
+    BubbleManager* second = nullptr;
+    SceneFixture f({.Customize = [&](SceneFixture& fixture) {
+        second = fixture.GetScene().CreateNode("SecondBoard").AddComponent<BubbleManager>();
+    }});
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(BubbleManager::Instance, &f.Board());
+    BubbleManager* old = &f.Board();
+    f.GetScene().RequestReload();
+    f.Frames(1);
+    EXPECT_NE(&f.Board(), old);
+    EXPECT_EQ(BubbleManager::Instance, &f.Board());
 }
 
 TEST(BoardSetup, NewBubblesAreNotStickyCopiesOfTheColoursTemplate) {
