@@ -45,6 +45,9 @@ TEST(NeighborSearch, BubblesOffTheBoardLayerOrTooFarAreNotFound) {
     EXPECT_EQ(Neighbors(f.At(1, 0)), (std::vector<Bubble*>{f.At(0, 0)}));
     // Two cells away is out of reach of a 0.7-unit ray from 0.51.
     EXPECT_TRUE(Neighbors(f.At(4, 0)).empty());
+    // A bubble whose node lost the "Bubble" tag is not a neighbour, though its ray hits it.
+    f.At(0, 0)->GetNode().SetTag("Untagged");
+    EXPECT_TRUE(Neighbors(f.At(1, 0)).empty());
 }
 
 TEST(BlockShapeQueries, BoundsCompareEachCellsXWithZero) {
@@ -81,6 +84,19 @@ TEST(BlockShapeQueries, RaycastStopsUnderTheNearestBubbleMeasuredVertically) {
     const float bottom = f.CellCenter(2, 2).y - 0.5f;
     EXPECT_NEAR(p.y, -2 + (bottom - -2), 0.06f);
     EXPECT_FLOAT_EQ(p.x, shape->GetNode().Position().x);
+}
+
+TEST(BlockShapeQueries, RaycastPassesOverCellsTaggedBlock) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    // A vertical domino under column 0, cast with the shapes' layer in the mask: the lower
+    // cell's box starts on the upper cell, whose "Block" tag keeps it from stopping the search.
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoV, {f.CellCenter(0, 0).x, -2, 0}, {});
+    const Engine::LayerMask mask = Engine::LayerBit(Layers::Board) | Engine::LayerBit(Layers::Shapes);
+    const Vector3 p = shape->Raycast({0, 1, 0}, {0.9f, 0.9f}, 100, mask);
+    // The upper cell (y -1.5) reaches the top row's lower edge: 9.5 units up.
+    const float bottom = f.CellCenter(0, 0).y - 0.5f;
+    EXPECT_NEAR(p.y, -2 + (bottom - -1.5f), 0.06f);
 }
 
 TEST(BlockShapeQueries, ShadowLosesItsCollidersAndCanGoNeutral) {
@@ -136,8 +152,12 @@ TEST(Landing, ContactsWithAnythingButBubblesAndLimitsAreIgnored) {
     wall.SetLayer(Layers::Board);
     wall.SetPosition({0.5f, 0, 0});
     wall.AddComponent<Engine::BoxCollider2D>(Engine::BoxCollider2DDef{.Size = {3, 1}});
+    int contacts = 0;
+    shape->GetNode().AddComponent<ContactCounter>()->Contacts = &contacts;
     shape->_body->SetLinearVelocity({0, 6});
     f.FixedSteps(60);
+    // The shape did meet the wall, and stayed a shape.
+    EXPECT_GE(contacts, 1);
     EXPECT_TRUE(shape->IsActive());
     EXPECT_EQ(f.BubbleCount(), 8);
 }
@@ -147,8 +167,11 @@ TEST(Landing, AnInactiveShapeDoesNotLand) {
     f.SetupLayout({"bbbbbbbb"});
     BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {0, 5, 0}, {BubbleColor::Red, BubbleColor::Red});
     shape->SetActive(false);
+    int contacts = 0;
+    shape->GetNode().AddComponent<ContactCounter>()->Contacts = &contacts;
     shape->_body->SetLinearVelocity({0, 6});
     f.FixedSteps(40);
+    EXPECT_GE(contacts, 1);
     EXPECT_EQ(f.BubbleCount(), 8);
     EXPECT_NE(f.GetScene().Root().Find("DominoH"), nullptr);
 }
@@ -193,13 +216,17 @@ TEST(StickyWall, MakesAnchorsOfTheBubblesThatEnterIt) {
     SceneFixture f;
     Engine::Node& wall = f.GetScene().CreateNode("StickyWall");
     wall.SetLayer(Layers::Triggers);
-    wall.SetPosition(f.CellCenter(0, 3));
-    wall.AddComponent<Engine::BoxCollider2D>(Engine::BoxCollider2DDef{.Size = {0.6f, 0.6f}, .IsTrigger = true});
+    // Over cells 0 and 1 of row 3; cell 2 lies outside.
+    wall.SetPosition(f.CellCenter(0, 3) + Vector3{0.5f, 0, 0});
+    wall.AddComponent<Engine::BoxCollider2D>(Engine::BoxCollider2DDef{.Size = {1.6f, 0.6f}, .IsTrigger = true});
     wall.AddComponent<StickyWall>();
-    f.SetupLayout({"........", "........", "........", "RR......"});
+    f.SetupLayout({"........", "........", "........", "RRR....."});
+    // A bubble that has lost its tag is left alone.
+    f.At(1, 3)->GetNode().SetTag("Untagged");
     f.FixedSteps(2);
     EXPECT_TRUE(f.At(0, 3)->isSticky);
     EXPECT_FALSE(f.At(1, 3)->isSticky);
+    EXPECT_FALSE(f.At(2, 3)->isSticky);
 }
 
 } // namespace

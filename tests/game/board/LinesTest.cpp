@@ -88,11 +88,15 @@ TEST(GameOver, TheFirstResultIsFinalAndTheLauncherStopsAndHides) {
     EXPECT_EQ(log.Count("Game Over!"), 1);
     EXPECT_FALSE(launcher.Enabled());
     EXPECT_FALSE(f.LauncherAssembly()->ActiveSelf());
-    // A landing resolved after the end asks for no next shape.
+    // A landing resolved after the end asks for no next shape. The launcher is shown again
+    // first (a hidden launcher could not load a shape at all), so a request would be seen.
+    BlockShape* waiting = launcher.NextShape();
+    f.LauncherAssembly()->SetActive(true);
     f.Land({{2, 1, BubbleColor::Red}});
     f.Seconds(0.5f);
     EXPECT_EQ(f.BoardRows(2), (Rows{"bbbbbbbb", "........"}));
     EXPECT_EQ(launcher.CurrentShape(), loaded);
+    EXPECT_EQ(launcher.NextShape(), waiting);
 }
 
 } // namespace

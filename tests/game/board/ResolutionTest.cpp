@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"bbbbbbbb", "RRY....."}},
         LandingCase{"TwoColoursTwoGroups", {"bbbbbbbb", "RR..GG.."},
                     {{2, 1, BubbleColor::Red}, {3, 1, BubbleColor::Green}}, 6, {"bbbbbbbb", "........"}},
+        LandingCase{"TwoPairsMakeNoGroup", {"bbbbbbbb", "R......G"},
+                    {{1, 1, BubbleColor::Red}, {6, 1, BubbleColor::Green}}, 0, {"bbbbbbbb", "RR....GG"}},
         LandingCase{"GroupsJoinAcrossSidesOnly", {"bbbbbbbb", "RR......", "..R....."}, {{3, 2, BubbleColor::Red}},
                     0, {"bbbbbbbb", "RR......", "..RR...."}},
         LandingCase{"FullRowWithoutGroup", {"bbbbbbbb", "RGYRGYR."}, {{7, 1, BubbleColor::Yellow}}, 8,
@@ -102,6 +104,55 @@ TEST(Resolution, ABubbleListedByARowAndAGroupIsRemovedAndScoredOnce) {
     EXPECT_EQ(f.BoardRows(3), (Rows{"bbbbbb.b", "........", "........"}));
     // Ten pops, each worth ceil(1 x 10).
     EXPECT_EQ(GameData::Instance->Score, 100);
+}
+
+TEST(Resolution, NewBubblesAreSnappedIntoTheirCellsAndTakenOntoTheBoard) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    const Engine::Vector3 centre = f.CellCenter(3, 1);
+    Bubble* bubble = f.Board().InstantiateNewBubble(&f.GetScene().Root(), centre + Engine::Vector3{0.3f, -0.2f, 0},
+                                                    ToIndex(BubbleColor::Red));
+    f.Board().OnNewBubble(bubble);
+    EXPECT_EQ(bubble->GetNode().Position(), centre);
+    EXPECT_EQ(bubble->GetNode().Parent(), f.Parts().BubblesArea);
+}
+
+TEST(Resolution, ConsecutiveRemovalsListOnlyTheirOwnBubbles) {
+    SceneFixture f({.WithRewards = true});
+    NoDelays(f.Board());
+    f.Board()._sequenceScore = 1;
+    f.SetupLayout({"bbbbbbbb", "RR.Y..GG"});
+    Engine::LogCapture log;
+    f.Land({{2, 1, BubbleColor::Red}});
+    f.Seconds(0.5f);
+    f.Land({{5, 1, BubbleColor::Green}});
+    f.Seconds(0.5f);
+    // Row 1 then holds the yellow alone.
+    f.Board().StartSequence(f.Board().DestroyLastLine());
+    f.Seconds(0.5f);
+    EXPECT_EQ(log.Count("DestroyBubbles x3"), 2);
+    EXPECT_EQ(log.Count("DestroyBubbles x1"), 1);
+    EXPECT_EQ(f.BoardRows(2), (Rows{"bbbbbbbb", "........"}));
+    // Six pops worth ceil(1 x 3) each; the silent one adds nothing.
+    EXPECT_EQ(GameData::Instance->Score, 18);
+}
+
+TEST(Resolution, EachBubblesDelayDrawsItsDistanceFactorBeforeItsBaseDelay) {
+    SceneFixture f;
+    f.Board()._distanceDelay = {0, 0.2f};
+    f.Board()._dropDelay = {0, 1};
+    f.SetupLayout({"bbbbbbbb", "RR......"});
+    Engine::Weak<Bubble> first(f.At(0, 1));
+    Engine::Weak<Bubble> second(f.At(1, 1));
+    // First bubble: factor 0, base 0. Second, one unit away: factor 0.2 per unit, base 0;
+    // the other way round it would wait a whole second.
+    Engine::Random::Script({0, 0, 1, 0});
+    f.Board().DestroyBubblesInSequence({f.At(0, 1), f.At(1, 1)}, true);
+    f.Seconds(0.1f);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    f.Seconds(0.2f);
+    EXPECT_FALSE(second);
 }
 
 TEST(Resolution, TheWaveReachesEachBubbleAfterItsDistanceDelay) {
@@ -260,19 +311,36 @@ TEST(Resolution, SilentRemovalsAndBoardsWithoutGoalsScoreAsTheySay) {
     EXPECT_EQ(f.BubbleCount(), 8);
 }
 
-TEST(Resolution, TheDangerLineLosesOnlyALandingThatRemovesNothing) {
-    for (const bool completesGroup : {false, true}) {
-        SceneFixture f;
-        NoDelays(f.Board());
-        f.Board()._gameOverOffset = f.CellCenter(0, 2).y + 0.5f;
-        f.SetupLayout({"bbbbbbbb", "RR......"});
-        Engine::LogCapture log;
-        f.Land({{1, 2, completesGroup ? BubbleColor::Red : BubbleColor::Green}});
-        f.Seconds(0.5f);
-        EXPECT_EQ(f.Board().IsGameOver(), !completesGroup);
-        EXPECT_EQ(log.Count("Game Over!"), completesGroup ? 0 : 1);
-    }
+struct DangerCase {
+    const char* name;
+    float lineAboveRow2; // the danger line's height above the new bubble's centre
+    BubbleColor color;   // red completes a group of three, green completes nothing
+    bool lost;
+};
+
+void PrintTo(const DangerCase& c, std::ostream* os) { *os << c.name; }
+
+class DangerLine : public testing::TestWithParam<DangerCase> {};
+
+TEST_P(DangerLine, LosesOnlyALandingThatRemovesNothingBelowIt) {
+    const DangerCase& c = GetParam();
+    SceneFixture f;
+    NoDelays(f.Board());
+    f.Board()._gameOverOffset = f.CellCenter(0, 2).y + c.lineAboveRow2;
+    f.SetupLayout({"bbbbbbbb", "RR......"});
+    Engine::LogCapture log;
+    f.Land({{1, 2, c.color}});
+    f.Seconds(0.5f);
+    EXPECT_EQ(f.Board().IsGameOver(), c.lost);
+    EXPECT_EQ(log.Count("Game Over!"), c.lost ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Landings, DangerLine,
+                         testing::Values(DangerCase{"BelowRemovingNothing", 0.5f, BubbleColor::Green, true},
+                                         DangerCase{"BelowCompletingAGroup", 0.5f, BubbleColor::Red, false},
+                                         DangerCase{"OnTheLine", 0, BubbleColor::Green, false},
+                                         DangerCase{"AboveTheLine", -0.5f, BubbleColor::Green, false}),
+                         [](const testing::TestParamInfo<DangerCase>& info) { return std::string(info.param.name); });
 
 TEST(Resolution, PlaysItsSoundsOncePerLandingPerPopAndPerFallingCheck) {
     Engine::RecordingSoundBackend& sounds = Engine::RecordingSoundBackend::Install();
