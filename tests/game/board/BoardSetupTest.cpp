@@ -128,6 +128,8 @@ TEST(BoardSetup, TheFirstBoardOfTheSceneIsPublishedAndAReloadPublishesTheNewOne)
 
 TEST(BoardSetup, NewBubblesAreNotStickyCopiesOfTheColoursTemplate) {
     SceneFixture f;
+    // Even a template authored as an anchor gives a plain landed bubble.
+    f.Templates().Bubbles[5]->isSticky = true;
     Bubble* bubble = f.Board().InstantiateNewBubble(f.Parts().BubblesArea, f.CellCenter(2, 4), ToIndex(BubbleColor::Pink));
     EXPECT_EQ(bubble->Color(), BubbleColor::Pink);
     EXPECT_FALSE(bubble->isSticky);

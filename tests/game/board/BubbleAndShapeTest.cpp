@@ -176,6 +176,22 @@ TEST(Landing, AnInactiveShapeDoesNotLand) {
     EXPECT_NE(f.GetScene().Root().Find("DominoH"), nullptr);
 }
 
+TEST(BubbleLifetime, SettleStopsAMovingBubbleWhereItIs) {
+    SceneFixture f;
+    Bubble* bubble = f.Board().InstantiateNewBubble(f.Parts().DropArea, {0.5f, 0, 0}, 1);
+    bubble->Drop();
+    bubble->SetRigidbodyActive(true);
+    bubble->_body->SetLinearVelocity({2, 3});
+    bubble->_body->SetAngularVelocity(90);
+    bubble->Settle();
+    EXPECT_EQ(bubble->_body->BodyType(), Engine::RigidbodyType2D::Kinematic);
+    EXPECT_EQ(bubble->_body->LinearVelocity(), (Engine::Vector2{0, 0}));
+    EXPECT_FLOAT_EQ(bubble->_body->AngularVelocity(), 0);
+    const Vector3 at = bubble->GetNode().Position();
+    f.FixedSteps(5);
+    EXPECT_EQ(bubble->GetNode().Position(), at);
+}
+
 TEST(BubbleLifetime, ABubbleThatLeavesTheViewIsDestroyedEvenIfItNeverFell) {
     SceneFixture f;
     f.SetupLayout({"bbbbbbbb"});
