@@ -1,6 +1,9 @@
 #include "app/AppSetup.h"
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "app/scene/GameConfig.h"
 #include "app/scene/LevelAssembly.h"
+#include "engine/backend/sdl/SdlPainter.h"
 #include "engine/storage/Settings.h"
 #include "game/flow/LevelLoader.h"
 
@@ -30,6 +34,14 @@ std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const Comman
     return std::make_shared<const Vantorel::LevelMap::LevelListFile>(std::move(result.Value()));
 }
 
+void UseKnownFonts(Engine::SdlPainter& painter) {
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/dejavu";
+    const std::filesystem::path regular = folder / "DejaVuSans.ttf", bold = folder / "DejaVuSans-Bold.ttf";
+    std::error_code error;
+    if (std::filesystem::exists(regular, error) && std::filesystem::exists(bold, error))
+        painter.SetFontFiles(regular.string(), bold.string());
+}
+
 namespace {
 // A "Vm...:  1234 kB" line of /proc/self/status, in MiB.
 double StatusMiB(const char* key) {
@@ -41,6 +53,12 @@ double StatusMiB(const char* key) {
     return 0;
 }
 } // namespace
+
+void ReleaseFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 double ResidentMiB() { return StatusMiB("VmRSS"); }
 double PeakResidentMiB() { return StatusMiB("VmHWM"); }

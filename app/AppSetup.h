@@ -3,6 +3,9 @@
 
 #include "app/CommandLine.h"
 
+namespace Engine {
+class SdlPainter;
+}
 namespace Vantorel::LevelMap {
 struct LevelListFile;
 }
@@ -16,6 +19,13 @@ void OpenSave();
 /// Reads the level files of the data folder. A bad file prints "popgrid: <file>:<line>: <fault>"
 /// on standard error and gives null: the game refuses to start on a broken level.
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options);
+
+/// Points the painter at Debian's DejaVu Sans files when they are where the package puts
+/// them, which spares asking fontconfig (its caches cost memory and time at start).
+void UseKnownFonts(Engine::SdlPainter& painter);
+
+/// Hands memory the program freed back to the system (where the C library can).
+void ReleaseFreeMemory();
 
 /// Resident memory now and at its peak, MiB (0 where the system does not tell).
 double ResidentMiB();

@@ -25,6 +25,7 @@ const char* UsageText() {
            "      --bot                    let the bot play meanwhile\n"
            "  --data DIR                   data folder holding levels/levels.txt\n"
            "  --verbose                    show the game's log lines\n"
+           "  --bot                        (window) let the bot play in the window\n"
            "  --quit-after N               (window) quit after N frames and print timings\n"
            "The save lives in $POPGRID_SAVE_DIR when it is set.\n";
 }

@@ -8,11 +8,13 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
+#include "app/scene/Bot.h"
 #include "app/scene/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/audio/Sound.h"
 #include "engine/backend/sdl/SdlDesktopEvents.h"
+#include "engine/backend/sdl/SdlPainter.h"
 #include "engine/backend/sdl/SdlSoundBackend.h"
 #include "engine/backend/sdl/SdlWindowTarget.h"
 #include "engine/core/Log.h"
@@ -42,6 +44,11 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     auto window = Engine::SdlWindowTarget::Create({.Title = "Popgrid", .Width = options.Width, .Height = options.Height});
     if (!window) return 1;
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
+    // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
+    // a few hundred recent ones are all a frame reuses.
+    window->Painter().SetShapeCacheLimits(140, 2u << 20);
+    window->Painter().SetStringCacheLimits(80, 1536u << 10);
+    AppSetup::UseKnownFonts(window->Painter());
     if (!options.Verbose)
         Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
             if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -50,14 +57,16 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     GameConfig config;
     config.Levels = levels;
     Engine::Vector2Int size = window->PixelSize();
+    // With --bot the bot plays in the window (a demo, and a way to measure a level in play).
     GameSession session(config, size.x, size.y, static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()),
-                        false);
+                        options.WithBot);
 
     Engine::DrawList frame;
     const double frameSeconds = 1.0 / 60.0;
     double last = Now();
     double firstFrame = 0;
     int frames = 0;
+    int builds = session.Scene().BuildCount();
     bool quit = false;
     while (!quit) {
         const double frameStart = Now();
@@ -70,6 +79,7 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         }
         if (events.ToggleFullscreen) window->SetFullscreen(!window->IsFullscreen());
         if (events.FocusLost || events.Minimized || events.Back) PauseGame();
+        if (Bot* bot = session.Player()) bot->Step(session.Parts());
 
         // Real time, but never a huge step after a stall (a dragged window, a breakpoint).
         const double now = Now();
@@ -89,18 +99,25 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
             if (auto* music = session.Scene().FindFirst<Engine::MusicSource>()) music->SetClip(GameSounds::Music());
         }
         if (options.QuitAfter > 0 && frames >= options.QuitAfter) quit = true;
-
-        // The software renderer does not wait for the display: keep to 60 frames a second.
-        if (!window->HasVSync()) {
-            const double spent = Now() - frameStart;
-            if (spent < frameSeconds)
-                std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+        if (session.Scene().BuildCount() != builds) {
+            // A new level: the last one's nodes, looks and strings have just been let go.
+            builds = session.Scene().BuildCount();
+            AppSetup::ReleaseFreeMemory();
         }
+
+        // Keep to 60 frames a second: the software renderer does not wait for the display, and
+        // a display that claims to wait may not. A frame that waited already has no time left.
+        const double spent = Now() - frameStart;
+        if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
     }
-    if (options.QuitAfter > 0)
-        fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; driver {}\n",
+    if (options.QuitAfter > 0) {
+        const Engine::SdlPainter& painter = window->Painter();
+        fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; "
+                   "driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
                    firstFrame * 1000, frames, AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(),
-                   Now() - startSeconds, window->DriverName());
+                   Now() - startSeconds, window->DriverName(), painter.CachedShapes(),
+                   static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
+    }
     // The scene goes before the sound and the window it plays and draws through.
     Engine::Log::SetSink({});
     return 0;

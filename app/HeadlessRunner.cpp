@@ -10,6 +10,7 @@
 #include "app/scene/BotRun.h"
 #include "app/scene/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
+#include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 
@@ -68,6 +69,7 @@ int RunScreenshot(const CommandLine& options) {
 
     Engine::SdlHeadlessTarget target(options.Width, options.Height);
     if (!target.Valid()) return 1;
+    AppSetup::UseKnownFonts(target.Painter());
     Engine::DrawList frame;
     session.BuildFrame(frame);
     target.Draw(frame);

@@ -8,6 +8,8 @@
 
 void Breathe::Update() {
     const double phase = Engine::Time::RealNow() / static_cast<double>(_period);
-    const float s = 1 + _amount * 0.5f * (1 - static_cast<float>(std::cos(2 * Engine::Mathf::PI * phase)));
-    GetNode().SetLocalScale({s, s, 1});
+    float s = 1 + _amount * 0.5f * (1 - static_cast<float>(std::cos(2 * Engine::Mathf::PI * phase)));
+    // In steps of a hundredth: the few sizes that gives are drawn once and then reused.
+    s = std::round(s * 100) / 100;
+    if (GetNode().LocalScale().x != s) GetNode().SetLocalScale({s, s, 1});
 }

@@ -57,13 +57,13 @@ Engine::Text* FloatingLabel(Engine::Scene& scene, std::string name, float size, 
     return &text;
 }
 
-Master::TextAnimator TextStyle(TextType type, Engine::Text* label, float seconds, float rise, float grow) {
+// Floating texts rise and do not grow: a growing text is drawn anew at every size it passes.
+Master::TextAnimator TextStyle(TextType type, Engine::Text* label, float seconds, float rise) {
     return {._type = type,
             ._template = label,
             ._duration = seconds,
             ._curve = Engine::AnimationCurve{{0, 0, 2.2f, 2.2f}, {1, 1, 0.2f, 0.2f}},
-            ._positionOffset = {0, rise, 0},
-            ._scaleOffset = {grow, grow, 0}};
+            ._positionOffset = {0, rise, 0}};
 }
 
 } // namespace
@@ -117,12 +117,12 @@ void BuildEffects(SceneBuild& build) {
 
     build.TextLayer->AddComponentWith<Master::TextManager>([&](Master::TextManager& texts) {
         texts._textAnimators = {
-            TextStyle(TextType::Normal, FloatingLabel(scene, "PraiseText", 64, SceneLook::Ink), 1.0f, 150, 0.25f),
-            TextStyle(TextType::Coins, FloatingLabel(scene, "CoinsText", 46, SceneLook::Gold), 0.8f, 110, 0.15f),
-            TextStyle(TextType::Diamonds, FloatingLabel(scene, "DiamondsText", 46, SceneLook::Sky), 0.8f, 110, 0.15f),
-            TextStyle(TextType::Damage, FloatingLabel(scene, "DamageText", 50, SceneLook::Red), 0.7f, 90, 0.2f),
-            TextStyle(TextType::Love, FloatingLabel(scene, "LoveText", 50, Engine::Color::Hex(0xFF6FD8)), 0.9f, 120, 0.2f),
-            TextStyle(TextType::Player, FloatingLabel(scene, "PlayerText", 50, SceneLook::SoftInk), 0.9f, 120, 0.2f),
+            TextStyle(TextType::Normal, FloatingLabel(scene, "PraiseText", 64, SceneLook::Ink), 1.0f, 150),
+            TextStyle(TextType::Coins, FloatingLabel(scene, "CoinsText", 46, SceneLook::Gold), 0.8f, 110),
+            TextStyle(TextType::Diamonds, FloatingLabel(scene, "DiamondsText", 46, SceneLook::Sky), 0.8f, 110),
+            TextStyle(TextType::Damage, FloatingLabel(scene, "DamageText", 50, SceneLook::Red), 0.7f, 90),
+            TextStyle(TextType::Love, FloatingLabel(scene, "LoveText", 50, Engine::Color::Hex(0xFF6FD8)), 0.9f, 120),
+            TextStyle(TextType::Player, FloatingLabel(scene, "PlayerText", 50, SceneLook::SoftInk), 0.9f, 120),
         };
     });
 

@@ -101,8 +101,4 @@ struct GameConfig {
     bool AutoPlay = false;
     /// Filled by every build with the scene's parts (optional).
     std::shared_ptr<GameSceneParts> Parts;
-    /// The level list made from `Levels`; made by the first build and kept (its layout
-    /// templates live outside the scene). Leave empty.
-    std::shared_ptr<std::shared_ptr<const Vantorel::LevelMap::LevelList>> LevelListCache =
-        std::make_shared<std::shared_ptr<const Vantorel::LevelMap::LevelList>>();
 };

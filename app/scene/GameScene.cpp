@@ -4,6 +4,8 @@
 #include "app/scene/LevelAssembly.h"
 #include "app/scene/SceneLook.h"
 #include "engine/core/Scene.h"
+#include "game/economy/GameData.h"
+#include "game/flow/LevelList.h"
 #include "game/flow/LevelLoader.h"
 
 BoardGeometry SceneLayout::Geometry() {
@@ -12,6 +14,27 @@ BoardGeometry SceneLayout::Geometry() {
             .DangerLineY = BoardTopY - static_cast<float>(BoardRows),
             .KillZoneY = -HalfHeight - 3};
 }
+
+namespace {
+
+// The level records, with a layout template only for the record this build plays: a scene
+// plays one level, and the other layouts would only take memory. The template is made from
+// this build's bubble templates, so it wears this build's materials.
+std::shared_ptr<const Vantorel::LevelMap::LevelList> LevelListFor(const Vantorel::LevelMap::LevelListFile& file,
+                                                                  const BoardTemplates& templates,
+                                                                  const BoardGeometry& geometry) {
+    auto list = std::make_shared<Vantorel::LevelMap::LevelList>();
+    list->_startLevel = file.StartLevel;
+    list->_skipLevels = file.SkipLevels;
+    for (const auto& record : file.Records)
+        list->_levels.push_back({.Type = record.Type, .Difficulty = record.Difficulty, .Popup = record.Popup});
+    const int index = list->CorrectLevel(list->OverrideLevel(Vantorel::Scripts::GameData::Level()));
+    const auto& record = file.Records[static_cast<size_t>(index)];
+    if (record.Layout) list->_levels[static_cast<size_t>(index)].Template = CreateLayoutTemplate(*record.Layout, templates, geometry);
+    return list;
+}
+
+} // namespace
 
 void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     SceneLook::RegisterPictures();
@@ -24,10 +47,7 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     // copies the level's layout and raises the level start once everything else is up).
     GameSceneBuild::BuildWorld(build);
     GameSceneBuild::BuildBoard(build);
-    // The level records are made once, from the first build's bubble templates; their layout
-    // templates live outside the scene, so every later build shares them.
-    if (!*config.LevelListCache) *config.LevelListCache = CreateLevelList(*config.Levels, build.Templates, config.Geometry);
-    build.Levels = *config.LevelListCache;
+    build.Levels = LevelListFor(*config.Levels, build.Templates, config.Geometry);
     GameSceneBuild::BuildCanvas(build);
     GameSceneBuild::BuildAudio(build);
     GameSceneBuild::BuildHud(build);

@@ -119,12 +119,12 @@ const Engine::AudioClipPtr& GameSounds::Music() { return MusicSlot(); }
 void GameSounds::SetMusic(Engine::AudioClipPtr clip) { MusicSlot() = std::move(clip); }
 
 Engine::AudioClipPtr GameSounds::MakeMusic() {
-    // A bouncy loop in C major: eight bars of I-V-vi-IV twice over, with bass, chords, a lead
-    // line and light drums.
+    // A bouncy loop in C major: four bars of I-V-vi-IV with bass, chords, a lead line and light
+    // drums. Four bars keep the clip small: the mixer converts it to the device's format.
     Engine::MusicDef def;
     def.Name = "music";
     def.Tempo = 112;
-    def.Beats = 32;
+    def.Beats = 16;
     def.SampleRate = 22050;
     def.Peak = 0.55f;
     enum Voice { Bass, Pad, Lead, Hat, Kick };
@@ -152,10 +152,10 @@ Engine::AudioClipPtr GameSounds::MakeMusic() {
                              .Envelope = {.Attack = 0.002f, .Decay = 0.08f, .Sustain = 0.3f, .Release = 0.06f},
                              .Volume = 0.7f};
 
-    // Chord roots per bar (C G Am F C G F G) and their triads.
-    const int roots[8] = {48, 43, 45, 41, 48, 43, 41, 43};
-    const int thirds[8] = {4, 4, 3, 4, 4, 4, 4, 4};
-    for (int bar = 0; bar < 8; ++bar) {
+    // Chord roots per bar (C G Am F) and their triads.
+    const int roots[4] = {48, 43, 45, 41};
+    const int thirds[4] = {4, 4, 3, 4};
+    for (int bar = 0; bar < 4; ++bar) {
         const float b = static_cast<float>(bar * 4);
         const int root = roots[bar];
         // Bass: root on 1 and 3, the fifth on the off-beats.
@@ -174,12 +174,10 @@ Engine::AudioClipPtr GameSounds::MakeMusic() {
             def.Notes.push_back({.Frequency = 7000, .Start = b + beat + 0.5f, .Length = 0.05f, .Voice = Hat,
                                  .Velocity = beat % 2 == 0 ? 0.8f : 0.55f});
     }
-    // Lead: a pentatonic tune over the chords, answered in the second half.
+    // Lead: a pentatonic tune over the chords: a call and its answer.
     const std::vector<std::pair<float, float>> tune{
-        {76, 1}, {79, 0.5f}, {81, 0.5f}, {79, 1}, {76, 1},     {74, 1}, {76, 0.5f}, {79, 0.5f}, {74, 2},
-        {72, 1}, {76, 1},    {79, 1},    {81, 1}, {79, 1.5f},  {76, 0.5f}, {74, 2},
-        {76, 1}, {79, 0.5f}, {81, 0.5f}, {84, 1}, {81, 1},     {79, 1}, {76, 0.5f}, {74, 0.5f}, {76, 2},
-        {72, 1}, {74, 1},    {76, 1},    {79, 1}, {74, 1.5f},  {72, 0.5f}, {72, 2}};
+        {76, 1}, {79, 0.5f}, {81, 0.5f}, {79, 1}, {76, 1}, {74, 1}, {76, 0.5f}, {79, 0.5f}, {74, 2},
+        {72, 1}, {76, 1},    {79, 1},    {81, 1}, {79, 1.5f}, {76, 0.5f}, {72, 2}};
     float at = 0;
     for (auto [midi, length] : tune) {
         def.Notes.push_back({.Midi = midi, .Start = at, .Length = length * 0.85f, .Voice = Lead, .Velocity = 0.8f});

@@ -101,7 +101,7 @@ void BuildLauncher(SceneBuild& build) {
     // The launcher's look moves with it: a glow the piece sits in and a bar under it.
     Engine::Node& halo = scene.CreateNode("Halo", &launcher);
     Look(halo, {.Look = Engine::RenderLook::Circle,
-                .Size = {2.6f, 2.6f},
+                .Size = {2.1f, 2.1f},
                 .ColorOverride = Engine::Color{0.75f, 0.65f, 1.0f, 0.3f},
                 .Shading = Engine::Shade::Glow,
                 .SortingOrder = -2});

@@ -106,7 +106,8 @@ void BuildPausePanel(SceneBuild& build) {
 
 void BuildStartOverlay(SceneBuild& build) {
     Engine::Node& overlay = UiKit::Group(*build.OverlayLayer, "StartOverlay", UiKit::Fill());
-    Blocker(overlay, {0.03f, 0.02f, 0.1f, 0.35f});
+    // Invisible, so the board shows through at no cost, but it catches the press.
+    Blocker(overlay, {0, 0, 0, 0});
 
     const int level = Vantorel::Scripts::GameData::Level();
     const Vantorel::LevelMap::LevelList& levels = *build.Levels;

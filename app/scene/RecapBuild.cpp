@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -79,11 +80,17 @@ Engine::Slider& XpBar(Engine::Node& parent) {
     Engine::Image& track = UiKit::Panel(parent, "XpBar", Centered(0, -80, 660, 58), SceneLook::Pill, 29, Engine::Shade::Flat);
     Engine::Node& bar = track.GetNode();
     UiKit::AddOutline(bar, {1, 1, 1, 0.2f}, 3);
-    Engine::Image& fill = UiKit::Panel(bar, "Fill", UiKit::Fill(), SceneLook::Gold, 29);
+    // The slider stretches a clipping area over the filled part; the gold bar inside keeps the
+    // whole bar's size, so it is drawn once and only its clip changes as the XP fills in.
+    Engine::Node& area = UiKit::Group(bar, "FillArea", UiKit::Fill());
+    area.AddComponent<Engine::RectMask>();
+    UiKit::Panel(area, "Fill",
+                 {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .SizeDelta = {660, 58}},
+                 SceneLook::Gold, 29);
     // The bar's label is the first text under it: the rank animator writes "xp/max" there.
     UiKit::Label(bar, "Xp", UiKit::Fill(), "0/0", {.Size = 34, .Outline = 3});
     auto* slider = bar.AddComponent<Engine::Slider>();
-    slider->SetFillRect(fill.GetNode().GetComponent<Engine::RectTransform>());
+    slider->SetFillRect(area.GetComponent<Engine::RectTransform>());
     return *slider;
 }
 

@@ -9,10 +9,10 @@ namespace SceneLook {
 // The sky behind the board, top to bottom.
 inline const Engine::Color SkyTop = Engine::Color::Hex(0x3B2A8C);
 inline const Engine::Color SkyBottom = Engine::Color::Hex(0x101A44);
-/// The board's panel and the faint sockets of its cells.
-inline const Engine::Color BoardPanel{0.02f, 0.03f, 0.12f, 0.55f};
-inline const Engine::Color CellSocket{1, 1, 1, 0.045f};
-inline const Engine::Color Rail = Engine::Color::Hex(0x8E7CFF);
+/// The board's panel and the faint lines between its cells, both opaque (cheap to fill).
+inline const Engine::Color BoardPanel = Engine::Color::Hex(0x100E33);
+inline const Engine::Color GridLine = Engine::Color::Hex(0x1E1C48);
+inline const Engine::Color Rail = Engine::Color::Hex(0x7563E0);
 inline const Engine::Color DangerLine{1.0f, 0.3f, 0.38f, 0.85f};
 
 // UI.

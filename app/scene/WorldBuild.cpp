@@ -23,35 +23,12 @@ namespace GameSceneBuild {
 namespace {
 
 // Draw orders of the world's looks: behind the board, on it, in front.
-constexpr int BackdropOrder = -30;
 constexpr int BoardPanelOrder = -20;
-constexpr int SocketOrder = -19;
+constexpr int GridOrder = -19;
 constexpr int RailOrder = -18;
 
 Engine::Renderer& Look(Engine::Node& node, const Engine::RendererDef& def) {
     return *node.AddComponent<Engine::Renderer>(def);
-}
-
-void AddBackdrop(Engine::Scene& scene) {
-    // Soft glows far behind the board give the sky some depth.
-    struct Glow {
-        float x, y, size;
-        Engine::Color color;
-    };
-    const Glow glows[] = {
-        {-5.2f, 8.2f, 5.5f, {0.55f, 0.4f, 1.0f, 0.18f}}, {5.6f, 3.5f, 6.5f, {0.3f, 0.7f, 1.0f, 0.12f}},
-        {-5.8f, -3.0f, 5.0f, {1.0f, 0.45f, 0.8f, 0.1f}}, {5.0f, -9.0f, 5.5f, {0.4f, 1.0f, 0.8f, 0.1f}},
-    };
-    Engine::Node& backdrop = scene.CreateNode("Backdrop");
-    for (const Glow& g : glows) {
-        Engine::Node& node = scene.CreateNode("Glow", &backdrop);
-        node.SetPosition({g.x, g.y, 5});
-        Look(node, {.Look = Engine::RenderLook::Circle,
-                    .Size = {g.size, g.size},
-                    .ColorOverride = g.color,
-                    .Shading = Engine::Shade::Glow,
-                    .SortingOrder = BackdropOrder});
-    }
 }
 
 void AddBoardLook(Engine::Scene& scene, const BoardGeometry& g) {
@@ -61,34 +38,39 @@ void AddBoardLook(Engine::Scene& scene, const BoardGeometry& g) {
     const float height = top - bottom;
     Engine::Node& look = scene.CreateNode("BoardLook");
 
+    // An opaque panel with square corners: the software renderer fills it without blending.
     Engine::Node& panel = scene.CreateNode("Panel", &look);
     panel.SetPosition({0, (top + bottom) * 0.5f, 1});
     Look(panel, {.Look = Engine::RenderLook::RoundedBox,
                  .Size = {width + 0.3f, height + 0.25f},
                  .ColorOverride = SceneLook::BoardPanel,
                  .Shading = Engine::Shade::Flat,
-                 .CornerRadius = 0.3f,
+                 .CornerRadius = 0,
                  .SortingOrder = BoardPanelOrder});
 
-    // A faint socket in every cell shows the grid the pieces snap to.
+    // Faint lines between the cells show the grid the pieces snap to: thin opaque boxes under
+    // the bubbles, which the software renderer fills without blending or turning.
     const int rows = static_cast<int>(height + 0.5f);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < g.LineSize; ++column) {
-            Engine::Node& socket = scene.CreateNode("Socket", &look);
-            socket.SetPosition({-width * 0.5f + 0.5f + static_cast<float>(column), g.TopRowY - static_cast<float>(row), 1});
-            Look(socket, {.Look = Engine::RenderLook::Circle,
-                          .Size = {0.8f, 0.8f},
-                          .ColorOverride = SceneLook::CellSocket,
-                          .Shading = Engine::Shade::Flat,
-                          .SortingOrder = SocketOrder});
-        }
+    auto gridLine = [&](Engine::Vector2 centre, Engine::Vector2 size) {
+        Engine::Node& line = scene.CreateNode("GridLine", &look);
+        line.SetPosition({centre.x, centre.y, 1});
+        Look(line, {.Look = Engine::RenderLook::RoundedBox,
+                    .Size = size,
+                    .ColorOverride = SceneLook::GridLine,
+                    .Shading = Engine::Shade::Flat,
+                    .CornerRadius = 0,
+                    .SortingOrder = GridOrder});
+    };
+    for (int column = 1; column < g.LineSize; ++column)
+        gridLine({-width * 0.5f + static_cast<float>(column), (top + bottom) * 0.5f}, {0.03f, height});
+    for (int row = 1; row < rows; ++row) gridLine({0, top - static_cast<float>(row)}, {width, 0.03f});
 
     for (float side : {-1.0f, 1.0f}) {
         Engine::Node& rail = scene.CreateNode("Rail", &look);
         rail.SetPosition({side * (width * 0.5f + 0.2f), (top + bottom) * 0.5f, 1});
         Look(rail, {.Look = Engine::RenderLook::RoundedBox,
                     .Size = {0.14f, height + 0.1f},
-                    .ColorOverride = Engine::Color{SceneLook::Rail.r, SceneLook::Rail.g, SceneLook::Rail.b, 0.7f},
+                    .ColorOverride = SceneLook::Rail,
                     .CornerRadius = 0.07f,
                     .SortingOrder = RailOrder});
     }
@@ -152,7 +134,6 @@ void BuildWorld(SceneBuild& build) {
     Engine::RenderSettings::SetSky(sky);
     Engine::RenderSettings::SetFog(false);
 
-    AddBackdrop(scene);
     AddBoardLook(scene, build.Config.Geometry);
     build.Confetti = &MakeConfetti(scene);
 }
