@@ -23,12 +23,13 @@ void OpenSave() {
     Engine::Settings::OpenDefault();
 }
 
-std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options) {
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options, std::string* fault) {
     std::filesystem::path folder = options.DataFolder.empty() ? std::filesystem::path(POPGRID_DATA_DIR)
                                                               : std::filesystem::path(options.DataFolder);
     auto result = LoadLevelFiles(folder / "levels", SceneLayout::Geometry());
     if (!result) {
         std::fprintf(stderr, "popgrid: %s\n", result.Error().Message().c_str());
+        if (fault) *fault = result.Error().Message();
         return nullptr;
     }
     return std::make_shared<const Vantorel::LevelMap::LevelListFile>(std::move(result.Value()));

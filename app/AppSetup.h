@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -17,8 +18,9 @@ namespace AppSetup {
 void OpenSave();
 
 /// Reads the level files of the data folder. A bad file prints "popgrid: <file>:<line>: <fault>"
-/// on standard error and gives null: the game refuses to start on a broken level.
-std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options);
+/// on standard error, puts "<file>:<line>: <fault>" in fault, and gives null: the game refuses
+/// to start on a broken level.
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options, std::string* fault = nullptr);
 
 /// Points the painter at Debian's DejaVu Sans files when they are where the package puts
 /// them, which spares asking fontconfig (its caches cost memory and time at start).

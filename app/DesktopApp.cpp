@@ -14,6 +14,7 @@
 #include "engine/audio/MusicSource.h"
 #include "engine/audio/Sound.h"
 #include "engine/backend/sdl/SdlDesktopEvents.h"
+#include "engine/backend/sdl/SdlMessageBox.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/backend/sdl/SdlSoundBackend.h"
 #include "engine/backend/sdl/SdlWindowTarget.h"
@@ -29,56 +30,45 @@ using Clock = std::chrono::steady_clock;
 
 double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
+bool Paused() { return Engine::Time::TimeScale() == 0; }
+
 // Pauses the level (showing the pause panel) unless it is paused already.
 void PauseGame() {
-    if (Master::GameManager::Instance && Engine::Time::TimeScale() > 0) Master::GameManager::Instance->Pause();
+    if (Master::GameManager::Instance && !Paused()) Master::GameManager::Instance->Pause();
 }
 
-} // namespace
+// The frame loop: events, the bot (with --bot), one tick of real time, the frame drawn, and
+// the pace kept at 60 frames a second. Returns the frames shown and the time to the first.
+struct LoopResult {
+    int Frames = 0;
+    double FirstFrame = 0;
+};
 
-int RunDesktop(const CommandLine& options, double startSeconds) {
-    AppSetup::OpenSave();
-    auto levels = AppSetup::LoadLevels(options);
-    if (!levels) return 2;
-
-    auto window = Engine::SdlWindowTarget::Create({.Title = "Popgrid", .Width = options.Width, .Height = options.Height});
-    if (!window) return 1;
-    Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
-    // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
-    // a few hundred recent ones are all a frame reuses.
-    window->Painter().SetShapeCacheLimits(140, 2u << 20);
-    window->Painter().SetStringCacheLimits(80, 1536u << 10);
-    AppSetup::UseKnownFonts(window->Painter());
-    if (!options.Verbose)
-        Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
-            if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        });
-
-    GameConfig config;
-    config.Levels = levels;
-    Engine::Vector2Int size = window->PixelSize();
-    // With --bot the bot plays in the window (a demo, and a way to measure a level in play).
-    GameSession session(config, size.x, size.y, static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()),
-                        options.WithBot);
-
+LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, const CommandLine& options,
+                        double startSeconds) {
+    LoopResult result;
     Engine::DrawList frame;
     const double frameSeconds = 1.0 / 60.0;
     double last = Now();
-    double firstFrame = 0;
-    int frames = 0;
     int builds = session.Scene().BuildCount();
-    bool quit = false;
-    while (!quit) {
+    while (options.QuitAfter == 0 || result.Frames < options.QuitAfter) {
         const double frameStart = Now();
         session.BeginFrame();
-        const Engine::DesktopEvents events = Engine::PumpDesktopEvents(*window);
+        const Engine::DesktopEvents events = Engine::PumpDesktopEvents(window);
         if (events.Quit) break;
         if (events.Resized) {
-            size = window->PixelSize();
+            const Engine::Vector2Int size = window.PixelSize();
             session.SetFrameSize(size.x, size.y);
         }
-        if (events.ToggleFullscreen) window->SetFullscreen(!window->IsFullscreen());
-        if (events.FocusLost || events.Minimized || events.Back) PauseGame();
+        if (events.ToggleFullscreen) window.SetFullscreen(!window.IsFullscreen());
+        if (events.FocusLost || events.Minimized) PauseGame();
+        // Escape pauses, and resumes a paused game.
+        if (events.Back) {
+            if (Paused() && Master::GameManager::Instance)
+                Master::GameManager::Instance->Resume();
+            else
+                PauseGame();
+        }
         if (Bot* bot = session.Player()) bot->Step(session.Parts());
 
         // Real time, but never a huge step after a stall (a dragged window, a breakpoint).
@@ -89,16 +79,13 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
 
         frame.Clear();
         session.BuildFrame(frame);
-        window->Present(frame);
-        ++frames;
-
-        if (frames == 1) {
-            firstFrame = Now() - startSeconds;
+        window.Present(frame);
+        if (++result.Frames == 1) {
+            result.FirstFrame = Now() - startSeconds;
             // The music takes a while to make: after the first frame is up, not before.
             GameSounds::SetMusic(GameSounds::MakeMusic());
             if (auto* music = session.Scene().FindFirst<Engine::MusicSource>()) music->SetClip(GameSounds::Music());
         }
-        if (options.QuitAfter > 0 && frames >= options.QuitAfter) quit = true;
         if (session.Scene().BuildCount() != builds) {
             // A new level: the last one's nodes, looks and strings have just been let go.
             builds = session.Scene().BuildCount();
@@ -110,15 +97,54 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         const double spent = Now() - frameStart;
         if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
     }
-    if (options.QuitAfter > 0) {
-        const Engine::SdlPainter& painter = window->Painter();
-        fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; "
-                   "driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
-                   firstFrame * 1000, frames, AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(),
-                   Now() - startSeconds, window->DriverName(), painter.CachedShapes(),
-                   static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
+    return result;
+}
+
+void PrintFigures(const LoopResult& loop, Engine::SdlWindowTarget& window, double startSeconds) {
+    const Engine::SdlPainter& painter = window.Painter();
+    fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; "
+               "driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
+               loop.FirstFrame * 1000, loop.Frames, AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(),
+               AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
+               static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
+}
+
+} // namespace
+
+int RunDesktop(const CommandLine& options, double startSeconds) {
+    AppSetup::OpenSave();
+    std::string fault;
+    auto levels = AppSetup::LoadLevels(options, &fault);
+    if (!levels) {
+        // Started from a desktop there is no terminal to read: say it in a dialog too.
+        Engine::ShowErrorBox("Popgrid cannot start", "A level file is broken:\n" + fault);
+        return 2;
     }
-    // The scene goes before the sound and the window it plays and draws through.
+
+    auto window = Engine::SdlWindowTarget::Create({.Title = "Popgrid", .Width = options.Width, .Height = options.Height});
+    if (!window) return 1;
+    Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
+    // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
+    // a couple of hundred recent ones are all a frame reuses.
+    window->Painter().SetShapeCacheLimits(140, 2u << 20);
+    window->Painter().SetStringCacheLimits(80, 1536u << 10);
+    AppSetup::UseKnownFonts(window->Painter());
+    if (!options.Verbose)
+        Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
+            if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    {
+        GameConfig config;
+        config.Levels = levels;
+        const Engine::Vector2Int size = window->PixelSize();
+        // With --bot the bot plays in the window (a demo, and a way to measure a level in play).
+        GameSession session(config, size.x, size.y,
+                            static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()), options.WithBot);
+        const LoopResult loop = PlayInWindow(*window, session, options, startSeconds);
+        if (options.QuitAfter > 0) PrintFigures(loop, *window, startSeconds);
+    }
+    // The scene is gone; then the sound it played through, then the window.
+    Engine::Sound::SetBackend(nullptr);
     Engine::Log::SetSink({});
     return 0;
 }

@@ -135,7 +135,9 @@ void BuildLauncher(SceneBuild& build) {
     slot.SetLocalPosition({slotX, -0.12f, 0});
     slot.SetLocalScale({0.52f, 0.52f, 1});
 
-    Engine::Node& preview = scene.CreateNode("PreviewLine");
+    // Under the assembly, so it hides with the launcher when the level ends (its points are
+    // world points, so where it hangs does not move it).
+    Engine::Node& preview = scene.CreateNode("PreviewLine", &assembly);
     auto* line = preview.AddComponent<Engine::LineRenderer>(
         Engine::LineDef{.Width = 0.07f, .LineColor = Engine::Color{1, 1, 1, 0.4f}});
 

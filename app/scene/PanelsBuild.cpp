@@ -113,7 +113,9 @@ void BuildStartOverlay(SceneBuild& build) {
     const Vantorel::LevelMap::LevelList& levels = *build.Levels;
     const auto& record = levels[levels.CorrectLevel(levels.OverrideLevel(level))];
 
-    Engine::Image& card = UiKit::Panel(overlay, "Card", Centered(0, 120, 700, 420), SceneLook::Panel, 56, Engine::Shade::Flat);
+    // Low on the screen, so the level's layout shows above it.
+    Engine::Image& card =
+        UiKit::Panel(overlay, "Card", Centered(0, -120, 700, 420), SceneLook::Panel, 56, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
     UiKit::Label(c, "Level", Centered(0, 110, 660, 120), "LEVEL " + std::to_string(level + 1), {.Size = 96, .Outline = 6});
@@ -125,9 +127,9 @@ void BuildStartOverlay(SceneBuild& build) {
         UiKit::Label(badge.GetNode(), "Text", UiKit::Fill(), veryHard ? "VERY HARD" : "HARD", {.Size = 36});
     }
     UiKit::Label(c, "Hint", Centered(0, -90, 660, 60), "Reach the goals before the board fills up!",
-                 {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
+                 {.Size = 27, .Color = SceneLook::SoftInk, .Outline = 0});
 
-    Engine::Text& tap = UiKit::Label(overlay, "Tap", Centered(0, -260, 800, 110), "TAP TO PLAY",
+    Engine::Text& tap = UiKit::Label(overlay, "Tap", Centered(0, -450, 800, 110), "TAP TO PLAY",
                                      {.Size = 80, .Color = SceneLook::Gold, .Outline = 6});
     tap.GetNode().AddComponent<Breathe>();
 

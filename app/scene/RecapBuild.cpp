@@ -154,6 +154,12 @@ void BuildRecap(SceneBuild& build) {
         r._divisionSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.Division, .Volume = 0.7f};
         r._rankSound = {.Haptic = Engine::HapticPreset::HeavyImpact, .Clip = sounds.RankUp, .Volume = 0.8f};
     });
+    // The rank text shows where the climb ended once it has.
+    ranks->_onFinish.AddListener(&rankText, [ranksNode = &ranksNode](Engine::Text* text) {
+        for (int i = 0; i < ranksNode->ChildCount(); ++i)
+            if (Engine::Node* display = ranksNode->Child(i); display->ActiveSelf())
+                if (auto* manager = display->GetComponent<RankManager>()) text->SetText(manager->GetRank());
+    });
     // Each promotion is praised over the bar; a new rank also throws confetti.
     Engine::Node* barNode = &xp.GetNode();
     ranks->_onDivisionUp.AddListener(ranks, [barNode](RankAnimator* r) { r->SayNiceWord(barNode->Position()); });
