@@ -12,9 +12,8 @@ class Canvas;
 class Node;
 } // namespace Engine
 namespace Vantorel::LevelMap {
-class LevelList;
 struct LevelListFile;
-} // namespace Vantorel::LevelMap
+}
 namespace Vantorel::Recaps {
 class RecapPanel;
 }
@@ -67,13 +66,16 @@ BoardGeometry Geometry();
 /// The parts of a built game scene that the program, the bot and tests reach. Rebuilt with
 /// every scene build (a reload replaces them all).
 struct GameSceneParts {
+    /// The main camera and the UI canvas.
     Engine::Camera* Camera = nullptr;
     Engine::Canvas* Canvas = nullptr;
+    /// The managers: game flow, board, level goals, launcher, player data.
     Master::GameManager* Manager = nullptr;
     BubbleManager* Board = nullptr;
     Challenge* Goals = nullptr;
     Shooter* Launcher = nullptr;
     Vantorel::Scripts::GameData* Data = nullptr;
+    /// The recap panel (inactive until the level ends) and the rank animator on it.
     Vantorel::Recaps::RecapPanel* Recap = nullptr;
     Vantorel::Ranks::RankAnimator* Ranks = nullptr;
     /// The start control: pressing it begins play.
@@ -81,6 +83,7 @@ struct GameSceneParts {
     Master::GameStarter* Starter = nullptr;
     /// The booster buttons, in the order of `ShooterBooster`.
     std::vector<BoosterButton*> Boosters;
+    /// The pause button, the pause panel (active while paused) and its resume button.
     Engine::Button* PauseButton = nullptr;
     Engine::Node* PausePanel = nullptr;
     Engine::Button* ResumeButton = nullptr;

@@ -22,7 +22,7 @@ std::vector<ChallengeRange> GoalRanges() {
     return ranges;
 }
 
-std::vector<float> DifficultyMultipliers() { return {1.0f, 1.2f, 1.4f}; }
+std::vector<float> DifficultyMultipliers() { return {1.0f, 1.15f, 1.3f}; }
 
 std::vector<float> DifficultyGoalShares() { return {0.3f, 0.5f, 0.7f}; }
 
