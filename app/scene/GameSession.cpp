@@ -10,7 +10,9 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/presentation/GameUtils.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
     : _config(std::move(config)), _width(width), _height(height) {
@@ -53,6 +55,13 @@ void GameSession::SetFrameSize(int width, int height) {
     _height = height;
     Engine::Canvas::SetScreenSize(width, height);
     SyncCamera();
+    // The canvas helper reads the canvas's size once, when the level starts; a resized window
+    // changes it, and rewards would fly to the wrong spots until the next level.
+    Helper::GameUtils* utils = Helper::GameUtils::Instance;
+    if (utils && utils->_canvasTransform && _parts->Canvas) {
+        _parts->Canvas->ApplyPlacement();
+        utils->_canvasRect = utils->_canvasTransform->GetRect();
+    }
 }
 
 void GameSession::SyncCamera() {

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/BlockShape.h"
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
@@ -180,6 +181,22 @@ TEST_F(GameSceneTest, ABoosterButtonWorksOnlyWhileTheLauncherAllowsIt) {
     const float turned = std::fmod(before - piece.EulerAngles().z + 720.0f, 360.0f);
     EXPECT_NEAR(turned, 90.0f, 0.5f);
     EXPECT_FALSE(parts().Launcher->IsAiming()) << "a press on a booster must not aim";
+}
+
+TEST_F(GameSceneTest, RewardsFlyToTheirCountersAtAnyWindowShape) {
+    // The spot a flight aims at (the counter's world position through the canvas helper) must be
+    // the counter's own place on the canvas, also after the window changes shape.
+    for (Engine::Vector2Int size : {Engine::Vector2Int{540, 960}, Engine::Vector2Int{900, 960}, Engine::Vector2Int{540, 1300}}) {
+        session.SetFrameSize(size.x, size.y);
+        AppTest::Frames(session, 2);
+        for (Master::LootType type : {Master::LootType::Coins, Master::LootType::Stars}) {
+            const Engine::RectTransform* counter = Master::LootManager::Instance->FindAnimator(type)->_target;
+            const Engine::Vector3 aimed = Helper::GameUtils::Instance->WorldToCanvasPosition(counter->GetNode().Position());
+            const Engine::Vector2 actual = counter->CanvasPosition();
+            EXPECT_NEAR(aimed.x, actual.x, 2) << size.x << "x" << size.y;
+            EXPECT_NEAR(aimed.y, actual.y, 2) << size.x << "x" << size.y;
+        }
+    }
 }
 
 } // namespace
