@@ -7,6 +7,7 @@
 
 #include "app/scene/Bot.h"
 #include "app/scene/GameSession.h"
+#include "app/scene/GameSounds.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/audio/Sound.h"
 #include "engine/backend/sdl/SdlBaseline.h"
@@ -114,5 +115,11 @@ void BM_GameDrawList1080x1920(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameDrawList1080x1920)->Unit(benchmark::kMicrosecond);
+
+// The sound effects and the music loop, made in code at start (the music after the first frame).
+void BM_MakeMusic(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(GameSounds::MakeMusic());
+}
+BENCHMARK(BM_MakeMusic)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,8 +21,8 @@ struct GameSounds {
     /// The effects, made on the first call (a few milliseconds) and kept for the program's life.
     static const GameSounds& Get();
 
-    /// The looping background music: about 9 seconds, mono. Costs tens of milliseconds, so the
-    /// desktop game makes it after its first frame is shown.
+    /// The looping background music: about 9 seconds, mono. Costs a few milliseconds and a few
+    /// MiB while the mixer converts it, so the desktop game makes it after its first frame.
     static Engine::AudioClipPtr MakeMusic();
     /// The music the scene's music source takes when it is built (null until set).
     static const Engine::AudioClipPtr& Music();
