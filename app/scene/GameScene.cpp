@@ -53,8 +53,9 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildHud(build);
     GameSceneBuild::BuildEffects(build);
     GameSceneBuild::BuildLauncher(build);
-    GameSceneBuild::BuildPausePanel(build);
     GameSceneBuild::BuildStartOverlay(build);
     GameSceneBuild::BuildRecap(build);
+    // Last of the overlays, so a pause (the window losing focus) shows over the recap too.
+    GameSceneBuild::BuildPausePanel(build);
     GameSceneBuild::BuildFlow(build);
 }

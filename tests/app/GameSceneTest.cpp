@@ -132,6 +132,19 @@ TEST_F(GameSceneTest, PauseStopsTimeAndResumeStartsItAgain) {
     EXPECT_FALSE(parts().Launcher->IsAiming());
 }
 
+TEST_F(GameSceneTest, APauseOverTheRecapCanBeResumed) {
+    StartPlay();
+    parts().Board->GameOver(false);
+    for (int i = 0; i < 600 && !parts().Recap->GetNode().ActiveInHierarchy(); ++i) AppTest::Frames(session, 1);
+    ASSERT_TRUE(parts().Recap->GetNode().ActiveInHierarchy());
+    // The window loses the focus while the recap is open.
+    parts().Manager->Pause();
+    AppTest::Frames(session, 1);
+    AppTest::Tap(session, parts().ResumeButton->GetNode());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1) << "the resume button is hidden under the recap";
+    EXPECT_FALSE(parts().PausePanel->ActiveInHierarchy());
+}
+
 TEST_F(GameSceneTest, TheMusicSwitchIsStoredAndStopsTheMusic) {
     StartPlay();
     AppTest::Tap(session, parts().PauseButton->GetNode());
