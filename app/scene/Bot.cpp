@@ -152,7 +152,7 @@ void Bot::Play(const GameSceneParts& parts) {
     // Close to the danger line with nothing good to play: clear the lowest row, pack the
     // columns, or try other colours.
     const bool cramped = board.LowestRow() >= board.DangerRow - 3;
-    if ((now.Loses || (cramped && now.Popped == 0)) ) {
+    if (now.Loses || (cramped && now.Popped == 0)) {
         if (_lineClears < MostLineClears && TapButton(parts, static_cast<int>(ShooterBooster::DestroyLine))) {
             ++_lineClears;
             return;

@@ -30,7 +30,8 @@ std::shared_ptr<const Vantorel::LevelMap::LevelList> LevelListFor(const Vantorel
         list->_levels.push_back({.Type = record.Type, .Difficulty = record.Difficulty, .Popup = record.Popup});
     const int index = list->CorrectLevel(list->OverrideLevel(Vantorel::Scripts::GameData::Level()));
     const auto& record = file.Records[static_cast<size_t>(index)];
-    if (record.Layout) list->_levels[static_cast<size_t>(index)].Template = CreateLayoutTemplate(*record.Layout, templates, geometry);
+    if (record.Layout)
+        list->_levels[static_cast<size_t>(index)].Template = CreateLayoutTemplate(*record.Layout, templates, geometry);
     return list;
 }
 

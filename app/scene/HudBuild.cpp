@@ -98,7 +98,8 @@ void BuildHud(SceneBuild& build) {
     });
 
     // The goals panel, shown when play begins.
-    Engine::Image& goals = UiKit::Panel(hud, "GoalsPanel", UiKit::Frame(140, 220, 800, 104), SceneLook::PanelDark, 30, Engine::Shade::Flat);
+    Engine::Image& goals = UiKit::Panel(hud, "GoalsPanel", UiKit::Frame(140, 220, 800, 104), SceneLook::PanelDark, 30,
+                                        Engine::Shade::Flat);
     UiKit::AddOutline(goals.GetNode(), SceneLook::PanelEdge, 3);
     UiKit::Label(goals.GetNode(), "Caption", Centered(-335, 0, 120, 40), "GOALS",
                  {.Size = 26, .Color = SceneLook::SoftInk, .Outline = 0});

@@ -64,7 +64,8 @@ void RankDisplay(Engine::Node& ranks, const GameTuning::RankTier& tier) {
     for (Vantorel::Ranks::Division d : Helper::Utils::GetEnums<Vantorel::Ranks::Division>()) {
         const float x = -116 + 58.0f * static_cast<float>(d);
         if (!tier.DivisionXp.empty())
-            UiKit::Label(back, "Mark", Centered(x, 0, 58, 60), "\u2605", {.Size = 48, .Color = {1, 1, 1, 0.18f}, .Bold = false, .Outline = 0});
+            UiKit::Label(back, "Mark", Centered(x, 0, 58, 60), "\u2605",
+                         {.Size = 48, .Color = {1, 1, 1, 0.18f}, .Bold = false, .Outline = 0});
         UiKit::Label(marks, std::string(Vantorel::Ranks::DivisionName(d)), Centered(x, 0, 58, 60), "\u2605",
                      {.Size = 48, .Color = SceneLook::Gold, .Bold = false, .Outline = 2});
     }
@@ -118,7 +119,8 @@ void BuildRecap(SceneBuild& build) {
                                       {.Size = 130, .Color = SceneLook::Gold, .Bold = false, .Outline = 5}, "\u2639",
                                       {.Size = 140, .Color = SceneLook::SoftInk, .Bold = false, .Outline = 5});
 
-    Engine::Image& statsBack = UiKit::Panel(c, "Stats", Centered(0, 190, 800, 320), SceneLook::PanelDark, 36, Engine::Shade::Flat);
+    Engine::Image& statsBack =
+        UiKit::Panel(c, "Stats", Centered(0, 190, 800, 320), SceneLook::PanelDark, 36, Engine::Shade::Flat);
     Engine::Node& stats = statsBack.GetNode();
     Engine::Text& score = Stat(stats, "Score", -190, 100, "SCORE", "0");
     Engine::Text& best = Stat(stats, "BestScore", 190, 100, "BEST", "0");

@@ -27,8 +27,9 @@ Engine::Picture Paint(int size, const Shader& shader) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < Samples; ++sy)
                 for (int sx = 0; sx < Samples; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / Samples) / static_cast<float>(size);
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / Samples) / static_cast<float>(size);
+                    const float s = static_cast<float>(size);
+                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / Samples) / s;
+                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / Samples) / s;
                     const Color c = shader(x, y);
                     r += c.r * c.a;
                     g += c.g * c.a;
