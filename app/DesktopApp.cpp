@@ -87,8 +87,10 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
             if (auto* music = session.Scene().FindFirst<Engine::MusicSource>()) music->SetClip(GameSounds::Music());
         }
         if (session.Scene().BuildCount() != builds) {
-            // A new level: the last one's nodes, looks and strings have just been let go.
+            // A new level: the last one's nodes have just been let go, and its looks and strings
+            // (drawn again as the new level needs them, behind its start screen).
             builds = session.Scene().BuildCount();
+            window.Painter().ClearCaches();
             AppSetup::ReleaseFreeMemory();
         }
 
