@@ -17,9 +17,11 @@ namespace Vantorel::LevelMap {
 class LevelList;
 }
 namespace Master {
-class AnimatedText;
 class Audio;
 } // namespace Master
+namespace Vantorel::Scripts {
+class AnimatedText;
+} // namespace Vantorel::Scripts
 
 /// What the builder pieces share while the scene is being built.
 struct SceneBuild {
@@ -73,5 +75,5 @@ void BuildRecap(SceneBuild& build);
 void BuildFlow(SceneBuild& build);
 
 /// A counter label: an animated number in text.
-Master::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds);
+Vantorel::Scripts::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds);
 } // namespace GameSceneBuild

@@ -58,8 +58,8 @@ void GoalRow(Engine::Node& grid, int index) {
 
 } // namespace
 
-Master::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds) {
-    return *text.GetNode().AddComponentWith<Master::AnimatedText>([&](Master::AnimatedText& counter) {
+Vantorel::Scripts::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds) {
+    return *text.GetNode().AddComponentWith<Vantorel::Scripts::AnimatedText>([&](Vantorel::Scripts::AnimatedText& counter) {
         counter._text = &text;
         counter._animated = animated;
         counter._duration = seconds;

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
-namespace Master {
+namespace Vantorel::Scripts {
 
 void AnimatedText::Start() {
     if (_text) _text->SetEnabled(true);
@@ -51,4 +51,4 @@ void AnimatedText::SetText(float value) {
     if (_text) _text->SetText(Engine::Format("{0:F0}", value));
 }
 
-} // namespace Master
+} // namespace Vantorel::Scripts

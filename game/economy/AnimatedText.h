@@ -6,7 +6,7 @@ namespace Engine {
 class Text;
 } // namespace Engine
 
-namespace Master {
+namespace Vantorel::Scripts {
 
 /// A number label that counts from the value it was last given to a new one over `_duration`
 /// (linear). The HUD counters and the gift amount are such labels. At most one count runs: a
@@ -43,4 +43,4 @@ public:
     void RemapReferences(const Engine::CloneMap& map) override;
 };
 
-} // namespace Master
+} // namespace Vantorel::Scripts

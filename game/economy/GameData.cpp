@@ -23,7 +23,7 @@ constexpr const char* DiamondsKey = "Diamonds";
         fmt::format("currency: {} is not a currency (Coins 0, Diamonds 1)", static_cast<int>(currency)));
 }
 
-void Show(Master::AnimatedText* label, int value) {
+void Show(Vantorel::Scripts::AnimatedText* label, int value) {
     if (label) label->SetValue(value);
 }
 
@@ -106,7 +106,7 @@ void GameData::SetStars(int stars) { Show(_starsText, stars); }
 void GameData::SetCoins(int coins) { Show(_coinsText, coins); }
 void GameData::SetDiamonds(int diamonds) { Show(_diamondsText, diamonds); }
 
-void GameData::SetStarsText(Master::AnimatedText* starsText) {
+void GameData::SetStarsText(Vantorel::Scripts::AnimatedText* starsText) {
     _starsText = starsText;
     SetStars(Stars);
 }

@@ -6,11 +6,9 @@
 #include "game/economy/CurrencyType.h"
 #include "game/economy/IGameDataListener.h"
 
-namespace Master {
-class AnimatedText;
-}
-
 namespace Vantorel::Scripts {
+
+class AnimatedText;
 
 /// The player's numbers. Persistent ones (level, coins, diamonds) live in the stored settings
 /// under "Level", "Coins" and "Diamonds" and are never cached: every read goes to the store.
@@ -23,12 +21,12 @@ public:
     static inline GameData* Instance = nullptr;
 
     // Authored counter labels (each may be null: that label is simply not shown).
-    Master::AnimatedText* _levelText = nullptr;
-    Master::AnimatedText* _scoreText = nullptr;
-    Master::AnimatedText* _coinsText = nullptr;
-    Master::AnimatedText* _diamondsText = nullptr;
+    Vantorel::Scripts::AnimatedText* _levelText = nullptr;
+    Vantorel::Scripts::AnimatedText* _scoreText = nullptr;
+    Vantorel::Scripts::AnimatedText* _coinsText = nullptr;
+    Vantorel::Scripts::AnimatedText* _diamondsText = nullptr;
     /// Can be replaced at run time by `SetStarsText`.
-    Master::AnimatedText* _starsText = nullptr;
+    Vantorel::Scripts::AnimatedText* _starsText = nullptr;
 
     // Running values of this level.
     /// Score of the running level.
@@ -94,7 +92,7 @@ public:
     void SetCoins(int coins);
     void SetDiamonds(int diamonds);
     /// Makes starsText the stars label and shows the current `Stars` on it.
-    void SetStarsText(Master::AnimatedText* starsText);
+    void SetStarsText(Vantorel::Scripts::AnimatedText* starsText);
 
     void Awake() override;
     void OnDestroy() override;

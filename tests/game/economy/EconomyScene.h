@@ -126,10 +126,10 @@ private:
         node.AddComponent<Engine::RectTransform>()->SetAnchoredPosition(at);
         return node;
     }
-    Master::AnimatedText* Counter(Engine::Node& canvas, const std::string& name, Engine::Vector2 at) {
+    Vantorel::Scripts::AnimatedText* Counter(Engine::Node& canvas, const std::string& name, Engine::Vector2 at) {
         Engine::Node& node = UiNode(canvas, name, at);
         auto* label = node.AddComponent<Engine::Text>();
-        return node.AddComponentWith<Master::AnimatedText>([label](Master::AnimatedText& c) { c._text = label; });
+        return node.AddComponentWith<Vantorel::Scripts::AnimatedText>([label](Vantorel::Scripts::AnimatedText& c) { c._text = label; });
     }
 
     void Assemble(Engine::Scene& s) {
@@ -144,9 +144,9 @@ private:
         canvas.AddComponent<Engine::Canvas>();
         s.CreateNode("GameUtils").AddComponent<Helper::GameUtils>();
 
-        Master::AnimatedText* coins = Counter(canvas, "Coins", {-300, 800});
-        Master::AnimatedText* diamonds = Counter(canvas, "Diamonds", {0, 800});
-        Master::AnimatedText* stars = Counter(canvas, "Stars", {300, 800});
+        Vantorel::Scripts::AnimatedText* coins = Counter(canvas, "Coins", {-300, 800});
+        Vantorel::Scripts::AnimatedText* diamonds = Counter(canvas, "Diamonds", {0, 800});
+        Vantorel::Scripts::AnimatedText* stars = Counter(canvas, "Stars", {300, 800});
         s.CreateNode("GameData").AddComponentWith<Vantorel::Scripts::GameData>(
             [&](Vantorel::Scripts::GameData& d) {
                 d._coinsText = coins;
@@ -172,7 +172,7 @@ private:
         Engine::Node& pool = UiNode(canvas, "Pool");
         pool.SetActive(false);
         std::vector<Master::LootAnimator> records = lootRecords;
-        Master::AnimatedText* targets[] = {coins, diamonds, stars};
+        Vantorel::Scripts::AnimatedText* targets[] = {coins, diamonds, stars};
         for (Master::LootAnimator& record : records) {
             record._target = targets[static_cast<int>(record._type) % 3]->GetNode().GetComponent<Engine::RectTransform>();
             record._particles = particles;

@@ -10,7 +10,7 @@
 #include "tests/game/economy/EconomyScene.h"
 #include "tests/support/GameTestEnvironment.h"
 
-using Master::AnimatedText;
+using Vantorel::Scripts::AnimatedText;
 using Vantorel::Scripts::CurrencyType;
 using Vantorel::Scripts::GameData;
 using Vantorel::Scripts::IGameDataListener;

@@ -92,7 +92,7 @@ protected:
         Engine::Node& node = scene->CreateNode("Counter", &Texts().GetNode());
         node.AddComponent<Engine::RectTransform>();
         label = node.AddComponent<Engine::Text>();
-        counter = node.AddComponentWith<Master::AnimatedText>([this](Master::AnimatedText& c) {
+        counter = node.AddComponentWith<Vantorel::Scripts::AnimatedText>([this](Vantorel::Scripts::AnimatedText& c) {
             c._text = label;
             c._animated = true;
             c._duration = 1;
@@ -102,7 +102,7 @@ protected:
     std::string Shown() const { return label->GetText(); }
 
     Engine::Text* label = nullptr;
-    Master::AnimatedText* counter = nullptr;
+    Vantorel::Scripts::AnimatedText* counter = nullptr;
 };
 
 TEST_F(AnimatedTextTest, CountsLinearlyToTheTargetAndEnds) {
@@ -188,7 +188,7 @@ TEST_F(AnimatedTextTest, TheCounterEnablesItsLabelWhenItFirstRuns) {
     node.AddComponent<Engine::RectTransform>();
     auto* hidden = node.AddComponent<Engine::Text>();
     hidden->SetEnabled(false);
-    node.AddComponentWith<Master::AnimatedText>([hidden](Master::AnimatedText& c) { c._text = hidden; });
+    node.AddComponentWith<Vantorel::Scripts::AnimatedText>([hidden](Vantorel::Scripts::AnimatedText& c) { c._text = hidden; });
     EXPECT_FALSE(hidden->Enabled());
     Tick(0.25f);
     EXPECT_TRUE(hidden->Enabled());
