@@ -16,7 +16,7 @@
 
 namespace {
 
-struct ShapeSpec {
+struct ShapeDef {
     const char* name;
     std::vector<Engine::Vector2Int> cells; // column right, row up
     std::vector<float> colorRatios;        // weight of 1, 2, 3 ... colours
@@ -27,7 +27,7 @@ const std::vector<float> TwoCellRatios{0.6f, 0.4f};
 const std::vector<float> ThreeCellRatios{0.5f, 0.4f, 0.1f};
 const std::vector<float> FourCellRatios{0.4f, 0.45f, 0.15f};
 
-std::vector<ShapeSpec> ShapeSpecs() {
+std::vector<ShapeDef> ShapeDefs() {
     return {
         {"DominoH", {{0, 0}, {1, 0}}, TwoCellRatios},
         {"DominoV", {{0, 0}, {0, 1}}, TwoCellRatios},
@@ -75,8 +75,8 @@ Bubble* MakeBubbleTemplate(Engine::Scene& scene, BubbleColor color, const Engine
     });
 }
 
-BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeSpec& spec, const Engine::MaterialPtr& neutral) {
-    Engine::Node& root = scene.CreateTemplate(spec.name);
+BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeDef& def, const Engine::MaterialPtr& neutral) {
+    Engine::Node& root = scene.CreateTemplate(def.name);
     root.SetLayer(Layers::Shapes);
     auto* body = root.AddComponent<Engine::Rigidbody2D>(Engine::Rigidbody2DDef{
         .Type = Engine::RigidbodyType2D::Dynamic,
@@ -86,14 +86,14 @@ BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeSpec& spec, const
     });
     // Cells are centred on the root, so the launcher holds the piece by its middle.
     int maxColumn = 0, maxRow = 0;
-    for (const auto& cell : spec.cells) {
+    for (const auto& cell : def.cells) {
         maxColumn = std::max(maxColumn, cell.x);
         maxRow = std::max(maxRow, cell.y);
     }
     const float centreX = static_cast<float>(maxColumn) * 0.5f;
     const float centreY = static_cast<float>(maxRow) * 0.5f;
     int index = 0;
-    for (const auto& cell : spec.cells) {
+    for (const auto& cell : def.cells) {
         Engine::Node& node = root.AddChild("Cell" + std::to_string(index++));
         node.SetTag(std::string(Tags::Block));
         node.SetLayer(Layers::Shapes);
@@ -111,7 +111,7 @@ BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeSpec& spec, const
     }
     return root.AddComponentWith<BlockShape>([&](BlockShape& shape) {
         shape._body = body;
-        shape._colorRatios = spec.colorRatios;
+        shape._colorRatios = def.colorRatios;
     });
 }
 
@@ -140,9 +140,9 @@ BoardTemplates CreateBoardTemplates(Engine::Scene& scene) {
     for (int c = 0; c < BubbleColorCount; ++c)
         templates.Bubbles.push_back(
             MakeBubbleTemplate(scene, static_cast<BubbleColor>(c), templates.Materials[static_cast<size_t>(c)]));
-    for (const ShapeSpec& spec : ShapeSpecs()) {
-        templates.Shapes.push_back(MakeShapeTemplate(scene, spec, templates.Materials[0]));
-        templates.ShapeNames.emplace_back(spec.name);
+    for (const ShapeDef& def : ShapeDefs()) {
+        templates.Shapes.push_back(MakeShapeTemplate(scene, def, templates.Materials[0]));
+        templates.ShapeNames.emplace_back(def.name);
     }
     Engine::Node& burst = scene.CreateTemplate("BubblePop");
     templates.BubbleParticles = burst.AddComponent<Engine::ParticleSystem>(Engine::ParticleSystemDef{

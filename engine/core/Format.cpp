@@ -69,17 +69,17 @@ std::string Pattern(double v, std::string_view pattern) {
     return out;
 }
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec) {
+std::string FormatOne(const FormatArg& arg, std::string_view specifier) {
     if (const auto* text = std::get_if<std::string>(&arg)) return *text;
     bool isInt = std::holds_alternative<long long>(arg);
     double v = isInt ? static_cast<double>(std::get<long long>(arg)) : std::get<double>(arg);
     long long i = isInt ? std::get<long long>(arg) : static_cast<long long>(std::llround(v));
-    if (spec.empty()) return isInt ? fmt::format("{}", i) : fmt::format("{}", v);
-    char kind = static_cast<char>(spec[0] & ~0x20); // upper case
+    if (specifier.empty()) return isInt ? fmt::format("{}", i) : fmt::format("{}", v);
+    char kind = static_cast<char>(specifier[0] & ~0x20); // upper case
     bool standard = (kind == 'F' || kind == 'N' || kind == 'D' || kind == 'P') &&
-                    spec.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+                    specifier.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
     if (standard) {
-        int digits = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+        int digits = specifier.size() > 1 ? std::atoi(std::string(specifier.substr(1)).c_str()) : -1;
         switch (kind) {
         case 'F': return Fixed(v, digits < 0 ? 2 : digits, false);
         case 'N': return Fixed(v, digits < 0 ? 2 : digits, true);
@@ -92,7 +92,7 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec) {
         default: break;
         }
     }
-    return Pattern(v, spec);
+    return Pattern(v, specifier);
 }
 
 } // namespace
@@ -124,9 +124,9 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
             break;
         }
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view specifier;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            specifier = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int align = 0;
@@ -142,7 +142,7 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
             i = close;
             continue;
         }
-        std::string piece = FormatOne(*list[static_cast<size_t>(index)], spec);
+        std::string piece = FormatOne(*list[static_cast<size_t>(index)], specifier);
         int width = std::abs(align);
         if (static_cast<int>(piece.size()) < width) {
             std::string pad(static_cast<size_t>(width) - piece.size(), ' ');

@@ -11,8 +11,8 @@ namespace Engine {
 /// One argument of a composite format.
 using FormatArg = std::variant<long long, double, std::string>;
 
-/// Formats a composite format string: "{index[,alignment][:spec]}" placeholders, "{{" and "}}"
-/// for braces. Specs: "F2" fixed decimals, "N0" grouped thousands, "D3" and "00" zero-padded
+/// Formats a composite format string: "{index[,alignment][:format]}" placeholders, "{{" and "}}"
+/// for braces. Formats: "F2" fixed decimals, "N0" grouped thousands, "D3" and "00" zero-padded
 /// digits, "0.0" and "#,##0.##" patterns, "P0" percent. An index without an argument is left
 /// as written and logged once; nothing throws.
 std::string FormatComposite(std::string_view format, std::initializer_list<FormatArg> args);
