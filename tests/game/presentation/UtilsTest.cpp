@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/board/BubbleColor.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -379,6 +380,8 @@ TEST(UtilsEnums, ValuesInOrderAndAUniformDraw) {
     EXPECT_EQ(Utils::GetRandomEnum<Setting>(), Setting::Sound);
     EXPECT_EQ(Utils::GetRandomEnum<Setting>(), Setting::Haptics);
     Engine::Random::ClearScript();
+    EXPECT_EQ(Utils::GetEnums<BubbleColor>().size(), static_cast<size_t>(BubbleColorCount));
+    EXPECT_EQ(Utils::GetEnums<BubbleColor>().back(), BubbleColor::Cyan);
 }
 
 } // namespace
