@@ -127,8 +127,10 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     if (!window) return 1;
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
     // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
-    // a couple of hundred recent ones are all a frame reuses.
+    // a couple of hundred recent ones are all a frame reuses. Looks of one shape and size in
+    // other colours share a mask, so fewer masks than looks serve the same frames.
     window->Painter().SetShapeCacheLimits(140, 2u << 20);
+    window->Painter().SetMaskCacheLimits(96, 1u << 20);
     window->Painter().SetStringCacheLimits(80, 1536u << 10);
     AppSetup::UseKnownFonts(window->Painter());
     if (!options.Verbose)

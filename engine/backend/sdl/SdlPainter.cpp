@@ -100,6 +100,10 @@ struct SdlPainter::Impl {
     std::list<std::pair<MaskKey, ShapeMask>> maskOrder;
     std::unordered_map<MaskKey, std::list<std::pair<MaskKey, ShapeMask>>::iterator, MaskKeyHash> masks;
     std::size_t maskBytes = 0;
+    // A mask is the costly part of a look (colouring it is cheap), but one is only needed while
+    // its looks are being made: a few per recent size is plenty.
+    std::size_t maskLimitEntries = 512;
+    std::size_t maskLimitBytes = 6u << 20;
     std::vector<std::uint32_t> scratch;
     SdlText text;
     struct Image {
@@ -140,13 +144,19 @@ struct SdlPainter::Impl {
         maskBytes += m.texels.size() * sizeof(ShapeMask::Texel);
         maskOrder.emplace_front(key, std::move(m));
         masks[key] = maskOrder.begin();
-        while (maskOrder.size() > 1 && (maskOrder.size() > 512 || maskBytes > (6u << 20))) {
+        TrimMasks();
+        return maskOrder.front().second;
+    }
+
+    // Drops the least recently used masks beyond the limits. The newest always stays (a caller
+    // colours it next), even when it alone passes the byte limit.
+    void TrimMasks() {
+        while (maskOrder.size() > 1 && (maskOrder.size() > maskLimitEntries || maskBytes > maskLimitBytes)) {
             auto last = std::prev(maskOrder.end());
             maskBytes -= last->second.texels.size() * sizeof(ShapeMask::Texel);
             masks.erase(last->first);
             maskOrder.erase(last);
         }
-        return maskOrder.front().second;
     }
 
     // The texture of a look; fill and outline are 0xRRGGBBAA (white for tinted looks).
@@ -539,8 +549,15 @@ Vector2 SdlPainter::MeasureText(std::string_view text, float fontSize, bool bold
 }
 std::size_t SdlPainter::CachedShapes() const { return _impl->looks.Count(); }
 std::size_t SdlPainter::CachedShapeBytes() const { return _impl->looks.ByteSize() + _impl->maskBytes; }
+std::size_t SdlPainter::CachedMasks() const { return _impl->maskOrder.size(); }
+std::size_t SdlPainter::CachedMaskBytes() const { return _impl->maskBytes; }
 std::size_t SdlPainter::CachedStrings() const { return _impl->text.Strings().Count(); }
 void SdlPainter::SetShapeCacheLimits(std::size_t entries, std::size_t bytes) { _impl->looks.SetLimits(entries, bytes); }
+void SdlPainter::SetMaskCacheLimits(std::size_t entries, std::size_t bytes) {
+    _impl->maskLimitEntries = entries < 1 ? 1 : entries;
+    _impl->maskLimitBytes = bytes;
+    _impl->TrimMasks();
+}
 void SdlPainter::SetStringCacheLimits(std::size_t entries, std::size_t bytes) {
     _impl->text.Strings().SetLimits(entries, bytes);
 }

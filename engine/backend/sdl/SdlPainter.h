@@ -42,14 +42,23 @@ public:
     /// Width and height in pixels of text at fontSize pixels ((0, 0) without a font).
     Vector2 MeasureText(std::string_view text, float fontSize, bool bold = false);
 
-    /// Painted shapes kept, their bytes, and rendered strings kept.
+    /// Painted shapes kept, their bytes (with their masks'), and rendered strings kept.
     std::size_t CachedShapes() const;
     std::size_t CachedShapeBytes() const;
     std::size_t CachedStrings() const;
-    /// Limits of the caches (least recently used entries go first).
+    /// Shape masks kept (the colour-free paintings looks are coloured from), and their bytes
+    /// (4 per pixel).
+    std::size_t CachedMasks() const;
+    std::size_t CachedMaskBytes() const;
+    /// Limits of the caches (least recently used entries go first; the newest entry always stays,
+    /// even when it alone passes the byte limit). An entry limit below 1 counts as 1. The shape
+    /// and string limits take hold at the next new entry, the mask limit at once. Painting a mask
+    /// again is the costly part of a new look (colouring one is cheap): keep enough masks for the
+    /// sizes a frame reuses (by default 512 masks or 6 MiB).
     void SetShapeCacheLimits(std::size_t entries, std::size_t bytes);
+    void SetMaskCacheLimits(std::size_t entries, std::size_t bytes);
     void SetStringCacheLimits(std::size_t entries, std::size_t bytes);
-    /// Drops every cached texture (pictures too; they are uploaded again when drawn).
+    /// Drops every cached texture and mask (pictures too; they are uploaded again when drawn).
     void ClearCaches();
 
     SDL_Renderer* Renderer() const;

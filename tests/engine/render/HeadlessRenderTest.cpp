@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -218,6 +219,49 @@ TEST_F(HeadlessRenderTest, RenderedStringsStayWithinTheCacheLimit) {
     target.Draw(again);
     EXPECT_EQ(target.Painter().CachedStrings(), 8u);
     EXPECT_GT(CountPixels(target, [](Color c) { return c.r > 0.5f && c.g < 0.2f; }), 20);
+}
+
+// Balls growing through many sizes, each in two colours: every size is a new mask and two new
+// looks. However many are drawn, the painter keeps no more than its limits allow, and the two
+// colours of one size share one mask.
+TEST_F(HeadlessRenderTest, ShapesAndMasksStayWithinTheCacheLimits) {
+    SdlHeadlessTarget target(200, 200);
+    ASSERT_TRUE(target.Valid());
+    SdlPainter& painter = target.Painter();
+    constexpr std::size_t kLooks = 12, kLookBytes = 96u << 10, kMasks = 5, kMaskBytes = 40u << 10;
+    painter.SetShapeCacheLimits(kLooks, kLookBytes);
+    painter.SetMaskCacheLimits(kMasks, kMaskBytes);
+    std::size_t mostMasks = 0, mostLooks = 0;
+    for (int diameter = 4; diameter <= 90; ++diameter) {
+        DrawList list;
+        list.Circle(50, 100, diameter * 0.5f, kBlue, Shade::Glossy);
+        list.Circle(150, 100, diameter * 0.5f, kRed, Shade::Glossy);
+        target.Draw(list);
+        if (diameter == 4) {
+            EXPECT_EQ(painter.CachedMasks(), 1u);
+            EXPECT_EQ(painter.CachedShapes(), 2u);
+        }
+        mostMasks = std::max(mostMasks, painter.CachedMasks());
+        mostLooks = std::max(mostLooks, painter.CachedShapes());
+        ASSERT_LE(painter.CachedMasks(), kMasks) << "diameter " << diameter;
+        ASSERT_LE(painter.CachedMaskBytes(), kMaskBytes) << "diameter " << diameter;
+        ASSERT_LE(painter.CachedShapes(), kLooks) << "diameter " << diameter;
+        ASSERT_LE(painter.CachedShapeBytes() - painter.CachedMaskBytes(), kLookBytes) << "diameter " << diameter;
+    }
+    // Full but not past it: the limits are what bounds the caches, not something smaller.
+    EXPECT_GE(mostMasks, kMasks - 1);
+    EXPECT_GE(mostLooks, kLooks - 1);
+    // The last ball still drew, in both colours.
+    EXPECT_GT(CountPixels(target, [](Color c) { return c.b > c.r + 0.2f; }), 500);
+    EXPECT_GT(CountPixels(target, [](Color c) { return c.r > c.b + 0.2f; }), 500);
+
+    // A lower limit takes hold at once, and clearing drops the masks too.
+    painter.SetMaskCacheLimits(2, 1u << 20);
+    EXPECT_LE(painter.CachedMasks(), 2u);
+    painter.ClearCaches();
+    EXPECT_EQ(painter.CachedMasks(), 0u);
+    EXPECT_EQ(painter.CachedMaskBytes(), 0u);
+    EXPECT_EQ(painter.CachedShapes(), 0u);
 }
 
 TEST_F(HeadlessRenderTest, ClipsHideWhatLiesOutsideEvenWhenEmpty) {
