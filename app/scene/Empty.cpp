@@ -1,1 +1,0 @@
-// Anchors the scene library when it has no other sources.

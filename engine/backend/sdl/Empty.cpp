@@ -1,1 +1,0 @@
-// Anchors the SDL backend library while it has no other sources.

@@ -1,1 +1,0 @@
-// Anchors the game library while a build has no other sources in it.
