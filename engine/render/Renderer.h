@@ -54,7 +54,7 @@ struct RendererDef {
 /// components of its node when it leaves the main camera's view (`OnBecameInvisible`).
 class Renderer final : public Behaviour<Renderer> {
 public:
-    Renderer() = default;
+    Renderer() : Renderer(RendererDef{}) {}
     explicit Renderer(RendererDef def);
 
     RenderLook Look() const { return _look; }
@@ -115,19 +115,20 @@ private:
     /// Bounds for a placement already read from the node (the world reads it once per frame).
     WorldRect BoundsAt(Vector2 center, Vector2 worldSize, Vector2 right) const;
 
-    RenderLook _look = RenderLook::Circle;
-    Vector2 _size{1, 1};
+    // Every value comes from a RendererDef, whose defaults are the only ones.
+    RenderLook _look;
+    Vector2 _size;
     std::vector<MaterialPtr> _materials;
     std::optional<Color> _colorOverride;
-    Shade _shading = Shade::Glossy;
-    float _cornerRadius = 0.18f;
-    float _outline = 0;
-    Color _outlineColor = Color::Black();
-    int _sortingOrder = 0;
+    Shade _shading;
+    float _cornerRadius;
+    float _outline;
+    Color _outlineColor;
+    int _sortingOrder;
     std::string _sprite;
     std::string _text;
-    float _fontSize = 0.5f;
-    bool _bold = false;
+    float _fontSize;
+    bool _bold;
     bool _visible = false; // seen by the last visibility pass
 };
 
