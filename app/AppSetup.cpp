@@ -23,9 +23,20 @@ void OpenSave() {
     Engine::Settings::OpenDefault();
 }
 
+std::filesystem::path DataFolder(const CommandLine& options) {
+    if (!options.DataFolder.empty()) return options.DataFolder;
+    // An installed game keeps its data beside the program; a build runs on the source tree's.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = program.parent_path() / "data";
+        if (std::filesystem::is_directory(beside / "levels", error)) return beside;
+    }
+    return POPGRID_DATA_DIR;
+}
+
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options, std::string* fault) {
-    std::filesystem::path folder = options.DataFolder.empty() ? std::filesystem::path(POPGRID_DATA_DIR)
-                                                              : std::filesystem::path(options.DataFolder);
+    const std::filesystem::path folder = DataFolder(options);
     auto result = LoadLevelFiles(folder / "levels", SceneLayout::Geometry());
     if (!result) {
         std::fprintf(stderr, "popgrid: %s\n", result.Error().Message().c_str());

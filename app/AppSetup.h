@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ namespace AppSetup {
 
 /// Opens the save (in $POPGRID_SAVE_DIR when it is set) as the stored settings.
 void OpenSave();
+
+/// The game's data folder: the one given on the command line; else the data folder beside the
+/// program when it has levels (an installed game); else the source tree's, for a build.
+std::filesystem::path DataFolder(const CommandLine& options);
 
 /// Reads the level files of the data folder. A bad file prints "popgrid: <file>:<line>: <fault>"
 /// on standard error, puts "<file>:<line>: <fault>" in fault, and gives null: the game refuses
