@@ -53,9 +53,9 @@ Engine::Sequence Interpolate(float duration, Engine::AnimationCurve curve, std::
     co_await Engine::NextFrame{};
 }
 
-Engine::Quaternion Nlerp(const Engine::Quaternion& a, Engine::Quaternion b, float t) {
-    // Blend along the shorter arc: q and -q are the same rotation.
-    if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
+Engine::Quaternion Nlerp(const Engine::Quaternion& a, const Engine::Quaternion& b, float t) {
+    // The rotations are blended as given, with no turn to the shorter arc: a caller that wants
+    // the short way passes a target whose dot product with the start is not negative.
     const Engine::Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                                a.w + (b.w - a.w) * t};
     return q.Normalized();

@@ -2,8 +2,10 @@
 // marker, the builder's bubbles and generated blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Grid.h"
@@ -119,10 +121,13 @@ TEST(BoardSetup, TheFirstBoardOfTheSceneIsPublishedAndAReloadPublishesTheNewOne)
     }});
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(BubbleManager::Instance, &f.Board());
-    BubbleManager* old = &f.Board();
+    // The old board is known by a weak reference, not by its address: the new one may be
+    // allocated where the old one stood.
+    Engine::Weak<BubbleManager> old(&f.Board());
     f.GetScene().RequestReload();
     f.Frames(1);
-    EXPECT_NE(&f.Board(), old);
+    EXPECT_FALSE(old);
+    ASSERT_NE(BubbleManager::Instance, nullptr);
     EXPECT_EQ(BubbleManager::Instance, &f.Board());
 }
 
@@ -137,6 +142,31 @@ TEST(BoardSetup, NewBubblesAreNotStickyCopiesOfTheColoursTemplate) {
     EXPECT_NE(&bubble->GetNode(), &f.Templates().Bubbles[5]->GetNode());
     // The copy's references point into the copy, not into the template.
     EXPECT_EQ(&bubble->_collider->GetNode(), &bubble->GetNode());
+}
+
+// Only bubbles whose nodes are active count as the board's.
+TEST(BoardSetup, InactiveBubblesAreNotOnTheBoard) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb", "RR......"});
+    Bubble* hidden = f.At(1, 1);
+    ASSERT_NE(hidden, nullptr);
+    hidden->GetNode().SetActive(false);
+    const std::vector<Bubble*> all = f.Board().GetAllBubbles();
+    EXPECT_EQ(all.size(), 9u);
+    EXPECT_EQ(std::find(all.begin(), all.end(), hidden), all.end());
+}
+
+// A random bubble is drawn from every template, the None one included.
+TEST(Builder, RandomBubblesCanBeNone) {
+    SceneFixture f;
+    Builder& builder = *f.Parts().BoardBuilder;
+    Engine::Random::Script({0.0});
+    Bubble* first = builder.CreateBubble(f.Parts().DropArea, {0.5f, 0, 0}, -1, false);
+    Engine::Random::Script({0.999});
+    Bubble* last = builder.CreateBubble(f.Parts().DropArea, {1.5f, 0, 0}, -1, false);
+    Engine::Random::ClearScript();
+    EXPECT_EQ(first->Color(), BubbleColor::None);
+    EXPECT_EQ(last->Color(), BubbleColor::Cyan);
 }
 
 TEST(Builder, GeneratesStaggeredRowsWithAStickyLastRow) {

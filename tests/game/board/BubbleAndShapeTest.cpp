@@ -31,6 +31,7 @@ TEST(NeighborSearch, FindsSideNeighboursInDirectionOrderAndNeverCorners) {
                    "YGB.....",
                    ".C......"});
     Bubble* centre = f.At(1, 1);
+    ASSERT_NE(centre, nullptr);
     EXPECT_EQ(Neighbors(centre), (std::vector<Bubble*>{f.At(0, 1), f.At(2, 1), f.At(1, 0), f.At(1, 2)}));
     // Corner cells hold bubbles too, but only sides count.
     EXPECT_EQ(Neighbors(f.At(0, 0)), (std::vector<Bubble*>{f.At(1, 0), f.At(0, 1)}));
@@ -41,6 +42,9 @@ TEST(NeighborSearch, BubblesOffTheBoardLayerOrTooFarAreNotFound) {
     SceneFixture f;
     f.SetupLayout({"bRR.R...",
                    "........"});
+    ASSERT_NE(f.At(0, 0), nullptr);
+    ASSERT_NE(f.At(2, 0), nullptr);
+    ASSERT_NE(f.At(4, 0), nullptr);
     f.At(2, 0)->GetNode().SetLayer(Layers::Drop);
     EXPECT_EQ(Neighbors(f.At(1, 0)), (std::vector<Bubble*>{f.At(0, 0)}));
     // Two cells away is out of reach of a 0.7-unit ray from 0.51.
@@ -48,6 +52,20 @@ TEST(NeighborSearch, BubblesOffTheBoardLayerOrTooFarAreNotFound) {
     // A bubble whose node lost the "Bubble" tag is not a neighbour, though its ray hits it.
     f.At(0, 0)->GetNode().SetTag("Untagged");
     EXPECT_TRUE(Neighbors(f.At(1, 0)).empty());
+}
+
+// The rays are as long as the bubble's own field says: a longer ray reaches a bubble two cells
+// away, across an empty cell.
+TEST(NeighborSearch, RaysAreAsLongAsTheBubblesRange) {
+    SceneFixture f;
+    f.SetupLayout({"bR.R....",
+                   "........"});
+    Bubble* left = f.At(1, 0);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(f.At(3, 0), nullptr);
+    EXPECT_EQ(Neighbors(left), (std::vector<Bubble*>{f.At(0, 0)}));
+    left->_raycastRange = 1.5f;
+    EXPECT_EQ(Neighbors(left), (std::vector<Bubble*>{f.At(0, 0), f.At(3, 0)}));
 }
 
 TEST(BlockShapeQueries, BoundsCompareEachCellsXWithZero) {
@@ -113,6 +131,23 @@ TEST(BlockShapeQueries, ShadowLosesItsCollidersAndCanGoNeutral) {
     }
 }
 
+TEST(BlockShapeQueries, ShadowWithoutResetKeepsTheCellsColours) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TriominoL, {0, 0, 0}, {BubbleColor::Red, BubbleColor::Blue,
+                                                                            BubbleColor::Green});
+    shape->SetShadow(false);
+    f.Frames(1);
+    const BubbleColor colors[] = {BubbleColor::Red, BubbleColor::Blue, BubbleColor::Green};
+    ASSERT_EQ(shape->_blocks.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const BlockBubble* cell = shape->_blocks[i];
+        EXPECT_EQ(cell->GetCollider(), nullptr);
+        EXPECT_EQ(cell->Color(), colors[i]);
+        EXPECT_EQ(cell->_meshRenderer->SharedMaterial(), f.Templates().Materials[ToIndex(colors[i])]);
+    }
+}
+
 // Counts the contact notices the shape's node receives, into a count that outlives the shape.
 class ContactCounter : public Engine::Behaviour<ContactCounter> {
 public:
@@ -141,6 +176,31 @@ TEST(Landing, AShapeTouchingTheLimitAndABubbleInOneStepLandsOnce) {
     EXPECT_EQ(f.BubbleCount(), 6 + 3);
     EXPECT_EQ(f.BoardRows(2), (Rows{"bbbYbbb.", "...RG..."}));
     EXPECT_EQ(f.GetScene().Root().Find("TriominoL"), nullptr);
+}
+
+// The new bubbles are handed to the resolution in the shape's cell order: the first cell's
+// group is the first one listed.
+TEST(Landing, NewBubblesAreResolvedInCellOrder) {
+    SceneFixture f;
+    f.Board()._dropDelay = {5, 5};
+    f.SetupLayout({"bbbbbbbb",
+                   "RR..GG.."});
+    // A domino rising under columns 2 and 3: its left cell joins the reds, its right the greens.
+    const float x = f.CellCenter(2, 1).x + 0.5f;
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {x, -3, 0}, {BubbleColor::Red, BubbleColor::Red});
+    ASSERT_EQ(shape->_blocks.size(), 2u);
+    for (BlockBubble* cell : shape->_blocks)
+        cell->SetColor(cell->GetNode().Position().x < x ? BubbleColor::Red : BubbleColor::Green);
+    const BubbleColor first = shape->_blocks[0]->Color();
+    shape->_body->SetLinearVelocity({0, 6});
+    Engine::Weak<BlockShape> alive(shape);
+    for (int i = 0; i < 120 && alive; ++i) f.FixedSteps(1);
+    ASSERT_FALSE(alive);
+    f.Frames(1);
+    const std::vector<Bubble*>& listed = f.Board().BubbleSequence();
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed.front()->Color(), first);
+    EXPECT_NE(listed.back()->Color(), first);
 }
 
 TEST(Landing, ContactsWithAnythingButBubblesAndLimitsAreIgnored) {
@@ -196,6 +256,7 @@ TEST(BubbleLifetime, ABubbleThatLeavesTheViewIsDestroyedEvenIfItNeverFell) {
     SceneFixture f;
     f.SetupLayout({"bbbbbbbb"});
     Bubble* bubble = f.At(0, 0);
+    ASSERT_NE(bubble, nullptr);
     Engine::Weak<Bubble> weak(bubble);
     f.Frames(1);
     bubble->GetNode().SetPosition({40, 0, 0});
@@ -219,6 +280,7 @@ TEST(BubbleLifetime, InactiveBubblesShowTheNeutralLookWithoutCollider) {
     SceneFixture f;
     f.SetupLayout({"bR......"});
     Bubble* red = f.At(1, 0);
+    ASSERT_NE(red, nullptr);
     red->SetActive(false);
     EXPECT_EQ(red->_meshRenderer->SharedMaterial(), f.Templates().Materials[0]);
     EXPECT_FALSE(red->_collider->Enabled());
@@ -226,6 +288,18 @@ TEST(BubbleLifetime, InactiveBubblesShowTheNeutralLookWithoutCollider) {
     red->SetActive(true);
     EXPECT_EQ(red->_meshRenderer->SharedMaterial(), f.Templates().Materials[3]);
     EXPECT_EQ(Neighbors(f.At(0, 0)), (std::vector<Bubble*>{red}));
+}
+
+// A bubble takes the board's material for its colour when it first runs, not its template's.
+TEST(BubbleLifetime, ABubbleShowsTheBoardsMaterialForItsColourWhenItFirstRuns) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb"});
+    const Engine::MaterialPtr boards = f.Templates().Materials[ToIndex(BubbleColor::Pink)];
+    f.Board()._materials[ToIndex(BubbleColor::Red)] = boards;
+    Bubble* red = f.Board().InstantiateNewBubble(f.Parts().DropArea, {0.5f, 0, 0}, ToIndex(BubbleColor::Red));
+    ASSERT_NE(red->_meshRenderer->SharedMaterial(), boards) << "a copy of the red template";
+    f.Frames(1);
+    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), boards);
 }
 
 TEST(StickyWall, MakesAnchorsOfTheBubblesThatEnterIt) {
@@ -237,9 +311,11 @@ TEST(StickyWall, MakesAnchorsOfTheBubblesThatEnterIt) {
     wall.AddComponent<Engine::BoxCollider2D>(Engine::BoxCollider2DDef{.Size = {1.6f, 0.6f}, .IsTrigger = true});
     wall.AddComponent<StickyWall>();
     f.SetupLayout({"........", "........", "........", "RRR....."});
+    for (int column = 0; column < 3; ++column) ASSERT_NE(f.At(column, 3), nullptr) << column;
     // A bubble that has lost its tag is left alone.
     f.At(1, 3)->GetNode().SetTag("Untagged");
     f.FixedSteps(2);
+    for (int column = 0; column < 3; ++column) ASSERT_NE(f.At(column, 3), nullptr) << column;
     EXPECT_TRUE(f.At(0, 3)->isSticky);
     EXPECT_FALSE(f.At(1, 3)->isSticky);
     EXPECT_FALSE(f.At(2, 3)->isSticky);

@@ -9,6 +9,8 @@
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelList.h"
 #include "game/shooter/Shooter.h"
 #include "tests/support/SceneFixture.h"
 
@@ -70,6 +72,32 @@ TEST(CompressArea, ClosesEachColumnUpAgainstTheTopRow) {
     EXPECT_EQ(log.Lines()[2], "1 > (x2)");
     EXPECT_EQ(log.Lines()[3], "2 > (x2)");
     EXPECT_EQ(log.Lines()[4], "3 > (x0)");
+    // Moved bubbles stand exactly on their new cells' centres.
+    for (const auto& [column, row] : {std::pair{0, 1}, {0, 2}, {1, 1}, {2, 1}, {2, 14}}) {
+        ASSERT_NE(f.At(column, row), nullptr) << column << ", " << row;
+        EXPECT_EQ(f.At(column, row)->GetNode().Position(), f.CellCenter(column, row)) << column << ", " << row;
+    }
+}
+
+// A deeper reach has a longer buffer: every bubble of a long column closes up.
+TEST(CompressArea, ReachesAsDeepAsTheBoardSaysWithRoomForEveryBubble) {
+    SceneFixture f;
+    f.Board()._lineDepth = 20;
+    Rows layout(21, "........");
+    layout[0] = "b.......";
+    // Sixteen more bubbles in column 0, every other one below row 4.
+    for (int row = 1; row <= 4; ++row) layout[static_cast<size_t>(row)] = "R.......";
+    for (int row = 6; row <= 20; row += 2) layout[static_cast<size_t>(row)] = "G.......";
+    f.SetupLayout(layout);
+    Engine::LogCapture log;
+    f.Board().StartSequence(f.Board().CompressArea());
+    f.Frames(2);
+    EXPECT_EQ(log.Count("0 > (x13)"), 1);
+    Rows packed(21, "........");
+    packed[0] = "b.......";
+    for (int row = 1; row <= 4; ++row) packed[static_cast<size_t>(row)] = "R.......";
+    for (int row = 5; row <= 12; ++row) packed[static_cast<size_t>(row)] = "G.......";
+    EXPECT_EQ(f.BoardRows(21), packed);
 }
 
 TEST(GameOver, TheFirstResultIsFinalAndTheLauncherStopsAndHides) {
@@ -86,6 +114,7 @@ TEST(GameOver, TheFirstResultIsFinalAndTheLauncherStopsAndHides) {
     f.Board().GameOver(false);
     EXPECT_TRUE(f.Board().IsGameOver());
     EXPECT_EQ(log.Count("Game Over!"), 1);
+    EXPECT_EQ(log.Lines().back(), "Game Over!");
     EXPECT_FALSE(launcher.Enabled());
     EXPECT_FALSE(f.LauncherAssembly()->ActiveSelf());
     // A landing resolved after the end asks for no next shape. The launcher is shown again
@@ -97,6 +126,27 @@ TEST(GameOver, TheFirstResultIsFinalAndTheLauncherStopsAndHides) {
     EXPECT_EQ(f.BoardRows(2), (Rows{"bbbbbbbb", "........"}));
     EXPECT_EQ(launcher.CurrentShape(), loaded);
     EXPECT_EQ(launcher.NextShape(), waiting);
+}
+
+// The game manager hears of the end before the log line is written.
+TEST(GameOver, TheLogLineFollowsTheGameManagersFinish) {
+    std::vector<int> linesAtFinish;
+    Engine::LogCapture* capture = nullptr;
+    auto levels = std::make_shared<Vantorel::LevelMap::LevelList>();
+    levels->_levels.resize(1);
+    SceneFixture f({.Customize = [&](SceneFixture& fixture) {
+        fixture.GetScene().CreateNode("GameManager").AddComponentWith<Master::GameManager>([&](Master::GameManager& g) {
+            g._levelList = levels;
+            g._onLevelFinish.AddListener([&] { linesAtFinish.push_back(capture ? capture->Count("Game Over!") : -1); });
+        });
+    }});
+    f.SetupLayout({"bbbbbbbb"});
+    f.Frames(1);
+    Engine::LogCapture log;
+    capture = &log;
+    f.Board().GameOver(false);
+    EXPECT_EQ(linesAtFinish, std::vector<int>{0});
+    EXPECT_EQ(log.Count("Game Over!"), 1);
 }
 
 } // namespace

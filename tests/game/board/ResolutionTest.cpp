@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
@@ -82,9 +83,46 @@ INSTANTIATE_TEST_SUITE_P(
                     {"b......b", ".......Y", ".......P"}},
         LandingCase{"NoAnchorDropsEverything", {"BB.YY...", "G......."}, {{2, 0, BubbleColor::Blue}}, 3,
                     {"........", "........"}},
+        LandingCase{"NoneBubblesGroupWithEachOther", {"bbbbbbbb", "........"},
+                    {{0, 1, BubbleColor::None}, {1, 1, BubbleColor::None}, {2, 1, BubbleColor::None}}, 3,
+                    {"bbbbbbbb", "........"}},
         LandingCase{"NothingRemovedRunsNoFallingCheck", {"RR......", "G......."}, {{2, 0, BubbleColor::Yellow}}, 0,
                     {"RRY.....", "G......."}}),
     [](const testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
+
+struct ThresholdCase {
+    const char* name;
+    int sequenceSize;
+    Rows layout;
+    LandingCell landing;
+    Rows after;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupThreshold : public testing::TestWithParam<ThresholdCase> {};
+
+// The least group size is the board's authored one.
+TEST_P(GroupThreshold, GroupsGoFromTheBoardsSequenceSize) {
+    const ThresholdCase& c = GetParam();
+    SceneFixture f;
+    NoDelays(f.Board());
+    f.Board()._sequenceSize = c.sequenceSize;
+    f.SetupLayout(c.layout);
+    f.Land({c.landing});
+    f.Seconds(1);
+    EXPECT_EQ(f.BoardRows(static_cast<int>(c.after.size())), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GroupThreshold,
+    testing::Values(ThresholdCase{"PairGoesWithTwo", 2, {"bbbbbbbb", "R......."}, {1, 1, BubbleColor::Red},
+                                  {"bbbbbbbb", "........"}},
+                    ThresholdCase{"ThreeStayWithFour", 4, {"bbbbbbbb", "RR......"}, {2, 1, BubbleColor::Red},
+                                  {"bbbbbbbb", "RRR....."}},
+                    ThresholdCase{"FourGoWithFour", 4, {"bbbbbbbb", "RRR....."}, {3, 1, BubbleColor::Red},
+                                  {"bbbbbbbb", "........"}}),
+    [](const testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
 
 TEST(Resolution, ABubbleListedByARowAndAGroupIsRemovedAndScoredOnce) {
     SceneFixture f({.WithRewards = true});
@@ -187,6 +225,7 @@ TEST(Resolution, PoppingBubblesAreOffTheBoardAtOnceButStayVisibleUntilTheirDelay
     f.Board()._distanceDelay = {0, 0};
     f.SetupLayout({"bbbbbbbb", "RR......"});
     Bubble* red = f.At(0, 1);
+    ASSERT_NE(red, nullptr);
     Engine::Weak<Bubble> weak(red);
     f.Land({{2, 1, BubbleColor::Red}});
     f.Frames(2);
@@ -206,8 +245,12 @@ TEST(Resolution, FallingBubblesAreDynamicSpinningAndEarnNothing) {
     f.Board()._dropLoot = {3, 4};
     f.SetupLayout({"b.......", "bYY.....", ".G......"});
     Bubble* green = f.At(1, 2);
+    ASSERT_NE(green, nullptr);
+    // Its collider was off: falling switches it back on.
+    green->SetCollisionEnabled(false);
     f.Land({{3, 1, BubbleColor::Yellow}});
     f.Frames(3);
+    EXPECT_TRUE(green->_collider->Enabled());
     // The green hung from the yellows only.
     EXPECT_EQ(green->GetNode().Parent(), f.Parts().DropArea);
     EXPECT_EQ(green->_body->BodyType(), Engine::RigidbodyType2D::Dynamic);
@@ -280,6 +323,7 @@ TEST_P(CoinDrops, DrawTheAmountFromTheRangeAndMultiplyARowsBubbles) {
     f.Board()._lineMultiplier = {1.5f, 1.5f};
     f.SetupLayout({"bbbbbbbb", "R......."});
     Bubble* red = f.At(0, 1);
+    ASSERT_NE(red, nullptr);
     red->isLined = c.lined;
     // The removal's two delay draws, then at the pop: the chance, the amount, the row factor.
     Engine::Random::Script({0, 0, c.chanceDraw, c.amountDraw, 0.5});
@@ -313,9 +357,10 @@ TEST(Resolution, SilentRemovalsAndBoardsWithoutGoalsScoreAsTheySay) {
 
 struct DangerCase {
     const char* name;
-    float lineAboveRow2; // the danger line's height above the new bubble's centre
+    float lineAboveRow2; // the danger line's height above the centres of row 2
     BubbleColor color;   // red completes a group of three, green completes nothing
     bool lost;
+    bool firstAbove = false; // another new bubble, above the line, comes first in the landing
 };
 
 void PrintTo(const DangerCase& c, std::ostream* os) { *os << c.name; }
@@ -329,7 +374,10 @@ TEST_P(DangerLine, LosesOnlyALandingThatRemovesNothingBelowIt) {
     f.Board()._gameOverOffset = f.CellCenter(0, 2).y + c.lineAboveRow2;
     f.SetupLayout({"bbbbbbbb", "RR......"});
     Engine::LogCapture log;
-    f.Land({{1, 2, c.color}});
+    std::vector<LandingCell> landing;
+    if (c.firstAbove) landing.push_back({5, 1, BubbleColor::Yellow});
+    landing.push_back({1, 2, c.color});
+    f.Land(landing);
     f.Seconds(0.5f);
     EXPECT_EQ(f.Board().IsGameOver(), c.lost);
     EXPECT_EQ(log.Count("Game Over!"), c.lost ? 1 : 0);
@@ -339,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Landings, DangerLine,
                          testing::Values(DangerCase{"BelowRemovingNothing", 0.5f, BubbleColor::Green, true},
                                          DangerCase{"BelowCompletingAGroup", 0.5f, BubbleColor::Red, false},
                                          DangerCase{"OnTheLine", 0, BubbleColor::Green, false},
-                                         DangerCase{"AboveTheLine", -0.5f, BubbleColor::Green, false}),
+                                         DangerCase{"AboveTheLine", -0.5f, BubbleColor::Green, false},
+                                         DangerCase{"SecondNewBubbleBelow", 0.5f, BubbleColor::Green, true, true}),
                          [](const testing::TestParamInfo<DangerCase>& info) { return std::string(info.param.name); });
 
 TEST(Resolution, PlaysItsSoundsOncePerLandingPerPopAndPerFallingCheck) {
@@ -369,6 +418,15 @@ TEST(Resolution, PlaysItsSoundsOncePerLandingPerPopAndPerFallingCheck) {
     EXPECT_EQ(count(landed), 2);
     EXPECT_EQ(count(popped), 3);
     EXPECT_EQ(count(fell), 1);
+    // Clearing the lowest row is silent (nothing registered), but each bubble still pops.
+    f.Land({{0, 2, BubbleColor::Green}});
+    f.Seconds(0.5f);
+    ASSERT_EQ(f.BoardRows(3), (Rows{"bbbbbbbb", "RR......", "G......."}));
+    f.Board().StartSequence(f.Board().DestroyLastLine());
+    f.Seconds(0.5f);
+    EXPECT_EQ(f.BoardRows(3), (Rows{"bbbbbbbb", "RR......", "........"}));
+    EXPECT_EQ(count(popped), 4);
+    EXPECT_EQ(count(fell), 1) << "no falling check";
     Engine::Sound::SetBackend(nullptr);
 }
 

@@ -5,10 +5,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/Text.h"
 #include "game/economy/AnimatedText.h"
 #include "game/economy/GameData.h"
 #include "tests/game/economy/EconomyScene.h"
 #include "tests/support/GameTestEnvironment.h"
+#include "tests/support/RecordingSettingsStore.h"
 
 using Vantorel::Scripts::AnimatedText;
 using Vantorel::Scripts::CurrencyType;
@@ -120,6 +122,64 @@ INSTANTIATE_TEST_SUITE_P(Table, AddCoinsTable,
                          testing::Values(AddCase{"gain", 120, 30, 150, 30}, AddCase{"spend", 120, -50, 70, 0},
                                          AddCase{"zero", 120, 0, 120, 0}, AddCase{"overspend", 10, -25, -15, 0}),
                          [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+// A zero amount is still a change like any other: the stored value is written again, the label
+// is set from the store (even when something else had changed it) and the listeners are told.
+TEST_F(GameDataTest, ZeroAmountStillWritesShowsAndNotifies) {
+    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
+    TestSupport::RecordingSettingsStore& store = *recording;
+    Engine::Settings::SetStore(std::move(recording));
+    Engine::Settings::SetInt("Coins", 120);
+    Engine::Settings::SetInt("Diamonds", 8);
+    Build();
+    data->SetCoins(999);
+    data->SetDiamonds(999);
+    store.Writes.clear();
+
+    data->AddCoins(0);
+    EXPECT_EQ(store.Writes, std::vector<std::string>{"Coins"});
+    EXPECT_EQ(coins->_value, 120);
+    ASSERT_EQ(listener.notices.size(), 1u);
+    EXPECT_EQ(listener.notices[0].type, CurrencyType::Coins);
+    EXPECT_EQ(listener.notices[0].coinsLabel, 120) << "told after the label is set";
+
+    data->AddDiamonds(0);
+    EXPECT_EQ(store.Writes, (std::vector<std::string>{"Coins", "Diamonds"}));
+    EXPECT_EQ(diamonds->_value, 8);
+    ASSERT_EQ(listener.notices.size(), 2u);
+    EXPECT_EQ(listener.notices[1].type, CurrencyType::Diamonds);
+    EXPECT_EQ(data->GameCoins, 0);
+    EXPECT_EQ(data->GameDiamonds, 0);
+}
+
+// The score label keeps whatever it shows until a score is added or set; only the level, stars,
+// coins and diamonds labels are set when the player data is created.
+TEST_F(GameDataTest, CreationLeavesTheScoreLabel) {
+    Engine::Settings::SetInt("Coins", 30);
+    AnimatedText* scoreLabel = nullptr;
+    Engine::Text* scoreText = nullptr;
+    _scene = std::make_unique<Engine::Scene>("Data", [&](Engine::Scene& s) {
+        Engine::Node& node = s.CreateNode("Score");
+        scoreText = node.AddComponent<Engine::Text>();
+        scoreText->SetText("Score");
+        scoreLabel = node.AddComponentWith<AnimatedText>([&](AnimatedText& a) {
+            a._text = scoreText;
+            a._value = 42;
+        });
+        coins = s.CreateNode("Coins").AddComponent<AnimatedText>();
+        data = s.CreateNode("Game data").AddComponentWith<GameData>([&](GameData& d) {
+            d._scoreText = scoreLabel;
+            d._coinsText = coins;
+        });
+    });
+    _scene->Build();
+    _scene->Tick(0.016f);
+    EXPECT_EQ(coins->_value, 30) << "the other labels are set";
+    EXPECT_EQ(scoreLabel->_value, 42);
+    EXPECT_EQ(scoreText->GetText(), "Score");
+    data->AddScore(5);
+    EXPECT_EQ(scoreLabel->_value, 5);
+}
 
 TEST_F(GameDataTest, DiamondsWorkTheSameWay) {
     Engine::Settings::SetInt("Diamonds", 3);

@@ -117,6 +117,45 @@ TEST_F(LootManagerTest, ForwardFlightGrowsFromTheStartToTheCounter) {
     EXPECT_EQ(Pooled(), 1);
 }
 
+// An image taken from the pool starts its flight at its own size again, not at the size the
+// last flight left it; and arriving stars show on the stars counter.
+TEST_F(LootManagerTest, PooledImageFliesAgainFromScaleOneAndStarsReachTheCounter) {
+    lootRecords[2]._scaleOffset = {0.5f, 0.5f, 0};
+    Build();
+    Tick();
+    LootManager::AddLoot(LootType::Stars, 1, {0, 0, 0}, false);
+    Run(1);
+    ASSERT_EQ(Pooled(), 1);
+    EXPECT_NEAR(Loot()._pool->Child(0)->LocalScale().x, 1.5f, 1e-5f) << "pooled as it landed";
+    EXPECT_EQ(Data().Stars, 1);
+    EXPECT_EQ(Data()._starsText->_value, 1);
+
+    LootManager::AddLoot(LootType::Stars, 2, {0, 0, 0}, false);
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_EQ(Pooled(), 0) << "the pooled image flies again";
+    EXPECT_NEAR(Flying()[0]->GetNode().LocalScale().x, 1.125f, 1e-5f);
+    EXPECT_NEAR(Flying()[0]->GetNode().LocalScale().z, 1.0f, 1e-5f);
+    Run(2);
+    EXPECT_EQ(Data().Stars, 3);
+    EXPECT_EQ(Data()._starsText->_value, 3);
+}
+
+// The reward waits its pause after the last image too: it is still running after that image has
+// landed, and ends one pause after the launch.
+TEST_F(LootManagerTest, RewardPausesAfterItsLastImage) {
+    instanceDelay = 1;
+    Build();
+    Tick();
+    const int before = scene->RunningSequenceCount();
+    LootManager::AddLoot(LootType::Coins, 1, {0, 0, 0}, false);
+    EXPECT_EQ(scene->RunningSequenceCount(), before + 2) << "the reward and its one flight";
+    Run(0.625f);
+    ASSERT_EQ(Vantorel::Scripts::GameData::Coins(), 1) << "the image has landed";
+    EXPECT_EQ(scene->RunningSequenceCount(), before + 1);
+    Run(0.5f);
+    EXPECT_EQ(scene->RunningSequenceCount(), before);
+}
+
 TEST_F(LootManagerTest, NegativeRewardFliesBackFromTheCounterAndTakesAwayOnArrival) {
     lootRecords[2]._scaleOffset = {1, 1, 0};
     maxInstances = 5;

@@ -58,6 +58,46 @@ TEST_F(TextManagerTest, FloatingTextDriftsFromTheCanvasSpotOfItsWorldPositionAnd
     EXPECT_EQ(Manager().ChildCount(), 0);
 }
 
+// A curve that overshoots on both sides moves and grows the text only within its offsets, and
+// the growth is added to the template's own scale.
+TEST_F(TextManagerTest, CurveIsHeldToItsRangeAndGrowthStartsFromTheTemplatesScale) {
+    // At 0.25, 0.5, 0.75 and 1 of the lifetime the curve gives -0.25, 0.5, 1.25 and 2.
+    textStyles[0]._curve = Engine::AnimationCurve::Linear(0, -1, 1, 2);
+    Build();
+    Tick();
+    Texts()._textAnimators[0]._template->GetNode().SetLocalScale({2, 2, 1});
+    const Engine::Vector3 spot = CanvasOf({0, 0, 0});
+    TextManager::AddText({0, 0, 0}, 3.0f, TextType::Coins, true);
+    ASSERT_EQ(Manager().ChildCount(), 1);
+    Engine::Node& label = *Manager().Child(0);
+    auto* rect = label.GetComponent<Engine::RectTransform>();
+    for (float a : {0.0f, 0.5f, 1.0f, 1.0f}) {
+        SCOPED_TRACE(a);
+        EXPECT_NEAR(rect->AnchoredPosition().y, spot.y + 100 * a, 1e-3f);
+        EXPECT_NEAR(label.LocalScale().x, 2 + a, 1e-5f);
+        EXPECT_NEAR(label.LocalScale().z, 1, 1e-5f);
+        Tick();
+    }
+    EXPECT_EQ(Manager().ChildCount(), 0);
+}
+
+// With two records for one style, the first in the list is the one used.
+TEST_F(TextManagerTest, FirstRecordOfAStyleIsUsed) {
+    Master::TextAnimator later = textStyles[0];
+    later._positionOffset = {0, -500, 0};
+    later._duration = 10;
+    textStyles.push_back(later);
+    Build();
+    Tick();
+    const Engine::Vector3 spot = CanvasOf({0, 0, 0});
+    TextManager::AddText({0, 0, 0}, 3.0f, TextType::Coins, true);
+    ASSERT_EQ(Manager().ChildCount(), 1);
+    auto* rect = Manager().Child(0)->GetComponent<Engine::RectTransform>();
+    EXPECT_NEAR(rect->AnchoredPosition().y, spot.y + 25, 1e-3f);
+    Run(0.5f);
+    EXPECT_EQ(Manager().ChildCount(), 0) << "the first record's lifetime";
+}
+
 TEST_F(TextManagerTest, TextWithNoLifetimeGoesInTheFrameItIsMade) {
     Build();
     Tick();

@@ -7,6 +7,8 @@
 
 #include "app/scene/BoardAssembly.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ISoundBackend.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Settings.h"
@@ -325,6 +327,43 @@ TEST_F(FlowTest, PauseAndResumeSetTheTimeScaleRaiseEventsAndSound) {
     EXPECT_EQ(Count("pause"), 1);
     EXPECT_EQ(Count("resume"), 1);
     EXPECT_EQ(env.Sound().OneShots.size(), 2u);
+}
+
+// A sound backend that notes the game's time scale at each one-shot.
+class TimeScaleAtSound final : public Engine::ISoundBackend {
+public:
+    explicit TimeScaleAtSound(std::vector<float>& scales) : _scales(scales) {}
+    void PlayOneShot(const Engine::AudioClipPtr&, const Engine::Vector3&, float) override {
+        _scales.push_back(Engine::Time::TimeScale());
+    }
+    void SetMusic(Engine::AudioClipPtr clip) override { _music = std::move(clip); }
+    const Engine::AudioClipPtr& Music() const override { return _music; }
+    void SetMusicPlaying(bool) override {}
+    bool IsMusicPlaying() const override { return false; }
+    void SetMusicVolume(float) override {}
+    void Haptic(Engine::HapticPreset) override {}
+    void Vibrate() override {}
+
+private:
+    std::vector<float>& _scales;
+    Engine::AudioClipPtr _music;
+};
+
+// Pausing raises its event and plays the button sound before time stops; resuming starts time
+// again before the sound.
+TEST_F(FlowTest, PauseSoundsBeforeTimeStopsAndResumeAfterItRuns) {
+    Make({});
+    Tick();
+    std::vector<float> scales;
+    Engine::Sound::SetBackend(std::make_unique<TimeScaleAtSound>(scales));
+    std::vector<size_t> soundsAtEvent;
+    manager->_onPause.AddListener([&] { soundsAtEvent.push_back(scales.size()); });
+    manager->_onResume.AddListener([&] { soundsAtEvent.push_back(scales.size()); });
+    manager->Pause();
+    EXPECT_EQ(scales, std::vector<float>{1});
+    manager->Resume();
+    EXPECT_EQ(scales, (std::vector<float>{1, 1}));
+    EXPECT_EQ(soundsAtEvent, (std::vector<size_t>{0, 1})) << "each event before its sound";
 }
 
 TEST_F(FlowTest, NextLevelStoresTheLevelMarksItNewAndReloads) {

@@ -261,6 +261,25 @@ TEST(SettingSwitch, MusicSwitchTogglesTheKeyAndTheMusicAtOnce) {
     EXPECT_EQ(a.musicLooks, (std::vector<bool>{false, true, false}));
 }
 
+// Only the music switch sets the music source; the other switches leave it as it stands.
+TEST(SettingSwitch, OnlyTheMusicSwitchTouchesTheMusic) {
+    TestSupport::GameTestEnvironment env;
+    AudioScene a;
+    a.music = false;
+    a.sound = true;
+    a.haptics = true;
+    a.Build();
+    ASSERT_FALSE(a.musicSource->Enabled());
+    // Something else started the music: pressing the other switches does not stop it.
+    a.musicSource->SetEnabled(true);
+    a.soundButton->OnClick();
+    a.hapticsButton->OnClick();
+    a.soundButton->SetEnabled(true);
+    EXPECT_TRUE(a.musicSource->Enabled());
+    a.musicButton->SetEnabled(false);
+    EXPECT_FALSE(a.musicSource->Enabled()) << "the music switch follows its stored value";
+}
+
 TEST(SettingSwitch, MusicEndsInTheStoredStateAfterAReload) {
     TestSupport::GameTestEnvironment env;
     Engine::Settings::SetInt("Music", 1);

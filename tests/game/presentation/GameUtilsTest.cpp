@@ -90,18 +90,28 @@ TEST_F(GameUtilsTest, CameraCanvasPositionsAreAnchoredFromTheCentreWithZeroDepth
     EXPECT_NEAR(centre.y, 0, 1e-3);
 }
 
+// The helper keeps the canvas rectangle it took at creation (the game session hands it the new
+// one when the window changes size). The screen takes another shape here, so the canvas's own
+// rectangle, and its width against its height, change.
 TEST_F(GameUtilsTest, TheCanvasRectangleIsNotRefreshed) {
     Build(true);
-    Engine::Canvas::SetScreenSize(540, 960);
-    camera->SetPixelSize(540, 960);
+    Engine::Canvas::SetScreenSize(720, 960);
+    camera->SetPixelSize(720, 960);
     _scene->Tick(0.016f);
+    Engine::Canvas::ForceUpdateCanvases();
+    // The canvas itself took the new shape: as wide as before in canvas units, less high.
+    ASSERT_FLOAT_EQ(canvas->GetRectTransform()->GetRect().width, 1080);
+    ASSERT_FLOAT_EQ(canvas->GetRectTransform()->GetRect().height, 1440);
     EXPECT_FLOAT_EQ(utils->_canvasRect.width, 1080);
+    EXPECT_FLOAT_EQ(utils->_canvasRect.height, 1920);
     // The camera's pixel size and the canvas's size offset are read at the call; the canvas
-    // rectangle is the one taken at creation.
-    const Engine::Vector2 centre = utils->GetAnchoredPosition({0, 0, 0});
+    // rectangle is the one taken at creation: x and y scale by different factors.
+    const Engine::Vector3 world{5, -2, 0};
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    const Engine::Vector2 p = utils->GetAnchoredPosition(world);
     const Engine::Vector2 sizeOffset = canvas->GetRectTransform()->SizeDelta();
-    EXPECT_NEAR(centre.x, 270 * (1080.0f / 540) - sizeOffset.x * 0.5f, 1e-3);
-    EXPECT_NEAR(centre.y, 480 * (1920.0f / 960) - sizeOffset.y * 0.5f, 1e-3);
+    EXPECT_NEAR(p.x, screen.x * (1080.0f / 720) - sizeOffset.x * 0.5f, 1e-3);
+    EXPECT_NEAR(p.y, screen.y * (1920.0f / 960) - sizeOffset.y * 0.5f, 1e-3);
 }
 
 TEST_F(GameUtilsTest, InstanceIsClearedWhenDestroyed) {

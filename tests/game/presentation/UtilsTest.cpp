@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,22 @@ TEST_F(UtilsTest, DestroyChildrenGoesFromTheLastDownToStartAtTheEndOfTheFrame) {
     Utils::DestroyChildren(*parent, 0);
     Tick();
     EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+// Notes its node's name when the node is destroyed.
+class DestroyRecorder : public Engine::Behaviour<DestroyRecorder> {
+public:
+    // Shared: the children that stay are destroyed with the scene, after the test's locals.
+    std::shared_ptr<std::vector<std::string>> Destroyed;
+    void OnDestroy() override { Destroyed->push_back(GetNode().Name()); }
+};
+
+TEST_F(UtilsTest, DestroyChildrenDestroysTheLastChildFirst) {
+    auto destroyed = std::make_shared<std::vector<std::string>>();
+    for (Node* child : AddChildren(5)) child->AddComponent<DestroyRecorder>()->Destroyed = destroyed;
+    Utils::DestroyChildren(*parent, 2);
+    Tick();
+    EXPECT_EQ(*destroyed, (std::vector<std::string>{"Child 4", "Child 3", "Child 2"}));
 }
 
 TEST_F(UtilsTest, DestroyChildIsDeferred) {
@@ -293,6 +311,38 @@ TEST_F(UtilsTest, TranslateAndRotateReachTheirEnds) {
     EXPECT_NEAR(node.Position().y, 2, 1e-5);
     Tick(0.125f, 3);
     EXPECT_NEAR(node.Position().y, 4, 1e-5);
+    EXPECT_NEAR(Engine::Quaternion::Angle(node.Rotation(), to), 0, 1e-2);
+}
+
+// Translate moves a node in the world, also when its parent stands elsewhere.
+TEST_F(UtilsTest, TranslateWritesTheWorldPositionOfAParentedNode) {
+    parent->SetPosition({10, -3, 0});
+    Node& node = _scene->CreateNode("Mover", parent);
+    Tick(0.125f);
+    host->StartSequence(Utils::Translate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), {0, 0, 0}, {2, 4, 0}));
+    EXPECT_NEAR(node.Position().x, 0.5f, 1e-5);
+    EXPECT_NEAR(node.Position().y, 1, 1e-5);
+    Tick(0.125f, 4);
+    EXPECT_NEAR(node.Position().x, 2, 1e-5);
+    EXPECT_NEAR(node.Position().y, 4, 1e-5);
+    EXPECT_NEAR(node.LocalPosition().x, -8, 1e-5);
+    EXPECT_NEAR(node.LocalPosition().y, 7, 1e-5);
+}
+
+// Rotate blends the two rotations component by component and normalises: when the two lie more
+// than half a turn apart as given, the blend takes the long way round.
+TEST_F(UtilsTest, RotateBlendsTheRotationsAsGiven) {
+    Node& node = _scene->CreateNode("Mover");
+    // 270 degrees about z, given with a negative w (its dot product with the identity is below 0).
+    const float half = 135.0f * 3.14159265f / 180.0f;
+    const Engine::Quaternion to{0, 0, std::sin(half), std::cos(half)};
+    Tick(0.125f);
+    host->StartSequence(
+        Utils::Rotate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), Engine::Quaternion::Identity(), to));
+    Tick(0.125f);
+    // Half way: (0, 0, 0.354, 0.146) normalised, a turn of 135 degrees, not -45.
+    EXPECT_NEAR(node.EulerAngles().z, 135, 0.05);
+    Tick(0.125f, 3);
     EXPECT_NEAR(Engine::Quaternion::Angle(node.Rotation(), to), 0, 1e-2);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "tests/game/progress/ProgressScene.h"
+#include "tests/support/RecordingSettingsStore.h"
 
 namespace ProgressTest {
 namespace {
@@ -208,6 +209,51 @@ TEST_F(RankAnimatorTest, SaveRankStoresOnlyAPendingRank) {
     EXPECT_EQ(RankAnimator::Rank(), 0);
     EXPECT_EQ(RankAnimator::Division(), 1);
     EXPECT_EQ(RankAnimator::XP(), 30);
+}
+
+// The three stored values are written XP first, then Rank, then Division, both directly and
+// when a pending rank is saved.
+TEST_F(RankAnimatorTest, RankIsWrittenAsXpThenRankThenDivision) {
+    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
+    TestSupport::RecordingSettingsStore& store = *recording;
+    Engine::Settings::SetStore(std::move(recording));
+    const std::vector<std::string> order{"XP", "Rank", "Division"};
+    Store(0, 0, 90);
+    EXPECT_EQ(store.Writes, order);
+    Build();
+    Tick();
+    OpenRecap(true, 35);
+    ASSERT_TRUE(RunUntilButtons());
+    store.Writes.clear();
+    Ranks().SaveRank();
+    EXPECT_EQ(store.Writes, order);
+    EXPECT_EQ(RankAnimator::XP(), 25);
+    EXPECT_EQ(RankAnimator::Division(), 1);
+}
+
+// Each promotion raises its event before its sound plays.
+TEST_F(RankAnimatorTest, PromotionSoundsFollowTheirEvents) {
+    Store(0, 3, 150);
+    Build();
+    Tick();
+    auto played = [this](Engine::HapticPreset haptic) {
+        int n = 0;
+        for (Engine::HapticPreset h : env.Sound().Haptics) n += h == haptic;
+        return n;
+    };
+    std::vector<int> divisionSoundsAtEvent;
+    std::vector<int> rankSoundsAtEvent;
+    Ranks()._onDivisionUp.AddListener([&] { divisionSoundsAtEvent.push_back(played(DivisionHaptic)); });
+    Ranks()._onRankUp.AddListener([&] { rankSoundsAtEvent.push_back(played(RankHaptic)); });
+    env.Sound().Clear();
+    // Division II of Bronze at 150 of 160: up to I, then up to Silver.
+    OpenRecap(true, 200);
+    ASSERT_TRUE(RunUntilButtons());
+    EXPECT_EQ(events, "WDRF");
+    EXPECT_EQ(divisionSoundsAtEvent, std::vector<int>{0});
+    EXPECT_EQ(rankSoundsAtEvent, std::vector<int>{0});
+    EXPECT_EQ(played(DivisionHaptic), 1);
+    EXPECT_EQ(played(RankHaptic), 1);
 }
 
 TEST_F(RankAnimatorTest, AnimatorsRunOnlyOnDisplaysShownDuringAClimb) {

@@ -10,6 +10,7 @@
 #include "game/economy/GameData.h"
 #include "game/progress/LevelMap.h"
 #include "tests/game/progress/ProgressScene.h"
+#include "tests/support/RecordingSettingsStore.h"
 
 namespace ProgressTest {
 namespace {
@@ -155,6 +156,25 @@ TEST_F(RecapPanelTest, NextLevelStoresTheRankAndTheNextLevelAndReloadsIntoItsRec
     EXPECT_EQ(Display(0)._divisionText->GetText(), "IV");
 }
 
+// Going on stores the pending rank before the next level number.
+TEST_F(RecapPanelTest, NextLevelStoresTheRankBeforeTheLevel) {
+    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
+    TestSupport::RecordingSettingsStore& store = *recording;
+    Engine::Settings::SetStore(std::move(recording));
+    Store(0, 0, 90);
+    Build();
+    Tick();
+    OpenRecap(true, 35);
+    ASSERT_TRUE(RunUntilButtons());
+    store.Writes.clear();
+    nextButton->Click();
+    std::vector<std::string> writes;
+    for (const std::string& key : store.Writes)
+        if (key == "XP" || key == "Rank" || key == "Division" || key == "Level") writes.push_back(key);
+    EXPECT_EQ(writes, (std::vector<std::string>{"XP", "Rank", "Division", "Level"}));
+    EXPECT_EQ(GameData::Level(), 1);
+}
+
 TEST_F(RecapPanelTest, RestartStoresTheRankAndReplaysTheLevel) {
     Store(2, 4, 50);
     Build();
@@ -234,6 +254,15 @@ TEST_F(RecapStatsTest, BestScoreIsKeptForAnyOutcome) {
         EXPECT_EQ(scoreText->GetText(), std::to_string(c.score));
         EXPECT_EQ(bestScoreText->GetText(), std::to_string(c.best));
     }
+}
+
+// The outcome's events come first; the new best score and best time follow.
+TEST_F(RecapStatsTest, RecordEventsFollowTheOutcomeEvents) {
+    PlayLevel(true, 1200, 1);
+    EXPECT_EQ(events.substr(0, 3), "WST");
+    Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+    PlayLevel(false, 1200, 1);
+    EXPECT_EQ(events.substr(0, 2), "LS");
 }
 
 TEST_F(RecapStatsTest, BestTimeIsKeptForWinsOnly) {
