@@ -23,14 +23,15 @@ using namespace LauncherTesting;
 
 namespace {
 
-/// Whether the shape is loaded (lands on contact) or waiting (inert, kinematic, no contacts).
-void ExpectLoaded(const BlockShape& shape, bool loaded) {
-    EXPECT_EQ(shape.IsActive(), loaded);
+/// Whether the shape has been fired (lands on contact: active, dynamic, collisions on) or not
+/// (waiting or loaded: inactive, kinematic, no contacts).
+void ExpectFired(const BlockShape& shape, bool fired) {
+    EXPECT_EQ(shape.IsActive(), fired);
     EXPECT_EQ(shape._body->BodyType(),
-              loaded ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
+              fired ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
     for (const BlockBubble* block : shape._blocks) {
         ASSERT_NE(block->GetCollider(), nullptr);
-        EXPECT_EQ(block->GetCollider()->Enabled(), loaded);
+        EXPECT_EQ(block->GetCollider()->Enabled(), fired);
     }
 }
 
@@ -79,8 +80,9 @@ TEST_F(ShooterLoading, IdleUntilTheBoardAsksThenTheFirstSpawnMakesTwoShapes) {
     EXPECT_NEAR(Engine::Vector3::Distance(second->GetNode().Position(), p), 0, Eps);
     EXPECT_EQ(first->GetNode().LocalScale(), Engine::Vector3::One());
     EXPECT_EQ(second->GetNode().LocalScale(), Engine::Vector3::One());
-    ExpectLoaded(*first, true);
-    ExpectLoaded(*second, false);
+    // Loaded, yet it touches nothing until it is fired.
+    ExpectFired(*first, false);
+    ExpectFired(*second, false);
     EXPECT_FLOAT_EQ(first->_body->GravityScale(), 0);
     EXPECT_EQ(ShapeCount(f->GetScene()), 2);
 }
@@ -107,7 +109,7 @@ TEST_F(ShooterLoading, NewShapesWaitAtTheSlotInert) {
     f->Frames(1);
     EXPECT_EQ(shape->GetNode().Parent(), &Slot());
     EXPECT_NEAR(Engine::Vector3::Distance(shape->GetNode().Position(), {1, 2, 0}), 0, Eps);
-    ExpectLoaded(*shape, false);
+    ExpectFired(*shape, false);
     EXPECT_FLOAT_EQ(shape->_body->GravityScale(), 0);
 }
 
@@ -246,6 +248,8 @@ TEST_F(ShooterFiring, OneReleaseFiresExactlyOneShape) {
     EXPECT_EQ(S().CurrentShape(), nullptr);
     EXPECT_EQ(S().NextShape(), waiting);
     EXPECT_EQ(Played("shoot"), 1);
+    ExpectFired(*fired, true);
+    ExpectFired(*waiting, false);
     f->FixedSteps(1);
     EXPECT_GT(fired->_body->LinearVelocity().y, 1);
     EXPECT_NEAR(fired->_body->LinearVelocity().x, 0, Eps);
@@ -285,7 +289,7 @@ TEST_F(ShooterFiring, ShotLandsOnTheLayoutAndTheNextShapeLoads) {
     EXPECT_EQ(S().CurrentShape(), waiting);
     ASSERT_NE(S().NextShape(), nullptr);
     EXPECT_EQ(S().NextShape()->GetNode().Name(), f->Templates().ShapeNames[ShapeIndex::DominoV]);
-    ExpectLoaded(*waiting, true);
+    ExpectFired(*waiting, false);
     // Loading sent the launcher back home from where it fired.
     EXPECT_EQ(Launcher().LocalPosition(), Engine::Vector3::Zero());
     EXPECT_NEAR(Engine::Vector3::Distance(waiting->GetNode().Position(), Launcher().Position()), 0, Eps);
