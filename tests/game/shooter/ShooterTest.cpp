@@ -2,7 +2,9 @@
 // the preview and the shadow, and a shot that lands on the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/scene/BoardTemplates.h"
 #include "app/scene/Layers.h"
@@ -373,4 +375,56 @@ TEST_F(ShooterShadow, ShadowAndExtentFollowARotatedShape) {
     EXPECT_NEAR(S()._shapeBounds.x, 0, Eps);
     EXPECT_NEAR(S()._shapeBounds.y, 0, Eps);
     EXPECT_NEAR(Launcher().Position().x, 4, Eps);
+}
+
+TEST_F(ShooterShadow, AShapeShownSmallerInTheLauncherFliesAndLandsAtFullSize) {
+    // Two units of room above and below the launcher's centre: an upright four-cell piece (four
+    // units tall) is shown at half size, and its shadow and its shot are full size.
+    Make(
+        [](Shooter& s) {
+            s._shadowCast = true;
+            s._shadowScale = {1, 1, 1};
+            s._rotationStep = {0, 0, -90};
+            s._usePreset = true;
+            s._blockList = {ShapeIndex::TetrominoI};
+            s._launcherSpaceMin = {-4, -1};
+            s._launcherSpaceMax = {4, 1};
+            s._slotSpaceMin = {-1, -1};
+            s._slotSpaceMax = {1, 1};
+        },
+        [](SceneFixture& fixture) { fixture.Board()._sequenceSize = 6; });
+    Load({"bygrbygr"});
+    BlockShape& shape = *S().CurrentShape();
+    // Lying, four units wide: it fits the launcher; at the slot (two units wide) it is halved.
+    EXPECT_NEAR(shape.GetNode().LocalScale().x, 1, Eps);
+    EXPECT_NEAR(S().NextShape()->GetNode().LocalScale().x, 0.5f, Eps);
+
+    S().RotateRight();
+    f->Seconds(0.3f);
+    EXPECT_NEAR(shape.GetNode().LocalScale().x, 0.5f, Eps);
+    for (const BlockBubble* block : shape._blocks) {
+        EXPECT_LE(std::fabs(block->GetNode().Position().y - Launcher().Position().y), 0.75f + Eps);
+        EXPECT_NEAR(block->GetNode().Position().x, Launcher().Position().x, Eps);
+    }
+
+    PressAndHold({0.5f, -3, 0});
+    // The shadow is full size and rests under column 4's bubble: its cells in rows 1 to 4.
+    BlockShape* shadow = S().ShadowShape();
+    ASSERT_NE(shadow, nullptr);
+    std::vector<float> shadowRows;
+    for (const BlockBubble* block : shadow->_blocks) shadowRows.push_back(block->GetNode().Position().y);
+    std::sort(shadowRows.begin(), shadowRows.end());
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(shadowRows[static_cast<size_t>(i)], f->CellCenter(4, 4 - i).y, 0.05f);
+    // Still shown small while aiming.
+    EXPECT_NEAR(shape.GetNode().LocalScale().x, 0.5f, Eps);
+
+    f->PointerUp();
+    // It flies at full size, grown downwards from the top edge it had in the launcher.
+    EXPECT_EQ(shape.GetNode().LocalScale(), Engine::Vector3::One());
+    float top = -100;
+    for (const BlockBubble* block : shape._blocks) top = std::max(top, block->GetNode().Position().y);
+    EXPECT_NEAR(top + 0.5f, Launcher().Position().y + 1, Eps);
+    f->Seconds(3);
+    for (int row = 1; row <= 4; ++row) EXPECT_NE(f->At(4, row), nullptr) << "row " << row;
+    EXPECT_EQ(f->At(4, 5), nullptr);
 }
