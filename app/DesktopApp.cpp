@@ -145,6 +145,8 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         GameSession session(config, size.x, size.y,
                             static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()), options.WithBot);
         const LoopResult loop = PlayInWindow(*window, session, options, startSeconds);
+        // Closing on a won level's results keeps the win, as its next-level button would.
+        session.Shutdown();
         if (options.QuitAfter > 0) PrintFigures(loop, *window, startSeconds);
     }
     // The scene is gone; then the sound it played through, then the window.

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/GameUtils.h"
+#include "game/progress/RecapPanel.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
     : _config(std::move(config)), _width(width), _height(height) {
@@ -73,4 +74,14 @@ void GameSession::BuildFrame(Engine::DrawList& out) {
     SyncCamera();
     _scene->System<Engine::RenderWorld>().BuildWorld(*_scene, out);
     if (Engine::UiSystem* ui = Engine::UiSystem::Of(_scene.get())) ui->BuildDrawList(out);
+}
+
+void GameSession::Shutdown() {
+    // A pending reload means a recap button has been pressed already (or an earlier call has
+    // done its work): what it stores is stored.
+    if (_scene->ReloadRequested()) return;
+    Vantorel::Recaps::RecapPanel* recap = _parts->Recap;
+    if (!recap || !recap->GetNode().ActiveInHierarchy() || !recap->IsWin()) return;
+    // The same call as the next-level button, so the stores happen as they do there.
+    recap->NextLevel();
 }

@@ -39,6 +39,13 @@ public:
     /// Appends what the player sees to out: the world through the camera, then the UI.
     void BuildFrame(Engine::DrawList& out);
 
+    /// The program is closing in order (call between frames, before the session goes): when
+    /// the recap of a won level is open and the player has not left it yet, stores what its
+    /// next-level button stores (the rank, then the level moved on), so quitting on the results
+    /// keeps the win. Nothing for a lost level, during play, or once a recap button was pressed
+    /// (a second call finds the first one's reload pending).
+    void Shutdown();
+
     Engine::Scene& Scene() { return *_scene; }
     const GameSceneParts& Parts() const { return *_parts; }
     /// The bot, or nullptr.

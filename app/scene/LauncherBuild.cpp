@@ -115,24 +115,33 @@ void BuildLauncher(SceneBuild& build) {
 
     // The next-shape slot in the right margin, at a little over half size.
     const float slotX = half + 1.0f;
+    const float slotPanelSize = 1.85f;
     Engine::Node& slotPanel = scene.CreateNode("SlotPanel", &assembly);
     slotPanel.SetLocalPosition({slotX, 0, 1});
     Look(slotPanel, {.Look = Engine::RenderLook::RoundedBox,
-                     .Size = {1.85f, 1.85f},
+                     .Size = {slotPanelSize, slotPanelSize},
                      .ColorOverride = SceneLook::BoardPanel,
                      .Shading = Engine::Shade::Flat,
                      .CornerRadius = 0.3f,
                      .SortingOrder = -20});
+    const float captionY = 0.68f;
+    const float captionHeight = 0.4f;
     Engine::Node& slotCaption = scene.CreateNode("SlotCaption", &assembly);
-    slotCaption.SetLocalPosition({slotX, 0.68f, 0});
+    slotCaption.SetLocalPosition({slotX, captionY, 0});
     Look(slotCaption, {.Look = Engine::RenderLook::TextMesh,
-                       .Size = {1.8f, 0.4f},
+                       .Size = {1.8f, captionHeight},
                        .ColorOverride = SceneLook::SoftInk,
                        .Text = "NEXT",
                        .FontSize = 0.28f,
                        .Bold = true});
+    // The slot stands in the middle of the panel's room under its caption; a shape too large
+    // for that room at the slot's scale is shown smaller still.
+    const float slotPanelHalf = slotPanelSize * 0.5f - 0.08f;
+    const float slotRoomTop = captionY - captionHeight * 0.5f;
+    const float slotY = (slotRoomTop - slotPanelHalf) * 0.5f;
+    const float slotRoomHalfHeight = (slotRoomTop + slotPanelHalf) * 0.5f;
     Engine::Node& slot = scene.CreateNode("NextShape", &assembly);
-    slot.SetLocalPosition({slotX, -0.12f, 0});
+    slot.SetLocalPosition({slotX, slotY, 0});
     slot.SetLocalScale({0.52f, 0.52f, 1});
 
     // Under the assembly, so it hides with the launcher when the level ends (its points are
@@ -152,6 +161,14 @@ void BuildLauncher(SceneBuild& build) {
         s._nextShapePosition = &slot;
         // Cell centres stay on the board's columns.
         s._positionBounds = {-half + 0.5f, half - 0.5f};
+        // The loaded shape stays between the danger line and the booster bar, whatever its
+        // turn; the waiting one inside the next-shape panel. Cells are drawn 0.92 wide.
+        s._launcherSpaceMin = {-half, SceneLayout::WorldY(SceneLayout::BoosterTopPixel) - SceneLayout::LauncherY};
+        // (Below the danger line's drawn half width, 0.035.)
+        s._launcherSpaceMax = {half, build.Config.Geometry.DangerLineY - 0.035f - SceneLayout::LauncherY};
+        s._slotSpaceMin = {-slotPanelHalf, -slotRoomHalfHeight};
+        s._slotSpaceMax = {slotPanelHalf, slotRoomHalfHeight};
+        s._cellSize = 0.92f;
         s._shooterAnimator = animator;
         s._rotationStep = {0, 0, -90};
         s._rotationDuration = GameTuning::RotateSeconds;

@@ -47,6 +47,8 @@ public:
     void Build();
     /// Rebuilds the scene from its builder at the end of the frame.
     void RequestReload() { _reloadRequested = true; }
+    /// Whether a reload waits for the end of the frame.
+    bool ReloadRequested() const { return _reloadRequested; }
     /// How many times the scene has been built.
     int BuildCount() const { return _buildCount; }
 

@@ -55,6 +55,13 @@ void BlockShape::AddForce(const Engine::Vector3& direction, Engine::ForceMode2D 
     _body->AddForce({direction.x, direction.y}, mode);
 }
 
+void BlockShape::Fire(const Engine::Vector3& impulse) {
+    SetCollisionEnabled(true);
+    SetRigidbodyActive(true);
+    SetActive(true);
+    AddForce(impulse, Engine::ForceMode2D::Impulse);
+}
+
 void BlockShape::SetRigidbodyActive(bool isActive) {
     _body->SetBodyType(isActive ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
 }

@@ -11,7 +11,9 @@ class BlockBubble;
 
 /// The root of a block shape: a small rigid piece of coloured cells (`BlockBubble` children)
 /// that flies as one body. On its first contact with a bubble or a limit while active it lands:
-/// the shape goes and each cell becomes a board bubble of its colour at its place.
+/// the shape goes and each cell becomes a board bubble of its colour at its place. The launcher
+/// makes a shape active only when it fires it (`Fire`): a shape that waits, is loaded or is
+/// turned, recoloured or swapped by a booster never lands, whatever it touches.
 class BlockShape : public Engine::Behaviour<BlockShape> {
 public:
     // Authored.
@@ -35,6 +37,9 @@ public:
     /// Applies (direction.x, direction.y) to the body in the given mode (the shooter fires
     /// with an impulse).
     void AddForce(const Engine::Vector3& direction, Engine::ForceMode2D mode);
+    /// Sends the shape off: collisions on, body dynamic, active (it lands on its next contact
+    /// with a bubble or a limit), then impulse (world units x mass per second) on the body.
+    void Fire(const Engine::Vector3& impulse);
     /// Whether a contact lands the shape.
     void SetActive(bool isActive) { _isActive = isActive; }
     /// Body dynamic when true, kinematic when false.

@@ -16,6 +16,7 @@ namespace Vantorel::Recaps {
 using Vantorel::Ranks::RankAnimator;
 
 void RecapPanel::Finish(bool isWin) {
+    _isWin = isWin;
     LoadRecap(isWin);
     _onFinish.Invoke();
     if (isWin)

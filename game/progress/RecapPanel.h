@@ -61,7 +61,13 @@ public:
     /// restart button.
     void RestartLevel();
 
+    /// Whether `Finish` was called for a won level (false before it is called).
+    bool IsWin() const { return _isWin; }
+
     void RemapReferences(const Engine::CloneMap& map) override;
+
+private:
+    bool _isWin = false;
 };
 
 } // namespace Vantorel::Recaps

@@ -1,5 +1,6 @@
 #include "game/shooter/Shooter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/CloneMap.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Animator.h"
+#include "game/board/BlockBubble.h"
 #include "game/board/BlockShape.h"
 #include "game/board/BubbleManager.h"
 #include "game/presentation/Audio.h"
@@ -32,6 +34,52 @@ Engine::Quaternion RotationWithUp(const Engine::Vector3& up) {
     return Engine::Quaternion::AngleAxis(std::acos(dot) * Engine::Mathf::Rad2Deg, axis.Normalized());
 }
 
+/// A uniform scale.
+Engine::Vector3 Uniform(float scale) { return {scale, scale, scale}; }
+
+/// Points ref at the copy of its shape when the shape lies in the copied tree.
+void RemapShape(const Engine::CloneMap& map, Engine::Weak<BlockShape>& ref) {
+    BlockShape* shape = ref.Get();
+    map.Remap(shape);
+    ref = shape;
+}
+
+/// A shape's reach about its root at local scale 1 under a holder of holderScale, world units:
+/// the cells' drawn squares at the shape's present turn.
+struct Reach {
+    float Left = 0;
+    float Right = 0;
+    float Down = 0;
+    float Up = 0;
+};
+
+Reach ReachOf(const BlockShape& shape, const Engine::Vector3& holderScale, float cellSize) {
+    const Engine::Quaternion turn = shape.GetNode().Rotation();
+    // A turned square reaches further than half its side: h (|cos| + |sin|) along each axis.
+    const Engine::Vector3 side = turn * Engine::Vector3::Right();
+    const float spread = std::fabs(side.x) + std::fabs(side.y);
+    const float halfX = 0.5f * cellSize * spread * std::fabs(holderScale.x);
+    const float halfY = 0.5f * cellSize * spread * std::fabs(holderScale.y);
+    Reach reach;
+    bool first = true;
+    for (const BlockBubble* block : shape._blocks) {
+        if (!block) continue;
+        const Engine::Vector3 o = turn * block->GetNode().LocalPosition();
+        const float x = o.x * holderScale.x;
+        const float y = o.y * holderScale.y;
+        if (first) {
+            reach = {x - halfX, x + halfX, y - halfY, y + halfY};
+            first = false;
+            continue;
+        }
+        reach.Left = std::min(reach.Left, x - halfX);
+        reach.Right = std::max(reach.Right, x + halfX);
+        reach.Down = std::min(reach.Down, y - halfY);
+        reach.Up = std::max(reach.Up, y + halfY);
+    }
+    return reach;
+}
+
 } // namespace
 
 void Shooter::Awake() {
@@ -45,9 +93,50 @@ void Shooter::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_nextShapePosition);
     map.Remap(_shooterAnimator);
     map.Remap(_previewLine);
-    map.Remap(_currentShape);
-    map.Remap(_nextShape);
-    map.Remap(_shadowShape);
+    RemapShape(map, _currentShape);
+    RemapShape(map, _nextShape);
+    RemapShape(map, _shadowShape);
+}
+
+float Shooter::FitScale(const BlockShape& shape, const Engine::Node& holder) const {
+    const bool atSlot = &holder == _nextShapePosition;
+    const Engine::Vector2 low = atSlot ? _slotSpaceMin : _launcherSpaceMin;
+    const Engine::Vector2 high = atSlot ? _slotSpaceMax : _launcherSpaceMax;
+    if (low == high) return 1;
+    const Reach reach = ReachOf(shape, holder.LossyScale(), _cellSize);
+    float scale = 1;
+    // Each side on its own: the root stays at the holder, so the room on each side caps it.
+    const auto cap = [&scale](float room, float extent) {
+        if (extent > 1e-6f) scale = std::min(scale, std::max(room, 0.0f) / extent);
+    };
+    cap(high.x, reach.Right);
+    cap(-low.x, -reach.Left);
+    cap(high.y, reach.Up);
+    cap(-low.y, -reach.Down);
+    return scale;
+}
+
+Engine::Vector3 Shooter::FiredPosition(const BlockShape& shape) const {
+    const Engine::Node& node = shape.GetNode();
+    const Engine::Vector3 at = node.Position();
+    const float scale = node.LocalScale().y;
+    if (scale >= 1 || !node.Parent()) return at;
+    const float top = ReachOf(shape, node.Parent()->LossyScale(), _cellSize).Up;
+    // Grown about its top edge: the full-size shape reaches down, never up past the room.
+    return {at.x, at.y - (1 - scale) * std::max(top, 0.0f), at.z};
+}
+
+template <class Query>
+auto Shooter::AsFired(BlockShape& shape, Query query) const {
+    Engine::Node& node = shape.GetNode();
+    const Engine::Vector3 at = node.Position();
+    const Engine::Vector3 scale = node.LocalScale();
+    node.SetPosition(FiredPosition(shape));
+    node.SetLocalScale(Engine::Vector3::One());
+    auto result = query();
+    node.SetLocalScale(scale);
+    node.SetPosition(at);
+    return result;
 }
 
 void Shooter::Update() {
@@ -97,12 +186,15 @@ void Shooter::Aim() {
 
     const Engine::Vector3 u = _gun ? _gun->Up() : Engine::Vector3::Up();
     if (_shadowCast) {
-        if (!_currentShape) return;
-        const Engine::Vector3 h = _currentShape->Raycast(u, _shapeBoxSize, 100, _shapeLayer);
+        BlockShape* current = CurrentShape();
+        if (!current) return;
+        // The preview is of the shot: the shape as large and where it will fly.
+        const Engine::Vector3 h =
+            AsFired(*current, [&] { return current->Raycast(u, _shapeBoxSize, 100, _shapeLayer); });
         // Back by half a step so the shadow rests against what it hit instead of inside it.
         const Engine::Vector3 e{x, h.y - 0.5f * u.y, h.z - 0.5f * u.z};
         if (_previewLine) _previewLine->SetPosition(1, e);
-        if (_shadowShape) _shadowShape->GetNode().SetPosition(e);
+        if (BlockShape* shadow = ShadowShape()) shadow->GetNode().SetPosition(e);
         return;
     }
 
@@ -123,32 +215,39 @@ void Shooter::SetAiming(bool isAiming) {
     if (_shooterAnimator) _shooterAnimator->SetBool("Aiming", isAiming);
     if (!_shadowCast) return;
 
-    if (isAiming && _currentShape) {
+    BlockShape* current = CurrentShape();
+    if (isAiming && current) {
         // Aims start with the launcher at home, so the world x of the cells is their extent
-        // about the launcher.
-        _shapeBounds = _currentShape->GetBounds();
-        if (_shadowShape) Engine::Destroy(&_shadowShape->GetNode());
-        _shadowShape = Engine::Instantiate(_currentShape, &GetNode());
-        _shadowShape->SetShadow(_resetShadowColors);
-        // The copy of a loaded shape would be a live, dynamic piece; the shadow only shows.
-        _shadowShape->SetActive(false);
-        _shadowShape->SetRigidbodyActive(false);
-        Engine::Node& shadow = _shadowShape->GetNode();
-        shadow.SetLocalScale(_shadowScale);
-        shadow.SetEulerAngles(_currentShape->GetNode().EulerAngles());
+        // about the launcher, read at the size the shape flies at.
+        _shapeBounds = AsFired(*current, [current] { return current->GetBounds(); });
+        if (BlockShape* old = ShadowShape()) Engine::Destroy(&old->GetNode());
+        BlockShape* shadow = Engine::Instantiate(current, &GetNode());
+        shadow->SetShadow(_resetShadowColors);
+        // A copy of the loaded shape only shows: never a live piece.
+        shadow->SetActive(false);
+        shadow->SetRigidbodyActive(false);
+        Engine::Node& node = shadow->GetNode();
+        node.SetLocalScale(_shadowScale);
+        node.SetEulerAngles(current->GetNode().EulerAngles());
+        _shadowShape = shadow;
     }
     // Ending an aim only hides the shadow; the next aim replaces it.
-    if (_shadowShape) _shadowShape->GetNode().SetActive(isAiming);
+    if (BlockShape* shadow = ShadowShape()) shadow->GetNode().SetActive(isAiming);
 }
 
 void Shooter::Shoot() {
-    if (!_currentShape) return;
+    BlockShape* shape = CurrentShape();
+    if (!shape) return;
     Master::Audio::PlaySound(_shootSound);
     CanShoot = false;
     ShowPreviewLine(false);
     const Engine::Vector3 u = _gun ? _gun->Up() : Engine::Vector3::Up();
     GetNode().SetRotation(RotationWithUp(u));
-    _currentShape->AddForce(u * _speed, Engine::ForceMode2D::Impulse);
+    Engine::Node& node = shape->GetNode();
+    node.SetPosition(FiredPosition(*shape));
+    node.SetLocalScale(Engine::Vector3::One());
+    // Only now can it touch anything: the shot, and nothing before it, lands.
+    shape->Fire(u * _speed);
     // The shape flies on as a child of the launcher until it lands.
     _currentShape = nullptr;
 }
@@ -190,31 +289,33 @@ Engine::Sequence Shooter::SpawnNextShape() {
     _nextShape = InstantiateNewShape(_nextShapePosition->Position());
     // Without a board nothing can be made; stay empty rather than load a missing shape.
     if (!_currentShape || !_nextShape) co_return;
-    Engine::Node& current = _currentShape->GetNode();
-    Engine::Node& next = _nextShape->GetNode();
-    current.SetParent(&launcher, true);
-    next.SetLocalScale(Engine::Vector3::Zero());
+    _currentShape->GetNode().SetParent(&launcher, true);
+    _nextShape->GetNode().SetLocalScale(Engine::Vector3::Zero());
 
     float elapsed = 0;
     while (elapsed < _spawnDuration) {
         elapsed += Engine::Time::Delta();
+        BlockShape* current = CurrentShape();
+        BlockShape* next = NextShape();
+        if (!current || !next) co_return;
         const float r = elapsed / _spawnDuration;
         const float t = Engine::Mathf::Clamp01(r);
         const Engine::Vector3 p = _nextShapePosition->Position();
         const Engine::Vector3 l = launcher.Position();
-        current.SetPosition(p + (l - p) * t);
-        // Not clamped: the last frame may grow a little past full size, then it is set exactly.
-        current.SetLocalScale({r, r, r});
-        next.SetLocalScale({r, r, r});
+        current->GetNode().SetPosition(p + (l - p) * t);
+        // Not clamped: the last frame may grow a little past its size, then it is set exactly.
+        current->GetNode().SetLocalScale(Uniform(r * FitScale(*current, launcher)));
+        next->GetNode().SetLocalScale(Uniform(r * FitScale(*next, *_nextShapePosition)));
         co_await Engine::NextFrame{};
     }
-    current.SetLocalScale(Engine::Vector3::One());
-    next.SetLocalScale(Engine::Vector3::One());
-    current.SetPosition(launcher.Position());
+    BlockShape* current = CurrentShape();
+    BlockShape* next = NextShape();
+    if (!current || !next) co_return;
+    current->GetNode().SetLocalScale(Uniform(FitScale(*current, launcher)));
+    next->GetNode().SetLocalScale(Uniform(FitScale(*next, *_nextShapePosition)));
+    current->GetNode().SetPosition(launcher.Position());
 
-    _currentShape->SetCollisionEnabled(true);
-    _currentShape->SetRigidbodyActive(true);
-    _currentShape->SetActive(true);
+    // Loaded, and still without contacts, kinematic and inactive: it can land only once fired.
     SetAiming(false);
     CanShoot = true;
 }
@@ -232,5 +333,6 @@ BlockShape* Shooter::InstantiateNewShape(const Engine::Vector3& position) {
     shape->SetCollisionEnabled(false);
     shape->SetRigidbodyActive(false);
     shape->SetGravityScale(0);
+    shape->GetNode().SetLocalScale(Uniform(FitScale(*shape, *_nextShapePosition)));
     return shape;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "game/presentation/SimpleSound.h"
 
@@ -45,6 +46,17 @@ public:
     /// The current shape's extent: smallest (x) and largest (y) cell x relative to the launcher
     /// at home. Refreshed when an aim starts in shadow mode; authored otherwise.
     Engine::Vector2 _shapeBounds;
+    /// The loaded shape's room about the launcher at home: lowest (x, y) and highest (x, y)
+    /// corner, world units from the launcher's position. A shape that would reach out of it is
+    /// shown smaller while it waits to be fired (whatever its turn) and flies at full size.
+    /// Equal corners: no limit.
+    Engine::Vector2 _launcherSpaceMin;
+    Engine::Vector2 _launcherSpaceMax;
+    /// The waiting shape's room about the slot, in the same manner (the next-shape panel).
+    Engine::Vector2 _slotSpaceMin;
+    Engine::Vector2 _slotSpaceMax;
+    /// Drawn size of one cell at full size, world units: what must fit in those rooms.
+    float _cellSize = 1;
 
     // Authored: presets.
     /// Take shapes from `_blockList` in order instead of at random (the list must not be empty).
@@ -110,8 +122,9 @@ public:
     Engine::Sequence SpawnNextShape();
     /// Starts `SpawnNextShape` on this shooter (for scene controls).
     void CreateNextShape();
-    /// Fires the current shape along the gun; the shooter is empty until the next spawn.
-    /// Requires a current shape.
+    /// Fires the current shape along the gun at full size; the shooter is empty until the next
+    /// spawn. Nothing happens without a current shape. Only a fired shape can land: until
+    /// this call the loaded shape has no contacts at all.
     void Shoot();
     /// `Shoot` when `CanShoot`; nothing otherwise (for scene controls). Does not end the aim.
     void OnShoot();
@@ -122,7 +135,7 @@ public:
     /// off; the shape stays loaded. Run on this.
     Engine::Sequence CancelShot();
     /// A new waiting shape at position (world) under the slot: the next preset index or a
-    /// random template, collisions off, kinematic, no gravity.
+    /// random template, collisions off, kinematic, no gravity, scaled to fit the slot's room.
     BlockShape* InstantiateNewShape(const Engine::Vector3& position);
 
     // Boosters. Entry points for the booster buttons; each does nothing while the enabled flag
@@ -157,16 +170,20 @@ public:
     /// Runs the board's `DestroyLastLine` and waits for it.
     Engine::Sequence DestroyLastLine();
     /// Moves current to the slot and next into the launcher over `_swapDuration`, then
-    /// exchanges the two; the new current shape is loaded, the new next one waits.
+    /// exchanges the two; each ends scaled to fit its new place. Both stay without contacts
+    /// (the new current one until it is fired).
     Engine::Sequence SwapBubbles(BlockShape* current, BlockShape* next);
 
     // Read-only state, for the booster buttons, the scene and tests.
     /// The loaded shape, or nullptr (a shot in flight, or before the first spawn).
-    BlockShape* CurrentShape() const { return _currentShape; }
+    BlockShape* CurrentShape() const { return _currentShape.Get(); }
     /// The shape waiting at the slot, or nullptr before the first spawn.
-    BlockShape* NextShape() const { return _nextShape; }
+    BlockShape* NextShape() const { return _nextShape.Get(); }
     /// The shadow copy of the last aim in shadow mode, or nullptr.
-    BlockShape* ShadowShape() const { return _shadowShape; }
+    BlockShape* ShadowShape() const { return _shadowShape.Get(); }
+    /// The local scale (uniform) at which shape fits the launcher's room (holder: the launcher
+    /// node) or the slot's (holder: the slot), at its present turn: 1 when it fits at full size.
+    float FitScale(const BlockShape& shape, const Engine::Node& holder) const;
     /// Whether an aim is in progress.
     bool IsAiming() const { return _isAiming; }
     /// Position in `_blockList` of the next preset shape.
@@ -182,11 +199,19 @@ private:
     void Aim();
     /// The preview line, when there is one, is drawn (enabled) or not.
     void ShowPreviewLine(bool isVisible);
+    /// Where the loaded shape's root stands when it flies: at full size, with its top edge where
+    /// the shown (smaller) shape's top edge is, so that growing never reaches past it upwards.
+    Engine::Vector3 FiredPosition(const BlockShape& shape) const;
+    /// Runs query with the loaded shape put where and as large as it will fly, then puts it back.
+    template <class Query>
+    auto AsFired(BlockShape& shape, Query query) const;
 
     bool _isAiming = false;
     int _bubbleIndex = 0;
-    BlockShape* _currentShape = nullptr;
-    BlockShape* _nextShape = nullptr;
-    BlockShape* _shadowShape = nullptr;
+    // Weak: a shape can go while the launcher still names it (a destroyed scene part, a landing);
+    // every use reads it anew.
+    Engine::Weak<BlockShape> _currentShape;
+    Engine::Weak<BlockShape> _nextShape;
+    Engine::Weak<BlockShape> _shadowShape;
     Engine::Camera* _mainCamera = nullptr;
 };

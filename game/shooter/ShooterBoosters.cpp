@@ -11,7 +11,7 @@
 bool Shooter::CanUseShapeBooster() const {
     // A shape booster needs both shapes at rest in their places: not while one flies or loads
     // (no current shape, or `CanShoot` still false), and not in the middle of an aim.
-    return Enabled() && CanShoot && _currentShape && _nextShape && !_isAiming;
+    return Enabled() && CanShoot && CurrentShape() && NextShape() && !_isAiming;
 }
 
 void Shooter::RotateRight() {
@@ -35,36 +35,41 @@ void Shooter::DestroyLine() {
 }
 
 void Shooter::SwapBubbles() {
-    if (CanUseShapeBooster()) StartSequence(SwapBubbles(_currentShape, _nextShape));
+    if (CanUseShapeBooster()) StartSequence(SwapBubbles(CurrentShape(), NextShape()));
 }
 
 Engine::Sequence Shooter::RotateShape(Engine::Vector3 rotationStep) {
     SetEnabled(false);
     Master::Audio::PressButton();
-    if (!_currentShape) {
+    const Engine::Weak<BlockShape> shape = _currentShape;
+    if (!shape) {
         SetEnabled(true);
         co_return;
     }
-    Engine::Node& node = _currentShape->GetNode();
     // Interpolated on the Euler angles, so a step past 180 degrees turns the long way and
-    // several rotations add up.
-    const Engine::Vector3 start = node.EulerAngles();
+    // several rotations add up. At every angle the shape is scaled to stay in the launcher's room.
+    const auto turn = [this](BlockShape& turned, const Engine::Vector3& angles) {
+        Engine::Node& node = turned.GetNode();
+        node.SetEulerAngles(angles);
+        if (node.Parent()) node.SetLocalScale(Engine::Vector3::One() * FitScale(turned, *node.Parent()));
+    };
+    const Engine::Vector3 start = shape->GetNode().EulerAngles();
     float elapsed = 0;
     while (elapsed < _rotationDuration) {
         elapsed += Engine::Time::Delta();
         const float t = Engine::Mathf::Clamp01(elapsed / _rotationDuration);
-        node.SetEulerAngles(start + rotationStep * t);
+        if (BlockShape* turned = shape.Get()) turn(*turned, start + rotationStep * t);
         co_await Engine::NextFrame{};
     }
-    node.SetEulerAngles(start + rotationStep);
+    if (BlockShape* turned = shape.Get()) turn(*turned, start + rotationStep);
     SetEnabled(true);
 }
 
 Engine::Sequence Shooter::RandomizeAll() {
     SetEnabled(false);
     if (BubbleManager* board = BubbleManager::Instance) {
-        if (_currentShape) board->Randomize(_currentShape);
-        if (_nextShape) board->Randomize(_nextShape);
+        if (BlockShape* current = CurrentShape()) board->Randomize(current);
+        if (BlockShape* next = NextShape()) board->Randomize(next);
     }
     Engine::Node* assembly = GetNode().Parent();
     if (assembly) {
@@ -99,38 +104,48 @@ Engine::Sequence Shooter::SwapBubbles(BlockShape* current, BlockShape* next) {
         SetEnabled(true);
         co_return;
     }
+    // Both stay without contacts: the one going to the slot waits, the one coming to the
+    // launcher is loaded and lands only once fired.
     for (BlockShape* shape : {current, next}) {
         shape->SetCollisionEnabled(false);
         shape->SetRigidbodyActive(false);
         shape->SetActive(false);
     }
-    Engine::Node& toSlot = current->GetNode();
-    Engine::Node& toLauncher = next->GetNode();
-    toSlot.SetParent(_nextShapePosition, true);
-    toLauncher.SetParent(&GetNode(), true);
+    const Engine::Weak<BlockShape> toSlot(current);
+    const Engine::Weak<BlockShape> toLauncher(next);
+    current->GetNode().SetParent(_nextShapePosition, true);
+    next->GetNode().SetParent(&GetNode(), true);
+    struct Move {
+        const Engine::Weak<BlockShape>& shape;
+        Engine::Node& holder;
+    };
+    const Move moves[] = {{toSlot, *_nextShapePosition}, {toLauncher, GetNode()}};
 
     float elapsed = 0;
     while (elapsed < _swapDuration) {
         elapsed += Engine::Time::Delta();
         const float t = Engine::Mathf::Clamp01(elapsed / _swapDuration);
-        // Each frame closes the share t of what is left, so the motion eases out.
-        for (Engine::Node* node : {&toSlot, &toLauncher}) {
-            node->SetLocalPosition(node->LocalPosition() * (1 - t));
-            const Engine::Vector3 scale = node->LocalScale();
-            node->SetLocalScale(scale + (Engine::Vector3::One() - scale) * t);
+        // Each frame closes the share t of what is left, so the motion eases out; each shape
+        // grows or shrinks towards the size that fits its new place.
+        for (const Move& move : moves) {
+            BlockShape* shape = move.shape.Get();
+            if (!shape) continue;
+            Engine::Node& node = shape->GetNode();
+            node.SetLocalPosition(node.LocalPosition() * (1 - t));
+            const Engine::Vector3 scale = node.LocalScale();
+            const Engine::Vector3 target = Engine::Vector3::One() * FitScale(*shape, move.holder);
+            node.SetLocalScale(scale + (target - scale) * t);
         }
         co_await Engine::NextFrame{};
     }
-    for (Engine::Node* node : {&toSlot, &toLauncher}) {
-        node->SetLocalPosition(Engine::Vector3::Zero());
-        node->SetLocalScale(Engine::Vector3::One());
+    for (const Move& move : moves) {
+        BlockShape* shape = move.shape.Get();
+        if (!shape) continue;
+        shape->GetNode().SetLocalPosition(Engine::Vector3::Zero());
+        shape->GetNode().SetLocalScale(Engine::Vector3::One() * FitScale(*shape, move.holder));
     }
 
-    _currentShape = next;
-    _nextShape = current;
-    // The new current shape is loaded; the new next one waits like any waiting shape.
-    _currentShape->SetCollisionEnabled(true);
-    _currentShape->SetRigidbodyActive(true);
-    _currentShape->SetActive(true);
+    _currentShape = toLauncher;
+    _nextShape = toSlot;
     SetEnabled(true);
 }

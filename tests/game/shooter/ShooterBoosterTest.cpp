@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/AnimationCurve.h"
@@ -197,9 +198,10 @@ TEST_F(ShooterBoosters, SwapPutsTheNextShapeInTheLauncherAndTheCurrentOneAtTheSl
     EXPECT_EQ(waiting.GetNode().LocalScale(), Engine::Vector3::One());
     EXPECT_EQ(former.GetNode().LocalPosition(), Engine::Vector3::Zero());
     EXPECT_EQ(former.GetNode().LocalScale(), Engine::Vector3::One());
-    EXPECT_TRUE(waiting.IsActive());
-    EXPECT_EQ(waiting._body->BodyType(), Engine::RigidbodyType2D::Dynamic);
-    for (const BlockBubble* block : waiting._blocks) EXPECT_TRUE(block->GetCollider()->Enabled());
+    // Loaded, yet without contacts until it is fired.
+    EXPECT_FALSE(waiting.IsActive());
+    EXPECT_EQ(waiting._body->BodyType(), Engine::RigidbodyType2D::Kinematic);
+    for (const BlockBubble* block : waiting._blocks) EXPECT_FALSE(block->GetCollider()->Enabled());
     EXPECT_FALSE(former.IsActive());
     EXPECT_EQ(former._body->BodyType(), Engine::RigidbodyType2D::Kinematic);
     for (const BlockBubble* block : former._blocks) EXPECT_FALSE(block->GetCollider()->Enabled());
@@ -207,6 +209,7 @@ TEST_F(ShooterBoosters, SwapPutsTheNextShapeInTheLauncherAndTheCurrentOneAtTheSl
     // The swapped-in shape is the one that fires.
     PressAndHold({0.5f, -3, 0});
     f->PointerUp();
+    EXPECT_TRUE(waiting.IsActive());
     f->FixedSteps(1);
     EXPECT_GT(waiting._body->LinearVelocity().y, 1);
     EXPECT_EQ(S().NextShape(), &former);
@@ -359,3 +362,81 @@ TEST_F(BoosterButtons, InteractableExactlyWhenTheLauncherAcceptsTheBooster) {
     rotate->Use();
     EXPECT_TRUE(S().Enabled());
 }
+
+// A shape that has not been fired never lands, whatever a booster does to it and whatever it
+// touches: boards whose lowest rows reach down to the launcher (it stands at y -8.5; row r of
+// the layout is centred at 8.5 - r, so 17 rows end just above a lying piece and 18 reach it).
+namespace {
+
+/// count rows, all filled, the top one anchored, colours in a pattern that makes no group.
+Rows FullRows(int count) {
+    Rows rows;
+    for (int r = 0; r < count; ++r) rows.push_back(r == 0 ? "bybrgrgb" : (r % 2 ? "RGRBYBYR" : "YBYRGRGB"));
+    return rows;
+}
+
+struct UnfiredCase {
+    const char* name;
+    int next;                           // template of the waiting shape (the current one is a lying triomino)
+    int rows;                           // layout rows, all full
+    std::function<void(Shooter&)> press; // the booster the player presses
+};
+void PrintTo(const UnfiredCase& c, std::ostream* out) { *out << c.name; }
+
+const UnfiredCase UnfiredCases[] = {
+    // Upright, the triomino reaches up into the lowest row.
+    {"TurnRight", ShapeIndex::DominoH, 17, [](Shooter& s) { s.RotateRight(); }},
+    {"TurnLeft", ShapeIndex::DominoH, 17, [](Shooter& s) { s.RotateLeft(); }},
+    // The square coming into the launcher reaches the lowest row.
+    {"Swap", ShapeIndex::TetrominoO, 17, [](Shooter& s) { s.SwapBubbles(); }},
+    // The lowest row covers the launcher itself.
+    {"Recolour", ShapeIndex::DominoH, 18, [](Shooter& s) { s.Randomize(); }},
+    {"TurnRightDeepest", ShapeIndex::DominoH, 18, [](Shooter& s) { s.RotateRight(); }},
+};
+
+} // namespace
+
+class UnfiredShapes : public LauncherTest, public ::testing::WithParamInterface<UnfiredCase> {};
+
+TEST_P(UnfiredShapes, BoostersOnABoardThatReachesTheLauncherLandNothingAndFireNothing) {
+    const UnfiredCase& c = GetParam();
+    Make([&c](Shooter& s) {
+        s._rotationStep = {0, 0, -90};
+        s._usePreset = true;
+        s._blockList = {ShapeIndex::TriominoI, c.next};
+    });
+    Load(FullRows(c.rows));
+    const int bubbles = f->BubbleCount();
+    const Engine::Weak<BlockShape> current(S().CurrentShape());
+    const Engine::Weak<BlockShape> next(S().NextShape());
+
+    c.press(S());
+    f->Seconds(1);
+
+    // Nothing landed, nothing was fired, the level goes on with both shapes.
+    EXPECT_EQ(f->BubbleCount(), bubbles);
+    EXPECT_FALSE(f->Board().IsGameOver());
+    EXPECT_EQ(Played("shoot"), 0);
+    ASSERT_TRUE(current);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(S().CanShoot);
+    EXPECT_TRUE(S().Enabled());
+    const bool swapped = S().CurrentShape() == next.Get();
+    EXPECT_EQ(swapped, std::string(c.name) == "Swap");
+    EXPECT_EQ(S().CurrentShape(), swapped ? next.Get() : current.Get());
+    EXPECT_EQ(S().NextShape(), swapped ? current.Get() : next.Get());
+    BlockShape* loaded = S().CurrentShape();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->IsActive());
+
+    // Fired, it lands on the rows in its way.
+    const Engine::Weak<BlockShape> fired(loaded);
+    PressAndHold({0.5f, -3, 0});
+    f->PointerUp();
+    EXPECT_EQ(Played("shoot"), 1);
+    f->Seconds(1);
+    EXPECT_FALSE(fired) << "the fired shape did not land";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, UnfiredShapes, ::testing::ValuesIn(UnfiredCases),
+                         [](const ::testing::TestParamInfo<UnfiredCase>& info) { return std::string(info.param.name); });

@@ -2,7 +2,9 @@
 // the preview and the shadow, and a shot that lands on the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/scene/BoardTemplates.h"
 #include "app/scene/Layers.h"
@@ -23,14 +25,15 @@ using namespace LauncherTesting;
 
 namespace {
 
-/// Whether the shape is loaded (lands on contact) or waiting (inert, kinematic, no contacts).
-void ExpectLoaded(const BlockShape& shape, bool loaded) {
-    EXPECT_EQ(shape.IsActive(), loaded);
+/// Whether the shape has been fired (lands on contact: active, dynamic, collisions on) or not
+/// (waiting or loaded: inactive, kinematic, no contacts).
+void ExpectFired(const BlockShape& shape, bool fired) {
+    EXPECT_EQ(shape.IsActive(), fired);
     EXPECT_EQ(shape._body->BodyType(),
-              loaded ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
+              fired ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
     for (const BlockBubble* block : shape._blocks) {
         ASSERT_NE(block->GetCollider(), nullptr);
-        EXPECT_EQ(block->GetCollider()->Enabled(), loaded);
+        EXPECT_EQ(block->GetCollider()->Enabled(), fired);
     }
 }
 
@@ -79,8 +82,9 @@ TEST_F(ShooterLoading, IdleUntilTheBoardAsksThenTheFirstSpawnMakesTwoShapes) {
     EXPECT_NEAR(Engine::Vector3::Distance(second->GetNode().Position(), p), 0, Eps);
     EXPECT_EQ(first->GetNode().LocalScale(), Engine::Vector3::One());
     EXPECT_EQ(second->GetNode().LocalScale(), Engine::Vector3::One());
-    ExpectLoaded(*first, true);
-    ExpectLoaded(*second, false);
+    // Loaded, yet it touches nothing until it is fired.
+    ExpectFired(*first, false);
+    ExpectFired(*second, false);
     EXPECT_FLOAT_EQ(first->_body->GravityScale(), 0);
     EXPECT_EQ(ShapeCount(f->GetScene()), 2);
 }
@@ -107,7 +111,7 @@ TEST_F(ShooterLoading, NewShapesWaitAtTheSlotInert) {
     f->Frames(1);
     EXPECT_EQ(shape->GetNode().Parent(), &Slot());
     EXPECT_NEAR(Engine::Vector3::Distance(shape->GetNode().Position(), {1, 2, 0}), 0, Eps);
-    ExpectLoaded(*shape, false);
+    ExpectFired(*shape, false);
     EXPECT_FLOAT_EQ(shape->_body->GravityScale(), 0);
 }
 
@@ -246,6 +250,8 @@ TEST_F(ShooterFiring, OneReleaseFiresExactlyOneShape) {
     EXPECT_EQ(S().CurrentShape(), nullptr);
     EXPECT_EQ(S().NextShape(), waiting);
     EXPECT_EQ(Played("shoot"), 1);
+    ExpectFired(*fired, true);
+    ExpectFired(*waiting, false);
     f->FixedSteps(1);
     EXPECT_GT(fired->_body->LinearVelocity().y, 1);
     EXPECT_NEAR(fired->_body->LinearVelocity().x, 0, Eps);
@@ -285,7 +291,7 @@ TEST_F(ShooterFiring, ShotLandsOnTheLayoutAndTheNextShapeLoads) {
     EXPECT_EQ(S().CurrentShape(), waiting);
     ASSERT_NE(S().NextShape(), nullptr);
     EXPECT_EQ(S().NextShape()->GetNode().Name(), f->Templates().ShapeNames[ShapeIndex::DominoV]);
-    ExpectLoaded(*waiting, true);
+    ExpectFired(*waiting, false);
     // Loading sent the launcher back home from where it fired.
     EXPECT_EQ(Launcher().LocalPosition(), Engine::Vector3::Zero());
     EXPECT_NEAR(Engine::Vector3::Distance(waiting->GetNode().Position(), Launcher().Position()), 0, Eps);
@@ -369,4 +375,56 @@ TEST_F(ShooterShadow, ShadowAndExtentFollowARotatedShape) {
     EXPECT_NEAR(S()._shapeBounds.x, 0, Eps);
     EXPECT_NEAR(S()._shapeBounds.y, 0, Eps);
     EXPECT_NEAR(Launcher().Position().x, 4, Eps);
+}
+
+TEST_F(ShooterShadow, AShapeShownSmallerInTheLauncherFliesAndLandsAtFullSize) {
+    // Two units of room above and below the launcher's centre: an upright four-cell piece (four
+    // units tall) is shown at half size, and its shadow and its shot are full size.
+    Make(
+        [](Shooter& s) {
+            s._shadowCast = true;
+            s._shadowScale = {1, 1, 1};
+            s._rotationStep = {0, 0, -90};
+            s._usePreset = true;
+            s._blockList = {ShapeIndex::TetrominoI};
+            s._launcherSpaceMin = {-4, -1};
+            s._launcherSpaceMax = {4, 1};
+            s._slotSpaceMin = {-1, -1};
+            s._slotSpaceMax = {1, 1};
+        },
+        [](SceneFixture& fixture) { fixture.Board()._sequenceSize = 6; });
+    Load({"bygrbygr"});
+    BlockShape& shape = *S().CurrentShape();
+    // Lying, four units wide: it fits the launcher; at the slot (two units wide) it is halved.
+    EXPECT_NEAR(shape.GetNode().LocalScale().x, 1, Eps);
+    EXPECT_NEAR(S().NextShape()->GetNode().LocalScale().x, 0.5f, Eps);
+
+    S().RotateRight();
+    f->Seconds(0.3f);
+    EXPECT_NEAR(shape.GetNode().LocalScale().x, 0.5f, Eps);
+    for (const BlockBubble* block : shape._blocks) {
+        EXPECT_LE(std::fabs(block->GetNode().Position().y - Launcher().Position().y), 0.75f + Eps);
+        EXPECT_NEAR(block->GetNode().Position().x, Launcher().Position().x, Eps);
+    }
+
+    PressAndHold({0.5f, -3, 0});
+    // The shadow is full size and rests under column 4's bubble: its cells in rows 1 to 4.
+    BlockShape* shadow = S().ShadowShape();
+    ASSERT_NE(shadow, nullptr);
+    std::vector<float> shadowRows;
+    for (const BlockBubble* block : shadow->_blocks) shadowRows.push_back(block->GetNode().Position().y);
+    std::sort(shadowRows.begin(), shadowRows.end());
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(shadowRows[static_cast<size_t>(i)], f->CellCenter(4, 4 - i).y, 0.05f);
+    // Still shown small while aiming.
+    EXPECT_NEAR(shape.GetNode().LocalScale().x, 0.5f, Eps);
+
+    f->PointerUp();
+    // It flies at full size, grown downwards from the top edge it had in the launcher.
+    EXPECT_EQ(shape.GetNode().LocalScale(), Engine::Vector3::One());
+    float top = -100;
+    for (const BlockBubble* block : shape._blocks) top = std::max(top, block->GetNode().Position().y);
+    EXPECT_NEAR(top + 0.5f, Launcher().Position().y + 1, Eps);
+    f->Seconds(3);
+    for (int row = 1; row <= 4; ++row) EXPECT_NE(f->At(4, row), nullptr) << "row " << row;
+    EXPECT_EQ(f->At(4, 5), nullptr);
 }

@@ -1,0 +1,143 @@
+// Closing the program in order: on the recap of a won level it keeps what the recap's
+// next-level button keeps (the rank, then the level moved on), once; nothing otherwise.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/scene/GameSession.h"
+#include "engine/core/Node.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
+#include "game/board/BubbleManager.h"
+#include "game/economy/GameData.h"
+#include "game/progress/RecapPanel.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/GameTestEnvironment.h"
+
+namespace {
+
+/// The stored progress the recap's buttons write.
+struct Stored {
+    int Level = 0;
+    int Rank = 0;
+    int Division = 0;
+    int Xp = 0;
+    bool operator==(const Stored&) const = default;
+};
+
+void PrintTo(const Stored& s, std::ostream* out) {
+    *out << "level " << s.Level << ", rank " << s.Rank << ", division " << s.Division << ", XP " << s.Xp;
+}
+
+Stored ReadStored() {
+    return {Engine::Settings::GetInt("Level", 0), Engine::Settings::GetInt("Rank", 0),
+            Engine::Settings::GetInt("Division", 0), Engine::Settings::GetInt("XP", 0)};
+}
+
+class ShutdownTest : public testing::Test {
+public:
+    /// A session on a fresh save, playing the first level.
+    void Begin() {
+        session.reset();
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        GameConfig config = AppTest::ShippedConfig();
+        config.AutoPlay = true;
+        session = std::make_unique<GameSession>(config, 540, 960, 7, false);
+        AppTest::Frames(*session, 30);
+    }
+
+    /// Ends the level with a score to turn into XP and runs until its recap is open (and, with
+    /// buttons, until the XP gain is over and the buttons show).
+    void OpenRecap(bool isWin, bool buttons = true) {
+        parts().Data->AddScore(4000);
+        parts().Board->GameOver(isWin);
+        for (int i = 0; i < 600 && !parts().Recap->GetNode().ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
+        ASSERT_TRUE(parts().Recap->GetNode().ActiveInHierarchy());
+        if (!buttons) return;
+        for (int i = 0; i < 1200 && !parts().RecapButtons->ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
+        ASSERT_TRUE(parts().RecapButtons->ActiveInHierarchy());
+    }
+
+    const GameSceneParts& parts() const { return session->Parts(); }
+
+    TestSupport::GameTestEnvironment env;
+    std::unique_ptr<GameSession> session;
+};
+
+TEST_F(ShutdownTest, ClosingOnAWonLevelsRecapStoresWhatItsNextButtonStores) {
+    Begin();
+    OpenRecap(true);
+    AppTest::Tap(*session, parts().NextButton->GetNode());
+    const Stored byButton = ReadStored();
+    ASSERT_EQ(byButton.Level, 1);
+    ASSERT_GT(byButton.Xp + byButton.Division + byButton.Rank, 0) << "the win gained no XP to compare";
+
+    // The same level, the same seed: closed instead of pressing Next.
+    Begin();
+    OpenRecap(true);
+    EXPECT_EQ(ReadStored(), Stored{}) << "the recap stored before it was left";
+    session->Shutdown();
+    EXPECT_EQ(ReadStored(), byButton);
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(ShutdownTest&, GameSession&)> before; // what happens before the close
+    int level;                                               // the stored level afterwards
+    bool rankKept;                                           // the rank and XP stay as they were
+};
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ShutdownCases : public ShutdownTest, public testing::WithParamInterface<CloseCase> {};
+
+const CloseCase CloseCases[] = {
+    {"DuringPlay", [](ShutdownTest&, GameSession&) {}, 0, true},
+    {"OnALostLevelsRecap", [](ShutdownTest& t, GameSession&) { t.OpenRecap(false); }, 0, true},
+    {"AfterNextWasPressed",
+     [](ShutdownTest& t, GameSession& s) {
+         t.OpenRecap(true);
+         AppTest::Tap(s, s.Parts().NextButton->GetNode());
+     },
+     1, false},
+    {"InTheFrameNextWasPressed",
+     [](ShutdownTest& t, GameSession& s) {
+         t.OpenRecap(true);
+         s.Parts().Recap->NextLevel();
+     },
+     1, false},
+    {"Twice",
+     [](ShutdownTest& t, GameSession& s) {
+         t.OpenRecap(true);
+         s.Shutdown();
+     },
+     1, false},
+    // Before the XP has been counted up the win is kept; the gain not yet counted is not.
+    {"WhileTheXpCountsUp", [](ShutdownTest& t, GameSession&) { t.OpenRecap(true, false); }, 1,
+     true},
+};
+
+TEST_P(ShutdownCases, StoresTheWinOnceAndNothingElse) {
+    const CloseCase& c = GetParam();
+    Begin();
+    c.before(*this, *session);
+    const Stored before = ReadStored();
+    session->Shutdown();
+    const Stored after = ReadStored();
+    EXPECT_EQ(after.Level, c.level);
+    if (c.rankKept) {
+        EXPECT_EQ(after.Rank, before.Rank);
+        EXPECT_EQ(after.Division, before.Division);
+        EXPECT_EQ(after.Xp, before.Xp);
+    } else {
+        EXPECT_EQ(after, before) << "stored again on closing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, ShutdownCases, testing::ValuesIn(CloseCases),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+} // namespace
