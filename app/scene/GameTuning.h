@@ -34,7 +34,8 @@ std::vector<std::string> NiceWords();
 inline constexpr Engine::Vector2 WinXpFactor{0.18f, 0.24f};
 inline constexpr Engine::Vector2 LossXpFactor{0.06f, 0.1f};
 
-/// Launcher: firing speed (units per second), loading and cancel times.
+/// Launcher: the firing impulse (the shapes weigh 1 kilogram, so it is their launch speed in
+/// units per second), loading and cancel times.
 inline constexpr float ShotSpeed = 32;
 inline constexpr float SpawnSeconds = 0.16f;
 inline constexpr float CancelSeconds = 0.12f;

@@ -54,7 +54,7 @@ void BubbleManager::SetupArea(BubbleArea* bubbleArea) {
 void BubbleManager::AddArea(BubbleArea* area) {
     _lastLine->SetActive(false);
     Engine::Node& areaNode = area->GetNode();
-    SnapAreToGrid(areaNode);
+    SnapAreaToGrid(areaNode);
     const std::vector<Bubble*> bubbles = GetAllBubbles(&areaNode);
     _startingColors = area->GetColors();
     // The marker stands at the top row's height. A layout without bubbles has no top row:
@@ -67,7 +67,7 @@ void BubbleManager::AddArea(BubbleArea* area) {
     _lastLine->SetActive(true);
 }
 
-void BubbleManager::SnapAreToGrid(Engine::Node& parent) {
+void BubbleManager::SnapAreaToGrid(Engine::Node& parent) {
     parent.SetParent(_bubblesArea, true);
     SnapChildrenToGrid(parent);
 }

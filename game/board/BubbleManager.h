@@ -165,7 +165,7 @@ public:
 
 private:
     void AddArea(BubbleArea* area);
-    void SnapAreToGrid(Engine::Node& parent);
+    void SnapAreaToGrid(Engine::Node& parent);
     void SnapChildrenToGrid(Engine::Node& parent);
     void SnapToNearestGridPosition(Engine::Node& node) const;
     Engine::Sequence DestroyBubbleInSequence(Bubble* bubble, float delay, bool isSilent, int score);
