@@ -117,9 +117,7 @@ void Bot::Play(const GameSceneParts& parts) {
     const BoardModel board = ReadBoard(parts);
     GoalNeeds needs(BubbleColorCount, 0);
     if (parts.Goals)
-        for (int s = 0; s < BubbleColorCount; ++s)
-            needs[static_cast<size_t>(s)] = std::max(0, parts.Goals->_currentTarget[static_cast<size_t>(s)] -
-                                                            parts.Goals->_currentCount[static_cast<size_t>(s)]);
+        for (int s = 0; s < BubbleColorCount; ++s) needs[static_cast<size_t>(s)] = parts.Goals->Remaining(s);
 
     const ShapeModel current = ReadShape(*shooter->CurrentShape());
     const ShotOutcome now = BestShot(board, current, needs, boardLeft, shooter->_positionBounds);

@@ -57,10 +57,9 @@ void GameSession::SetFrameSize(int width, int height) {
     SyncCamera();
     // The canvas helper reads the canvas's size once, when the level starts; a resized window
     // changes it, and rewards would fly to the wrong spots until the next level.
-    Helper::GameUtils* utils = Helper::GameUtils::Instance;
-    if (utils && utils->_canvasTransform && _parts->Canvas) {
+    if (Helper::GameUtils* utils = Helper::GameUtils::Instance; utils && _parts->Canvas) {
         _parts->Canvas->ApplyPlacement();
-        utils->_canvasRect = utils->_canvasTransform->GetRect();
+        utils->OnCanvasResized();
     }
 }
 
