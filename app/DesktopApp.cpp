@@ -9,7 +9,7 @@
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/scene/Bot.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/audio/Sound.h"

@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
 #include "app/scene/BotRun.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/scene/Bot.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/audio/Sound.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/scene/BoardTemplates.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/GameTuning.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/core/Node.h"

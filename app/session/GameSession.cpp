@@ -1,4 +1,4 @@
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 
 #include "app/scene/Bot.h"
 #include "app/scene/GameScene.h"
