@@ -47,8 +47,8 @@ struct BoardParts {
 
 /// Makes the board in scene (call from the scene's builder): the board controller with its
 /// builder and the game's tuning, the grid, the board and drop areas, the top-row marker, the
-/// limit and the kill zone, and the physics layer matrix. The launcher is not made here: set
-/// `_shooter` on the board when one is added.
+/// limit and the kill zone, and the physics layer matrix. The launcher is not made here: when
+/// one is added, set `_shooter` on the board and wire `_onNextShape` to its `CreateNextShape`.
 BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, const BoardGeometry& geometry = {});
 
 /// A layout template (outside every scene, like the level records' templates): a root with a

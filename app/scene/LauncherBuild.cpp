@@ -171,6 +171,7 @@ void BuildLauncher(SceneBuild& build) {
         s._cancelDuration = GameTuning::CancelSeconds;
     });
     build.Board.Board->_shooter = shooter;
+    build.Board.Board->_onNextShape.AddListener(shooter, &Shooter::CreateNextShape);
     build.Parts.Launcher = shooter;
     BuildBoosterBar(build, shooter);
 }

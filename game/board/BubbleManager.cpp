@@ -43,12 +43,13 @@ void BubbleManager::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_bubblesArea);
     map.Remap(_challenge);
     map.Remap(_dropArea);
+    map.Remap(_onNextShape);
 }
 
 void BubbleManager::SetupArea(BubbleArea* bubbleArea) {
     AddArea(bubbleArea);
-    // A board without a launcher (a generated practice board, a test) simply waits.
-    if (_shooter) _shooter->StartSequence(_shooter->SpawnNextShape());
+    // A board without a launcher wired to it (a generated practice board, a test) simply waits.
+    _onNextShape.Invoke();
 }
 
 void BubbleManager::AddArea(BubbleArea* area) {

@@ -82,6 +82,7 @@ void SceneFixture::Build(Engine::Scene& scene) {
         });
         _launcherAssembly = &assembly;
         _parts.Board->_shooter = _launcher;
+        _parts.Board->_onNextShape.AddListener(_launcher, &Shooter::CreateNextShape);
     }
     if (_options.WithRewards) AddRewards(scene);
     if (_options.Customize) _options.Customize(*this);
