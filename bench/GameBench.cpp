@@ -18,6 +18,7 @@
 #include "engine/storage/Settings.h"
 #include "game/flow/LevelLoader.h"
 #include "game/progress/RecapPanel.h"
+#include "tests/support/ShippedTuning.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ GameConfig Config() {
     }();
     GameConfig config;
     config.Levels = levels;
+    config.Tuning = TestSupport::ShippedTuning();
     return config;
 }
 

@@ -135,19 +135,20 @@ void BuildLauncher(SceneBuild& build) {
     auto* animator = launcher.AddComponent<Engine::Animator>();
     animator->ScaleWhen("Aiming", &halo, {1.35f, 1.35f, 1}, {1, 1, 1}, 0.12f);
 
+    const GameTuning& tuning = *build.Config.Tuning;
     const Engine::LayerMask targets = Engine::LayerBit(Layers::Board) | Engine::LayerBit(Layers::Limits);
     Shooter* shooter = launcher.AddComponentWith<Shooter>([&](Shooter& s) {
         s._gun = &gun;
-        s._speed = GameTuning::ShotSpeed;
-        s._spawnDuration = GameTuning::SpawnSeconds;
+        s._speed = tuning.ShotSpeed;
+        s._spawnDuration = tuning.SpawnSeconds;
         s._nextShapePosition = &slot;
         // Cell centres stay on the board's columns.
         s._positionBounds = {-half + 0.5f, half - 0.5f};
         s._shooterAnimator = animator;
         s._rotationStep = {0, 0, -90};
-        s._rotationDuration = GameTuning::RotateSeconds;
-        s._swapDuration = GameTuning::SwapSeconds;
-        s._randomizeDuration = GameTuning::RecolourSeconds;
+        s._rotationDuration = tuning.RotateSeconds;
+        s._swapDuration = tuning.SwapSeconds;
+        s._randomizeDuration = tuning.RecolourSeconds;
         s._randomizeCurve = Engine::AnimationCurve{{0, 0, 0, 0}, {0.45f, 0.4f, 0, 0}, {1, 0, 0, 0}};
         s._shootSound = {.Haptic = Engine::HapticPreset::LightImpact, .Clip = sounds.Shoot, .Volume = 0.6f};
         s._cancelSound = {.Haptic = Engine::HapticPreset::Warning, .Clip = sounds.Cancel, .Volume = 0.5f};
@@ -158,8 +159,8 @@ void BuildLauncher(SceneBuild& build) {
         s._previewLine = line;
         s._previewLayer = targets;
         s._shapeLayer = targets;
-        s._cancelThreshold = GameTuning::CancelDepth;
-        s._cancelDuration = GameTuning::CancelSeconds;
+        s._cancelThreshold = tuning.CancelDepth;
+        s._cancelDuration = tuning.CancelSeconds;
     });
     build.Board.Board->_shooter = shooter;
     build.Board.Board->_onNextShape.AddListener(shooter, &Shooter::CreateNextShape);
