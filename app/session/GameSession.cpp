@@ -1,5 +1,7 @@
 #include "app/session/GameSession.h"
 
+#include <cassert>
+
 #include "app/scene/Bot.h"
 #include "app/scene/GameScene.h"
 #include "engine/core/Random.h"
@@ -10,12 +12,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/GameUtils.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
     : _config(std::move(config)), _width(width), _height(height) {
+    assert(_config.Levels && _config.Tuning && "a game session needs the level files and the tuning");
     if (!_config.Parts) _config.Parts = std::make_shared<GameSceneParts>();
     _parts = _config.Parts;
     Engine::Time::Reset();
