@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/scene/GameConfig.h"
+#include "app/scene/GameTuning.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/storage/Settings.h"
@@ -44,6 +45,16 @@ std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const Comman
         return nullptr;
     }
     return std::make_shared<const Vantorel::LevelMap::LevelListFile>(std::move(result.Value()));
+}
+
+std::shared_ptr<const GameTuning> LoadTuning(const CommandLine& options, std::string* fault) {
+    auto result = LoadTuningFile(DataFolder(options) / "tuning.txt");
+    if (!result) {
+        std::fprintf(stderr, "popgrid: %s\n", result.Error().Message().c_str());
+        if (fault) *fault = result.Error().Message();
+        return nullptr;
+    }
+    return std::make_shared<const GameTuning>(std::move(result.Value()));
 }
 
 void UseKnownFonts(Engine::SdlPainter& painter) {

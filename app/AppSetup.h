@@ -11,6 +11,7 @@ class SdlPainter;
 namespace Vantorel::LevelMap {
 struct LevelListFile;
 }
+struct GameTuning;
 
 /// What every mode of the program does before it plays.
 namespace AppSetup {
@@ -26,6 +27,10 @@ std::filesystem::path DataFolder(const CommandLine& options);
 /// on standard error, puts "<file>:<line>: <fault>" in fault, and gives null: the game refuses
 /// to start on a broken level.
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options, std::string* fault = nullptr);
+
+/// Reads the data folder's tuning.txt, the same way: a bad file prints
+/// "popgrid: <file>:<line>: <fault>", puts the message in fault and gives null.
+std::shared_ptr<const GameTuning> LoadTuning(const CommandLine& options, std::string* fault = nullptr);
 
 /// Points the painter at Debian's DejaVu Sans files when they are where the package puts
 /// them, which spares asking fontconfig (its caches cost memory and time at start).

@@ -23,7 +23,7 @@ const char* UsageText() {
            "      --size WxH               frame size in pixels (default 540x960)\n"
            "      --frames N               frames to run first (default 120)\n"
            "      --bot                    let the bot play meanwhile\n"
-           "  --data DIR                   data folder holding levels/levels.txt\n"
+           "  --data DIR                   data folder holding levels/levels.txt and tuning.txt\n"
            "  --verbose                    show the game's log lines\n"
            "  --bot                        (window) let the bot play in the window\n"
            "  --quit-after N               (window) quit after N frames and print timings\n"

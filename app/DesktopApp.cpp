@@ -9,7 +9,7 @@
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/scene/Bot.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/audio/Sound.h"
@@ -117,9 +117,10 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     AppSetup::OpenSave();
     std::string fault;
     auto levels = AppSetup::LoadLevels(options, &fault);
-    if (!levels) {
+    auto tuning = levels ? AppSetup::LoadTuning(options, &fault) : nullptr;
+    if (!levels || !tuning) {
         // Started from a desktop there is no terminal to read: say it in a dialog too.
-        Engine::ShowErrorBox("Popgrid cannot start", "A level file is broken:\n" + fault);
+        Engine::ShowErrorBox("Popgrid cannot start", "A data file is broken:\n" + fault);
         return 2;
     }
 
@@ -140,6 +141,7 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     {
         GameConfig config;
         config.Levels = levels;
+        config.Tuning = tuning;
         const Engine::Vector2Int size = window->PixelSize();
         // With --bot the bot plays in the window (a demo, and a way to measure a level in play).
         GameSession session(config, size.x, size.y,

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -8,7 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
 #include "app/scene/BotRun.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
@@ -16,9 +17,14 @@
 
 namespace {
 
-GameConfig MakeConfig(std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels) {
+// The level files and the tuning of the data folder; nothing when one of them is broken (the
+// fault is printed).
+std::optional<GameConfig> LoadConfig(const CommandLine& options) {
     GameConfig config;
-    config.Levels = std::move(levels);
+    config.Levels = AppSetup::LoadLevels(options);
+    if (!config.Levels) return std::nullopt;
+    config.Tuning = AppSetup::LoadTuning(options);
+    if (!config.Tuning) return std::nullopt;
     return config;
 }
 
@@ -26,9 +32,9 @@ GameConfig MakeConfig(std::shared_ptr<const Vantorel::LevelMap::LevelListFile> l
 
 int RunHeadless(const CommandLine& options) {
     AppSetup::OpenSave();
-    auto levels = AppSetup::LoadLevels(options);
-    if (!levels) return 2;
-    GameSession session(MakeConfig(levels), options.Width, options.Height, options.Seed, true);
+    std::optional<GameConfig> config = LoadConfig(options);
+    if (!config) return 2;
+    GameSession session(std::move(*config), options.Width, options.Height, options.Seed, true);
 
     BotRunOptions run;
     run.Levels = options.Levels;
@@ -56,9 +62,9 @@ int RunHeadless(const CommandLine& options) {
 
 int RunScreenshot(const CommandLine& options) {
     AppSetup::OpenSave();
-    auto levels = AppSetup::LoadLevels(options);
-    if (!levels) return 2;
-    GameSession session(MakeConfig(levels), options.Width, options.Height, options.Seed, options.WithBot);
+    std::optional<GameConfig> config = LoadConfig(options);
+    if (!config) return 2;
+    GameSession session(std::move(*config), options.Width, options.Height, options.Seed, options.WithBot);
     auto quiet = options.Verbose ? Engine::Log::Sink{}
                                  : Engine::Log::Sink([](Engine::Log::Level level, std::string_view line) {
                                        if (level != Engine::Log::Level::Info)

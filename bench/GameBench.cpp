@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/scene/Bot.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/audio/Sound.h"
@@ -18,6 +18,7 @@
 #include "engine/storage/Settings.h"
 #include "game/flow/LevelLoader.h"
 #include "game/progress/RecapPanel.h"
+#include "tests/support/ShippedTuning.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ GameConfig Config() {
     }();
     GameConfig config;
     config.Levels = levels;
+    config.Tuning = TestSupport::ShippedTuning();
     return config;
 }
 

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "app/scene/BotRun.h"
-#include "app/scene/GameSession.h"
+#include "app/scene/GameTuning.h"
+#include "app/session/GameSession.h"
 #include "engine/audio/RecordingSoundBackend.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
@@ -44,8 +45,14 @@ GameSlate::~GameSlate() {
 
 void PlayOneLevel(std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels, std::uint32_t seed,
                   std::uint64_t mostFrames, bool mustEnd) {
+    static const std::shared_ptr<const GameTuning> tuning = [] {
+        auto loaded = LoadTuningFile(std::filesystem::path(POPGRID_DATA_DIR) / "tuning.txt");
+        if (!loaded) std::abort();
+        return std::make_shared<const GameTuning>(std::move(loaded.Value()));
+    }();
     GameConfig config;
     config.Levels = std::move(levels);
+    config.Tuning = tuning;
     GameSession session(config, 540, 960, seed, true);
     BotRunOptions options;
     options.Levels = 1;

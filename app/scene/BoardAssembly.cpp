@@ -1,5 +1,6 @@
 #include "app/scene/BoardAssembly.h"
 
+#include "app/scene/GameTuning.h"
 #include "app/scene/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -12,7 +13,8 @@
 #include "game/board/Builder.h"
 #include "game/flow/LevelLoader.h"
 
-BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, const BoardGeometry& geometry) {
+BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, const GameTuning& tuning,
+                       const BoardGeometry& geometry) {
     Layers::ConfigureLayerCollisions(scene.System<Engine::PhysicsWorld>());
     BoardParts parts;
 
@@ -57,20 +59,20 @@ BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, co
         m._builder = parts.BoardBuilder;
         m._bubblesArea = parts.BubblesArea;
         m._materials = templates.Materials;
-        m._sequenceSize = 3;
+        m._sequenceSize = tuning.SequenceSize;
         m._gameOverOffset = geometry.DangerLineY;
         m._bubbleParticles = templates.BubbleParticles;
         m._dropArea = parts.DropArea;
         m._dropLayer = Layers::Drop;
-        m._dropTorque = {-40, 40};
-        m._dropGravity = {1.5f, 2.5f};
-        m._dropDelay = {0, 0.04f};
-        m._distanceDelay = {0.04f, 0.06f};
-        m._dropChance = 0.3f;
-        m._dropLoot = {1, 4};
-        m._lineMultiplier = {1.5f, 2};
-        m._sequenceScore = 10;
-        m._lineDepth = 12;
+        m._dropTorque = tuning.DropTorque;
+        m._dropGravity = tuning.DropGravity;
+        m._dropDelay = tuning.PopDelay;
+        m._distanceDelay = tuning.PopDelayPerUnit;
+        m._dropChance = tuning.CoinChance;
+        m._dropLoot = tuning.CoinsPerDrop;
+        m._lineMultiplier = tuning.RowCoinFactor;
+        m._sequenceScore = tuning.ScorePerBubble;
+        m._lineDepth = tuning.LineDepth;
         m._lineLayer = Engine::LayerBit(Layers::Board);
     });
     return parts;

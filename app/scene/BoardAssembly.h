@@ -14,6 +14,7 @@ struct LevelLayout;
 
 class BubbleManager;
 class Builder;
+struct GameTuning;
 
 /// Where the board stands in the world. Cells are one unit wide with half-integer centres;
 /// the board is `LineSize` columns centred on x = 0 and hangs from its top row.
@@ -46,10 +47,11 @@ struct BoardParts {
 };
 
 /// Makes the board in scene (call from the scene's builder): the board controller with its
-/// builder and the game's tuning, the grid, the board and drop areas, the top-row marker, the
-/// limit and the kill zone, and the physics layer matrix. The launcher is not made here: set
-/// `_shooter` on the board when one is added.
-BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, const BoardGeometry& geometry = {});
+/// builder and the board's numbers from tuning, the grid, the board and drop areas, the top-row marker, the
+/// limit and the kill zone, and the physics layer matrix. The launcher is not made here: when
+/// one is added, set `_shooter` on the board and wire `_onNextShape` to its `CreateNextShape`.
+BoardParts CreateBoard(Engine::Scene& scene, const BoardTemplates& templates, const GameTuning& tuning,
+                       const BoardGeometry& geometry = {});
 
 /// A layout template (outside every scene, like the level records' templates): a root with a
 /// `BubbleArea` whose direct children are copies of the bubble templates at the layout's cells,

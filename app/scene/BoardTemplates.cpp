@@ -49,7 +49,7 @@ const char* ColorName(BubbleColor color) {
     return names[static_cast<size_t>(ToIndex(color))];
 }
 
-Bubble* MakeBubbleTemplate(Engine::Scene& scene, BubbleColor color, const Engine::MaterialPtr& material) {
+Bubble* MakeBubbleTemplate(Engine::Scene& scene, BubbleColor color, const BubblePalettePtr& palette) {
     Engine::Node& node = scene.CreateTemplate(std::string("Bubble") + ColorName(color));
     node.SetTag(std::string(Tags::Bubble));
     node.SetLayer(Layers::Board);
@@ -63,10 +63,11 @@ Bubble* MakeBubbleTemplate(Engine::Scene& scene, BubbleColor color, const Engine
     auto* renderer = node.AddComponent<Engine::Renderer>(Engine::RendererDef{
         .Look = Engine::RenderLook::Circle,
         .Size = {1, 1},
-        .SharedMaterial = material,
+        .SharedMaterial = palette->Get(color),
         .Shading = Engine::Shade::Glossy,
     });
     return node.AddComponentWith<Bubble>([&](Bubble& bubble) {
+        bubble._palette = palette;
         bubble._body = body;
         bubble._collider = collider;
         bubble._meshRenderer = renderer;
@@ -75,7 +76,7 @@ Bubble* MakeBubbleTemplate(Engine::Scene& scene, BubbleColor color, const Engine
     });
 }
 
-BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeDef& def, const Engine::MaterialPtr& neutral) {
+BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeDef& def, const BubblePalettePtr& palette) {
     Engine::Node& root = scene.CreateTemplate(def.name);
     root.SetLayer(Layers::Shapes);
     auto* body = root.AddComponent<Engine::Rigidbody2D>(Engine::Rigidbody2DDef{
@@ -103,11 +104,14 @@ BlockShape* MakeShapeTemplate(Engine::Scene& scene, const ShapeDef& def, const E
         auto* renderer = node.AddComponent<Engine::Renderer>(Engine::RendererDef{
             .Look = Engine::RenderLook::RoundedBox,
             .Size = {0.92f, 0.92f},
-            .SharedMaterial = neutral,
+            .SharedMaterial = palette->Get(BubbleColor::None),
             .Shading = Engine::Shade::Glossy,
             .CornerRadius = 0.22f,
         });
-        node.AddComponentWith<BlockBubble>([&](BlockBubble& block) { block._meshRenderer = renderer; });
+        node.AddComponentWith<BlockBubble>([&](BlockBubble& block) {
+            block._meshRenderer = renderer;
+            block._palette = palette;
+        });
     }
     return root.AddComponentWith<BlockShape>([&](BlockShape& shape) {
         shape._body = body;
@@ -137,11 +141,11 @@ BoardTemplates CreateBoardTemplates(Engine::Scene& scene) {
         templates.Materials.push_back(Engine::Material::Create(std::string("Bubble") + ColorName(color),
                                                                BubbleDisplayColor(color)));
     }
+    templates.Palette = std::make_shared<const BubblePalette>(BubblePalette{.Materials = templates.Materials});
     for (int c = 0; c < BubbleColorCount; ++c)
-        templates.Bubbles.push_back(
-            MakeBubbleTemplate(scene, static_cast<BubbleColor>(c), templates.Materials[static_cast<size_t>(c)]));
+        templates.Bubbles.push_back(MakeBubbleTemplate(scene, static_cast<BubbleColor>(c), templates.Palette));
     for (const ShapeDef& def : ShapeDefs()) {
-        templates.Shapes.push_back(MakeShapeTemplate(scene, def, templates.Materials[0]));
+        templates.Shapes.push_back(MakeShapeTemplate(scene, def, templates.Palette));
         templates.ShapeNames.emplace_back(def.name);
     }
     Engine::Node& burst = scene.CreateTemplate("BubblePop");

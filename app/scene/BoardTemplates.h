@@ -4,6 +4,7 @@
 
 #include "engine/render/Material.h"
 #include "game/board/BubbleColor.h"
+#include "game/board/BubblePalette.h"
 
 namespace Engine {
 class Scene;
@@ -34,6 +35,8 @@ inline constexpr int Count = 11;
 struct BoardTemplates {
     /// One material per `BubbleColor` value; entry 0 is the neutral None look.
     std::vector<Engine::MaterialPtr> Materials;
+    /// The same materials as the palette every bubble and cell template wears.
+    BubblePalettePtr Palette;
     /// One bubble template per `BubbleColor` value (entry 0 a None bubble): a kinematic body
     /// with its position held, a circle collider of radius 0.5, a glossy circle renderer of
     /// the colour's material, tag "Bubble", layer `Layers::Board`.

@@ -23,10 +23,6 @@ namespace {
 // Frames a person takes between seeing something and acting on it.
 constexpr int LookFrames = 6;
 constexpr int RecapFrames = 30;
-// Board boosters a level may use.
-constexpr int MostLineClears = 2;
-constexpr int MostPacks = 2;
-constexpr int MostRecolours = 3;
 
 bool Live(const Engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -36,16 +32,28 @@ Engine::Vector2 ScreenCentre(const Engine::Node& node) {
     return rect->ScreenRect().Center();
 }
 
+// The bot's booster of a kind (its rule's use); with turns, the one making that many quarter
+// turns, else the one making one. -1 when there is none.
+int BoosterFor(BotBoosterUse use, int quarterTurns = 0) {
+    int fallback = -1;
+    for (const BoosterDefinition& d : ShooterBoosters()) {
+        if (d.Bot.Use != use) continue;
+        if (use != BotBoosterUse::Turn || d.Bot.QuarterTurns == quarterTurns) return static_cast<int>(d.Id);
+        if (d.Bot.QuarterTurns == 1) fallback = static_cast<int>(d.Id);
+    }
+    return fallback;
+}
+
 } // namespace
 
-Bot::Bot(std::uint32_t seed) : _random(seed) {}
+Bot::Bot(std::uint32_t seed) : _random(seed), _uses(ShooterBoosters().size(), 0) {}
 
 void Bot::StartLevel() {
     _shots = 0;
     _boosters = 0;
     _turnsThisShot = 0;
     _swappedThisShot = false;
-    _lineClears = _packs = _recolours = 0;
+    _uses.assign(ShooterBoosters().size(), 0);
     _recapFrames = 0;
 }
 
@@ -89,6 +97,13 @@ bool Bot::TapButton(const GameSceneParts& parts, int booster) {
     return true;
 }
 
+bool Bot::UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster) {
+    int& uses = _uses[static_cast<size_t>(booster.Id)];
+    if (uses >= booster.Bot.PerLevel || !TapButton(parts, static_cast<int>(booster.Id))) return false;
+    ++uses;
+    return true;
+}
+
 void Bot::Play(const GameSceneParts& parts) {
     // Panels first: resume a paused game, start a level, leave the recap.
     if (Live(parts.PausePanel) && parts.ResumeButton) {
@@ -117,9 +132,7 @@ void Bot::Play(const GameSceneParts& parts) {
     const BoardModel board = ReadBoard(parts);
     GoalNeeds needs(BubbleColorCount, 0);
     if (parts.Goals)
-        for (int s = 0; s < BubbleColorCount; ++s)
-            needs[static_cast<size_t>(s)] = std::max(0, parts.Goals->_currentTarget[static_cast<size_t>(s)] -
-                                                            parts.Goals->_currentCount[static_cast<size_t>(s)]);
+        for (int s = 0; s < BubbleColorCount; ++s) needs[static_cast<size_t>(s)] = parts.Goals->Remaining(s);
 
     const ShapeModel current = ReadShape(*shooter->CurrentShape());
     const ShotOutcome now = BestShot(board, current, needs, boardLeft, shooter->_positionBounds);
@@ -135,8 +148,7 @@ void Bot::Play(const GameSceneParts& parts) {
                 bestTurns = t;
             }
         }
-        if (bestTurns != 0 &&
-            TapButton(parts, static_cast<int>(bestTurns == 3 ? ShooterBooster::RotateLeft : ShooterBooster::RotateRight))) {
+        if (bestTurns != 0 && TapButton(parts, BoosterFor(BotBoosterUse::Turn, bestTurns))) {
             ++_turnsThisShot;
             return;
         }
@@ -144,34 +156,28 @@ void Bot::Play(const GameSceneParts& parts) {
     // The waiting piece fits much better: swap them.
     if (!_swappedThisShot && shooter->NextShape()) {
         const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, boardLeft, shooter->_positionBounds);
-        if (next.Score > now.Score + 12 && TapButton(parts, static_cast<int>(ShooterBooster::SwapBubbles))) {
+        if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap))) {
             _swappedThisShot = true;
             return;
         }
     }
-    // Close to the danger line with nothing good to play: clear the lowest row, pack the
-    // columns, or try other colours.
+    // Close to the danger line with nothing good to play: the rescue boosters in their order
+    // (clear the lowest row, pack the columns, try other colours).
     const bool cramped = board.LowestRow() >= board.DangerRow - 3;
     if (now.Loses || (cramped && now.Popped == 0)) {
-        if (_lineClears < MostLineClears && TapButton(parts, static_cast<int>(ShooterBooster::DestroyLine))) {
-            ++_lineClears;
-            return;
-        }
-        if (_packs < MostPacks && TapButton(parts, static_cast<int>(ShooterBooster::CompressBlock))) {
-            ++_packs;
-            return;
-        }
-        if (_recolours < MostRecolours && TapButton(parts, static_cast<int>(ShooterBooster::Randomize))) {
-            ++_recolours;
-            return;
-        }
+        std::vector<const BoosterDefinition*> rescues;
+        for (const BoosterDefinition& d : ShooterBoosters())
+            if (d.Bot.Use == BotBoosterUse::Rescue) rescues.push_back(&d);
+        std::stable_sort(rescues.begin(), rescues.end(),
+                         [](const auto* a, const auto* b) { return a->Bot.RescueOrder < b->Bot.RescueOrder; });
+        for (const BoosterDefinition* d : rescues)
+            if (UseCounted(parts, *d)) return;
     }
-    // Now and then, with nothing to pop, a person tries new colours.
-    if (now.Popped == 0 && _recolours < MostRecolours && std::uniform_int_distribution<int>(0, 99)(_random) < 4 &&
-        TapButton(parts, static_cast<int>(ShooterBooster::Randomize))) {
-        ++_recolours;
-        return;
-    }
+    // Now and then, with nothing to pop, a person tries a booster anyway (new colours).
+    for (const BoosterDefinition& d : ShooterBoosters())
+        if (d.Bot.IdlePercent > 0 && now.Popped == 0 && _uses[static_cast<size_t>(d.Id)] < d.Bot.PerLevel &&
+            std::uniform_int_distribution<int>(0, 99)(_random) < d.Bot.IdlePercent && UseCounted(parts, d))
+            return;
     Fire(parts, now.Valid ? now.LauncherX : 0);
 }
 

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <vector>
 
 #include "app/scene/BotPlanner.h"
 #include "engine/core/Math.h"
 
+struct BoosterDefinition;
 struct GameSceneParts;
 class BlockShape;
 
@@ -41,6 +43,8 @@ private:
     void Play(const GameSceneParts& parts);
     void Tap(Engine::Vector2 screen, int settleFrames);
     bool TapButton(const GameSceneParts& parts, int booster);
+    /// Taps the booster's button unless its per-level uses are spent; counts a use.
+    bool UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster);
     void Fire(const GameSceneParts& parts, float launcherX);
     BoardModel ReadBoard(const GameSceneParts& parts) const;
     ShapeModel ReadShape(const BlockShape& shape) const;
@@ -54,8 +58,6 @@ private:
     // Per shot: turns and swaps tried; per level: board boosters used.
     int _turnsThisShot = 0;
     bool _swappedThisShot = false;
-    int _lineClears = 0;
-    int _packs = 0;
-    int _recolours = 0;
+    std::vector<int> _uses; // per `ShooterBooster` value
     int _recapFrames = 0;
 };

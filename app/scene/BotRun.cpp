@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/scene/Bot.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

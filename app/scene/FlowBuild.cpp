@@ -24,8 +24,8 @@ void BuildFlow(SceneBuild& build) {
         m._levels = &levels;
         m._levelList = build.Levels;
         m._recapPanel = build.RecapHolder;
-        m._preFinishDelay = GameTuning::PreFinishDelay;
-        m._postFinishDelay = GameTuning::PostFinishDelay;
+        m._preFinishDelay = build.Config.Tuning->PreFinishDelay;
+        m._postFinishDelay = build.Config.Tuning->PostFinishDelay;
         m._upgrades = &upgrades;
     });
     build.Parts.Manager = manager;

@@ -31,6 +31,7 @@ class BubbleManager;
 class Challenge;
 class Shooter;
 class BoosterButton;
+struct GameTuning;
 
 /// Where the game's world stands. The screen is laid out for a portrait reference frame of
 /// 1080 x 1920 pixels with 90 pixels per world unit: the world seen is 12 x 21.33 units, and
@@ -98,6 +99,8 @@ struct GameSceneParts {
 struct GameConfig {
     /// The parsed level files (required).
     std::shared_ptr<const Vantorel::LevelMap::LevelListFile> Levels;
+    /// The designers' numbers, from data/tuning.txt (required).
+    std::shared_ptr<const GameTuning> Tuning;
     /// The board's geometry (it must agree with the level files' width).
     BoardGeometry Geometry = SceneLayout::Geometry();
     /// Begin play at once instead of waiting for the start control.

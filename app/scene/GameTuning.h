@@ -1,59 +1,94 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/board/BubbleColor.h"
 #include "game/board/ChallengeRange.h"
+#include "game/flow/LevelLoader.h"
 
 /// The designers' numbers: what makes a level long or short, easy or hard, and how fast the
-/// player climbs the ranks. Kept together so the game is tuned in one place.
-namespace GameTuning {
+/// player climbs the ranks. The numbers live in data/tuning.txt (read at start with
+/// `LoadTuningFile`); this struct is what the file fills, and the scene assembly hands its
+/// fields to the components. A default-made struct holds no tuning, only the shape of it.
+struct GameTuning {
+    // Board (file section [board]).
+    /// Least number of one colour's bubbles, joined across cell sides, that pop together.
+    int SequenceSize = 0;
+    /// Spin of a falling bubble and its gravity scale, drawn from [x, y].
+    Engine::Vector2 DropTorque;
+    Engine::Vector2 DropGravity;
+    /// Seconds before a listed bubble pops, and extra seconds per world unit from the first
+    /// listed bubble, each drawn from [x, y].
+    Engine::Vector2 PopDelay;
+    Engine::Vector2 PopDelayPerUnit;
+    /// Chance in [0, 1] of coins for a bubble a goal needed; coins per drop [x, y); the factor
+    /// on a full row's coins, drawn from [x, y].
+    float CoinChance = 0;
+    Engine::Vector2Int CoinsPerDrop;
+    Engine::Vector2 RowCoinFactor;
+    /// Level score of a popped bubble per bubble of its group.
+    float ScorePerBubble = 0;
+    /// How far below the top row the pack booster reaches, in cells.
+    int LineDepth = 0;
 
-/// One goal range per colour slot (slot 0: bubbles of any colour).
-std::vector<ChallengeRange> GoalRanges();
-/// Per difficulty (Normal, Hard, VeryHard): factor on every goal.
-std::vector<float> DifficultyMultipliers();
-/// Per difficulty: the least share of the layout's slots that carry a goal.
-std::vector<float> DifficultyGoalShares();
-/// Goal rows on screen: the most goals a level can have.
-inline constexpr int GoalRows = 4;
+    // Launcher (section [launcher]).
+    /// The firing impulse; the shapes weigh 1 kilogram, so it is their launch speed (units per
+    /// second).
+    float ShotSpeed = 0;
+    /// Seconds for the next shape to load and for the launcher to glide home after a cancel.
+    float SpawnSeconds = 0;
+    float CancelSeconds = 0;
+    /// Below the launcher by more than this (a negative number of units) an aim is cancelled.
+    float CancelDepth = 0;
 
-/// One rank: its shown name, its badge colour and the XP of its five divisions (none for the top).
-struct RankTier {
-    std::string Name;
-    Engine::Color Badge;
-    std::vector<std::int32_t> DivisionXp;
+    // Boosters (section [boosters]): seconds of a turn, a swap and the recolour pulse.
+    float RotateSeconds = 0;
+    float SwapSeconds = 0;
+    float RecolourSeconds = 0;
+
+    // End of level (section [flow]): waits before and after the win or loss event, seconds
+    // (x after a win, y after a loss).
+    Engine::Vector2 PreFinishDelay;
+    Engine::Vector2 PostFinishDelay;
+
+    // Goals (section [goals]).
+    /// One goal range per colour slot (slot 0: bubbles of any colour; the colours share one).
+    std::vector<ChallengeRange> GoalRanges;
+    /// Per difficulty (Normal, Hard, VeryHard): factor on every goal, and the least share of
+    /// the layout's slots that carry a goal.
+    std::vector<float> DifficultyMultipliers;
+    std::vector<float> DifficultyGoalShares;
+    /// Goal rows on screen: the most goals a level can have (a layout constant, not tuning).
+    static constexpr int GoalRows = 4;
+
+    // Ranks and XP (sections [ranks] and [xp]).
+    /// One rank: its shown name, its badge colour and the XP of its divisions (none for the top).
+    struct RankTier {
+        std::string Name;
+        Engine::Color Badge;
+        std::vector<std::int32_t> DivisionXp;
+    };
+    /// The seven ranks, lowest first. Names and badges are the look; the file gives the XP of
+    /// the five divisions of every rank below the top one.
+    std::vector<RankTier> Ranks = RankLooks();
+    /// The factor range turning a level's score into XP after a win and after a loss.
+    Engine::Vector2 WinXpFactor;
+    Engine::Vector2 LossXpFactor;
+
+    /// The ranks' names and badge colours, lowest first, without division XP.
+    static std::vector<RankTier> RankLooks();
+    /// Praise shown when a division or rank is reached.
+    static std::vector<std::string> NiceWords();
 };
-/// The seven ranks, lowest first.
-std::vector<RankTier> Ranks();
-/// Praise shown when a division or rank is reached.
-std::vector<std::string> NiceWords();
 
-/// The factor range turning a level's score into XP after a win and after a loss.
-inline constexpr Engine::Vector2 WinXpFactor{0.18f, 0.24f};
-inline constexpr Engine::Vector2 LossXpFactor{0.06f, 0.1f};
+/// Parses the tuning file's text. fileName only names the file in faults. Every key must be
+/// given once; an unknown key, a missing key, a bad number, a wrong count of numbers or a number
+/// out of its range is a fault with the file's name and line. Never throws.
+Vantorel::LevelMap::LevelFileResult<GameTuning> ParseTuning(std::string_view text, std::string_view fileName);
 
-/// Launcher: firing speed (units per second), loading and cancel times.
-inline constexpr float ShotSpeed = 32;
-inline constexpr float SpawnSeconds = 0.16f;
-inline constexpr float CancelSeconds = 0.12f;
-/// Below the launcher by more than this (units) an aim is cancelled.
-inline constexpr float CancelDepth = -1.25f;
-/// Booster timings, seconds.
-inline constexpr float RotateSeconds = 0.14f;
-inline constexpr float SwapSeconds = 0.22f;
-inline constexpr float RecolourSeconds = 0.3f;
-
-/// Board: chance of coins for a bubble a goal needed, coins per drop [min, max), row factor.
-inline constexpr float CoinChance = 0.35f;
-inline constexpr Engine::Vector2Int CoinsPerDrop{1, 4};
-inline constexpr Engine::Vector2 RowCoinFactor{1.5f, 2.0f};
-/// Level score of a popped bubble per bubble of its group.
-inline constexpr float ScorePerBubble = 10;
-
-/// End of level: waits before and after the win or loss event, seconds (win, loss).
-inline constexpr Engine::Vector2 PreFinishDelay{0.9f, 0.7f};
-inline constexpr Engine::Vector2 PostFinishDelay{0.5f, 0.4f};
-
-} // namespace GameTuning
+/// Reads and parses a tuning file (data/tuning.txt).
+Vantorel::LevelMap::LevelFileResult<GameTuning> LoadTuningFile(const std::filesystem::path& path);

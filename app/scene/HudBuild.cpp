@@ -114,9 +114,9 @@ void BuildHud(SceneBuild& build) {
     const GameSounds& sounds = GameSounds::Get();
     Engine::Node& challengeNode = build.Scene.CreateNode("Goals");
     build.Parts.Goals = challengeNode.AddComponentWith<Challenge>([&](Challenge& challenge) {
-        challenge._challengeRanges = GameTuning::GoalRanges();
-        challenge._difficultyMultiplier = GameTuning::DifficultyMultipliers();
-        challenge._difficultyChallenges = GameTuning::DifficultyGoalShares();
+        challenge._challengeRanges = build.Config.Tuning->GoalRanges;
+        challenge._difficultyMultiplier = build.Config.Tuning->DifficultyMultipliers;
+        challenge._difficultyChallenges = build.Config.Tuning->DifficultyGoalShares;
         challenge._challengePivot = &goals.GetNode();
         challenge._challengeGrid = &grid;
         // The any-colour goal shows a bubble of every colour; the others a bubble of theirs.

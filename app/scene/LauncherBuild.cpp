@@ -1,4 +1,5 @@
 // The launcher assembly (launcher, gun, next-shape slot, preview line, shadow) and the booster bar.
+#include <span>
 #include <string>
 
 #include "app/scene/GameSceneBuild.h"
@@ -17,6 +18,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/shooter/BoosterButton.h"
 #include "game/shooter/Shooter.h"
+#include "game/shooter/ShooterBooster.h"
 
 namespace GameSceneBuild {
 
@@ -27,13 +29,6 @@ using UiKit::Centered;
 Engine::Renderer& Look(Engine::Node& node, const Engine::RendererDef& def) {
     return *node.AddComponent<Engine::Renderer>(def);
 }
-
-struct BoosterLook {
-    ShooterBooster Booster;
-    const char* Icon; // a glyph, or empty for a drawn icon
-    const char* Caption;
-    Engine::Color Face;
-};
 
 // The recolour icon: three bubbles of different colours.
 void RecolourIcon(Engine::Node& parent) {
@@ -54,34 +49,30 @@ void ClearRowIcon(Engine::Node& parent) {
 void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
     const Engine::Color shapeFace = Engine::Color::Hex(0x7B5CF0);
     const Engine::Color boardFace = Engine::Color::Hex(0xF2762E);
-    const BoosterLook looks[] = {
-        {ShooterBooster::RotateLeft, "\u21BA", "TURN", shapeFace},
-        {ShooterBooster::RotateRight, "\u21BB", "TURN", shapeFace},
-        {ShooterBooster::SwapBubbles, "\u21C4", "SWAP", shapeFace},
-        {ShooterBooster::Randomize, "", "COLOUR", shapeFace},
-        {ShooterBooster::CompressBlock, "\u21C8", "PACK", boardFace},
-        {ShooterBooster::DestroyLine, "", "CLEAR", boardFace},
-    };
     Engine::Node& bar = UiKit::Group(*build.HudLayer, "Boosters", UiKit::Frame(0, SceneLayout::BoosterTopPixel, 1080, 120));
-    build.Parts.Boosters.assign(6, nullptr);
+    const std::span<const BoosterDefinition> boosters = ShooterBoosters();
+    build.Parts.Boosters.assign(boosters.size(), nullptr);
     float left = 35;
-    for (const BoosterLook& look : looks) {
+    for (const BoosterDefinition& definition : boosters) {
+        const Engine::Color face = definition.ActsOnShapes ? shapeFace : boardFace;
         UiKit::ButtonParts button =
-            UiKit::MakeButton(bar, look.Caption, Centered(left + 80 - 540, 0, 160, 118), look.Face, "", 0, 30);
+            UiKit::MakeButton(bar, definition.Label, Centered(left + 80 - 540, 0, 160, 118), face, "", 0, 30);
         Engine::Node& node = button.Face->GetNode();
-        if (look.Icon[0] != '\0')
-            UiKit::Label(node, "Icon", Centered(0, 16, 150, 80), look.Icon, {.Size = 64, .Bold = false, .Outline = 3});
-        else if (look.Booster == ShooterBooster::Randomize)
-            RecolourIcon(node);
-        else
-            ClearRowIcon(node);
-        UiKit::Label(node, "Caption", Centered(0, -38, 150, 32), look.Caption, {.Size = 24, .Outline = 2});
+        switch (definition.Icon) {
+        case BoosterIcon::Glyph:
+            UiKit::Label(node, "Icon", Centered(0, 16, 150, 80), definition.Glyph,
+                         {.Size = 64, .Bold = false, .Outline = 3});
+            break;
+        case BoosterIcon::Colours: RecolourIcon(node); break;
+        case BoosterIcon::StruckRow: ClearRowIcon(node); break;
+        }
+        UiKit::Label(node, "Caption", Centered(0, -38, 150, 32), definition.Label, {.Size = 24, .Outline = 2});
         auto* booster = node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
             b._shooter = shooter;
             b._button = button.Button;
-            b._booster = look.Booster;
+            b._booster = definition.Id;
         });
-        build.Parts.Boosters[static_cast<size_t>(look.Booster)] = booster;
+        build.Parts.Boosters[static_cast<size_t>(definition.Id)] = booster;
         left += 170;
     }
 }
@@ -153,11 +144,12 @@ void BuildLauncher(SceneBuild& build) {
     auto* animator = launcher.AddComponent<Engine::Animator>();
     animator->ScaleWhen("Aiming", &halo, {1.35f, 1.35f, 1}, {1, 1, 1}, 0.12f);
 
+    const GameTuning& tuning = *build.Config.Tuning;
     const Engine::LayerMask targets = Engine::LayerBit(Layers::Board) | Engine::LayerBit(Layers::Limits);
     Shooter* shooter = launcher.AddComponentWith<Shooter>([&](Shooter& s) {
         s._gun = &gun;
-        s._speed = GameTuning::ShotSpeed;
-        s._spawnDuration = GameTuning::SpawnSeconds;
+        s._speed = tuning.ShotSpeed;
+        s._spawnDuration = tuning.SpawnSeconds;
         s._nextShapePosition = &slot;
         // Cell centres stay on the board's columns.
         s._positionBounds = {-half + 0.5f, half - 0.5f};
@@ -171,9 +163,9 @@ void BuildLauncher(SceneBuild& build) {
         s._cellSize = 0.92f;
         s._shooterAnimator = animator;
         s._rotationStep = {0, 0, -90};
-        s._rotationDuration = GameTuning::RotateSeconds;
-        s._swapDuration = GameTuning::SwapSeconds;
-        s._randomizeDuration = GameTuning::RecolourSeconds;
+        s._rotationDuration = tuning.RotateSeconds;
+        s._swapDuration = tuning.SwapSeconds;
+        s._randomizeDuration = tuning.RecolourSeconds;
         s._randomizeCurve = Engine::AnimationCurve{{0, 0, 0, 0}, {0.45f, 0.4f, 0, 0}, {1, 0, 0, 0}};
         s._shootSound = {.Haptic = Engine::HapticPreset::LightImpact, .Clip = sounds.Shoot, .Volume = 0.6f};
         s._cancelSound = {.Haptic = Engine::HapticPreset::Warning, .Clip = sounds.Cancel, .Volume = 0.5f};
@@ -184,10 +176,11 @@ void BuildLauncher(SceneBuild& build) {
         s._previewLine = line;
         s._previewLayer = targets;
         s._shapeLayer = targets;
-        s._cancelThreshold = GameTuning::CancelDepth;
-        s._cancelDuration = GameTuning::CancelSeconds;
+        s._cancelThreshold = tuning.CancelDepth;
+        s._cancelDuration = tuning.CancelSeconds;
     });
     build.Board.Board->_shooter = shooter;
+    build.Board.Board->_onNextShape.AddListener(shooter, &Shooter::CreateNextShape);
     build.Parts.Launcher = shooter;
     BuildBoosterBar(build, shooter);
 }

@@ -139,7 +139,7 @@ void BuildRecap(SceneBuild& build) {
     Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -130, 800, 250));
     Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 45, 800, 130));
     Engine::Node& ranksNode = UiKit::Group(rankParent, "Ranks", UiKit::Fill());
-    for (const GameTuning::RankTier& tier : GameTuning::Ranks()) RankDisplay(ranksNode, tier);
+    for (const GameTuning::RankTier& tier : build.Config.Tuning->Ranks) RankDisplay(ranksNode, tier);
     Engine::Slider& xp = XpBar(rankSection);
     Engine::Text& rankText = UiKit::Label(rankSection, "RankText", Centered(0, -136, 700, 44), "",
                                           {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
@@ -184,8 +184,8 @@ void BuildRecap(SceneBuild& build) {
         r._recapItems = {&title, &emblem, &buttons};
         r._scoreSlider = &xp;
         r._rankText = &rankText;
-        r._scoreWinMultiplier = GameTuning::WinXpFactor;
-        r._scoreLoseMultiplier = GameTuning::LossXpFactor;
+        r._scoreWinMultiplier = build.Config.Tuning->WinXpFactor;
+        r._scoreLoseMultiplier = build.Config.Tuning->LossXpFactor;
         r._actionButtons = &buttons;
         r._rankParent = &rankParent;
         r._scoreText = &score;

@@ -4,7 +4,6 @@
 #include "app/scene/CameraFit.h"
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/GameSounds.h"
-#include "app/scene/GameTuning.h"
 #include "app/scene/Layers.h"
 #include "app/scene/SceneLook.h"
 #include "engine/core/Scene.h"
@@ -144,17 +143,13 @@ void BuildBoard(SceneBuild& build) {
     build.Templates = CreateBoardTemplates(scene);
     // The None look only shows on the launcher's shadow: a pale ghost of the piece.
     build.Templates.Materials[0]->SetMainColor({1, 1, 1, 0.28f});
-    build.Board = CreateBoard(scene, build.Templates, g);
+    build.Board = CreateBoard(scene, build.Templates, *build.Config.Tuning, g);
 
     BubbleManager& board = *build.Board.Board;
     const GameSounds& sounds = GameSounds::Get();
     board._newBubblesSound = {.Haptic = Engine::HapticPreset::LightImpact, .Clip = sounds.Land, .Volume = 0.7f};
     board._floatingSound = {.Clip = sounds.Fall, .Volume = 0.5f};
     board._destroySound = {.Clip = sounds.Pop, .Volume = 0.55f};
-    board._dropChance = GameTuning::CoinChance;
-    board._dropLoot = GameTuning::CoinsPerDrop;
-    board._lineMultiplier = GameTuning::RowCoinFactor;
-    board._sequenceScore = GameTuning::ScorePerBubble;
     build.Parts.Board = &board;
 
     // The ceiling: the top-row marker wears a bar just above the top row.

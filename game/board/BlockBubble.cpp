@@ -4,12 +4,10 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
-#include "game/board/BubbleManager.h"
 
 void BlockBubble::SetColor(BubbleColor color) {
     _color = color;
-    BubbleManager* board = BubbleManager::Instance;
-    if (board && _meshRenderer) _meshRenderer->SetSharedMaterial(board->GetMaterial(color));
+    if (_palette && _meshRenderer) _meshRenderer->SetSharedMaterial(_palette->Get(color));
 }
 
 Engine::Collider2D* BlockBubble::GetCollider() const { return GetNode().GetComponent<Engine::Collider2D>(); }

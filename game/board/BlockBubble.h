@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/board/BubbleColor.h"
+#include "game/board/BubblePalette.h"
 
 namespace Engine {
 class Renderer;
@@ -14,12 +15,15 @@ public:
     // Authored.
     /// Shows the colour material.
     Engine::Renderer* _meshRenderer = nullptr;
+    /// The colour materials the renderer takes from; without one the cell keeps its
+    /// renderer's material.
+    BubblePalettePtr _palette;
     /// The cell's colour; replaced by `SetColor`.
     BubbleColor _color = BubbleColor::None;
 
     /// The cell's colour.
     BubbleColor Color() const { return _color; }
-    /// Sets the colour and gives the renderer the board's material for it.
+    /// Sets the colour and gives the renderer the palette's material for it.
     void SetColor(BubbleColor color);
     /// The collider on the cell's node, or nullptr (a shadow's cells have none).
     Engine::Collider2D* GetCollider() const;

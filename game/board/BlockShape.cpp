@@ -130,5 +130,5 @@ void BlockShape::Land() {
         bubble->Settle();
         bubbles.push_back(bubble);
     }
-    board->StartSequence(board->CheckNewBubble(std::move(bubbles)));
+    board->OnNewBubbles(std::move(bubbles));
 }

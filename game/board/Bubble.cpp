@@ -7,7 +7,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "game/board/BoardTags.h"
-#include "game/board/BubbleManager.h"
 
 void Bubble::Start() { RefreshMaterial(); }
 
@@ -18,10 +17,8 @@ void Bubble::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void Bubble::RefreshMaterial() {
-    // Before a board exists the bubble keeps its template's material.
-    BubbleManager* board = BubbleManager::Instance;
-    if (!board || !_meshRenderer) return;
-    _meshRenderer->SetSharedMaterial(board->GetMaterial(_isActive ? _bubbleColor : BubbleColor::None));
+    if (!_palette || !_meshRenderer) return;
+    _meshRenderer->SetSharedMaterial(_palette->Get(_isActive ? _bubbleColor : BubbleColor::None));
 }
 
 void Bubble::Settle() {

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "game/board/BubbleColor.h"
+#include "game/board/BubblePalette.h"
 
 namespace Engine {
 class Rigidbody2D;
@@ -57,6 +58,9 @@ public:
     BubbleColor _bubbleColor = BubbleColor::None;
     /// Shows the colour material.
     Engine::Renderer* _meshRenderer = nullptr;
+    /// The colour materials the renderer takes from; without one the bubble keeps its
+    /// renderer's material.
+    BubblePalettePtr _palette;
 
     // Authored per template, then set by the board.
     /// Reached from an anchor in the last connectivity pass.
@@ -101,8 +105,8 @@ public:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    /// Gives the renderer the material of the bubble's colour (or of None when inactive),
-    /// when a board controller exists.
+    /// Gives the renderer the palette's material of the bubble's colour (or of None when
+    /// inactive), when there is a palette.
     void RefreshMaterial();
 
     bool _isActive = true;

@@ -43,18 +43,19 @@ void BubbleManager::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_bubblesArea);
     map.Remap(_challenge);
     map.Remap(_dropArea);
+    map.Remap(_onNextShape);
 }
 
 void BubbleManager::SetupArea(BubbleArea* bubbleArea) {
     AddArea(bubbleArea);
-    // A board without a launcher (a generated practice board, a test) simply waits.
-    if (_shooter) _shooter->StartSequence(_shooter->SpawnNextShape());
+    // A board without a launcher wired to it (a generated practice board, a test) simply waits.
+    _onNextShape.Invoke();
 }
 
 void BubbleManager::AddArea(BubbleArea* area) {
     _lastLine->SetActive(false);
     Engine::Node& areaNode = area->GetNode();
-    SnapAreToGrid(areaNode);
+    SnapAreaToGrid(areaNode);
     const std::vector<Bubble*> bubbles = GetAllBubbles(&areaNode);
     _startingColors = area->GetColors();
     // The marker stands at the top row's height. A layout without bubbles has no top row:
@@ -67,7 +68,7 @@ void BubbleManager::AddArea(BubbleArea* area) {
     _lastLine->SetActive(true);
 }
 
-void BubbleManager::SnapAreToGrid(Engine::Node& parent) {
+void BubbleManager::SnapAreaToGrid(Engine::Node& parent) {
     parent.SetParent(_bubblesArea, true);
     SnapChildrenToGrid(parent);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sequence.h"
@@ -37,8 +38,12 @@ public:
         Engine::Vector3{-1, 0, 0}, Engine::Vector3{1, 0, 0}, Engine::Vector3{0, 1, 0}, Engine::Vector3{0, -1, 0}};
 
     // Authored: set-up.
-    /// The launcher, asked for the next shape and stopped at the end of the level.
+    /// The launcher, stopped and hidden at the end of the level.
     Shooter* _shooter = nullptr;
+    /// Raised when the board is ready for the launcher's next shape: once the layout is set up,
+    /// and after every resolved landing while the level goes on. The scene wires it to the
+    /// launcher (`Shooter::CreateNextShape`).
+    Engine::Event<> _onNextShape;
     /// Marker placed at the height of the layout's top row; the compression packs up to it.
     Engine::Node* _lastLine = nullptr;
     /// Board width in cells, centred on x = 0; a row this long is complete.
@@ -99,7 +104,7 @@ public:
 
     // Set-up.
     /// Takes the layout onto the board (re-parented, snapped, colours noted, top row marked)
-    /// and asks the shooter for the first shape. Once per level, when play begins.
+    /// and asks for the first shape (`_onNextShape`). Once per level, when play begins.
     void SetupArea(BubbleArea* bubbleArea);
     /// A new, non-sticky bubble of template index (its colour value) under parent at the world
     /// position. Called by a landing shape.
@@ -125,7 +130,8 @@ public:
     // Resolution.
     /// Resolves a landing: snaps the new bubbles, lists groups and full rows, removes them in a
     /// wave and drops what hangs from no anchor, or tests the danger line when nothing goes;
-    /// then asks for the next shape unless the level is over. Run on this component.
+    /// then asks for the next shape (`_onNextShape`) unless the level is over. Run on this
+    /// component; a landing shape starts it through `OnNewBubbles`.
     Engine::Sequence CheckNewBubble(std::vector<Bubble*> bubbles);
     /// Starts `CheckNewBubble` with one bubble.
     void OnNewBubble(Bubble* bubble);
@@ -165,7 +171,7 @@ public:
 
 private:
     void AddArea(BubbleArea* area);
-    void SnapAreToGrid(Engine::Node& parent);
+    void SnapAreaToGrid(Engine::Node& parent);
     void SnapChildrenToGrid(Engine::Node& parent);
     void SnapToNearestGridPosition(Engine::Node& node) const;
     Engine::Sequence DestroyBubbleInSequence(Bubble* bubble, float delay, bool isSilent, int score);

@@ -16,7 +16,6 @@
 #include "game/economy/LootManager.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/Utils.h"
-#include "game/shooter/Shooter.h"
 
 namespace {
 bool Contains(const std::vector<Bubble*>& list, const Bubble* bubble) {
@@ -66,7 +65,7 @@ Engine::Sequence BubbleManager::CheckNewBubble(std::vector<Bubble*> bubbles) {
         }
     }
 
-    if (!_isGameOver && _shooter) _shooter->StartSequence(_shooter->SpawnNextShape());
+    if (!_isGameOver) _onNextShape.Invoke();
 }
 
 void BubbleManager::CheckBubbleSequence(std::vector<Bubble*>& list, Bubble* current) {

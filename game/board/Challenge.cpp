@@ -122,6 +122,14 @@ void Challenge::CheckChallenges(bool setup) {
     }
 }
 
+int Challenge::Remaining(int slot) const {
+    if (slot < 0) return 0;
+    const auto s = static_cast<size_t>(slot);
+    if (s >= _currentTarget.size()) return 0;
+    const int count = s < _currentCount.size() ? _currentCount[s] : 0;
+    return std::max(0, _currentTarget[s] - count);
+}
+
 bool Challenge::RegisterBubble(BubbleColor bubbleColor) {
     const int s = ToIndex(bubbleColor);
     if (s < 0 || s >= BubbleColorCount) return false;

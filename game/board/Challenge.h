@@ -70,6 +70,9 @@ public:
     /// with setup also shows exactly one row per goal and sets the icons. Completes the
     /// challenge (and plays `_completionSound`) when every goal is reached.
     void CheckChallenges(bool setup);
+    /// Bubbles of slot the goal still needs: its target less its count, never below 0; 0 for a
+    /// slot without a goal or outside the slots.
+    int Remaining(int slot) const;
     /// Counts one removed bubble of bubbleColor (in its slot and in slot 0); plays
     /// `_challengeSound` when it reaches a goal. Returns whether it counted towards a goal.
     bool RegisterBubble(BubbleColor bubbleColor);

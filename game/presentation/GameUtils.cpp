@@ -36,6 +36,10 @@ void GameUtils::Awake() {
     if (_canvasTransform) _canvasRect = _canvasTransform->GetRect();
 }
 
+void GameUtils::OnCanvasResized() {
+    if (_canvasTransform) _canvasRect = _canvasTransform->GetRect();
+}
+
 void GameUtils::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

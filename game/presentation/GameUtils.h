@@ -31,7 +31,7 @@ public:
     Engine::Canvas* _canvas = nullptr;
     /// The canvas's rectangle.
     Engine::RectTransform* _canvasTransform = nullptr;
-    /// Its rectangle (canvas units) at creation; never refreshed.
+    /// Its rectangle (canvas units) at creation; refreshed only by `OnCanvasResized`.
     Engine::Rect _canvasRect;
 
     /// Without `_screenSpaceCamera`: the camera's screen point of position (x, y pixels, z the
@@ -40,6 +40,10 @@ public:
     /// The anchored position on the canvas (from its centre) of a world position: the screen
     /// point scaled by canvas size / camera pixel size, less half the canvas's size offset.
     Engine::Vector2 GetAnchoredPosition(const Engine::Vector3& position) const;
+
+    /// The canvas changed size (a resized window): reads its rectangle again. Call once the
+    /// canvas's own placement has been applied for the new size.
+    void OnCanvasResized();
 
     void Awake() override;
     void OnDestroy() override;

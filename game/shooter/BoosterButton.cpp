@@ -28,13 +28,5 @@ bool BoosterButton::IsAllowed() const {
 }
 
 void BoosterButton::Use() {
-    if (!_shooter) return;
-    switch (_booster) {
-    case ShooterBooster::RotateRight: _shooter->RotateRight(); break;
-    case ShooterBooster::RotateLeft: _shooter->RotateLeft(); break;
-    case ShooterBooster::Randomize: _shooter->Randomize(); break;
-    case ShooterBooster::CompressBlock: _shooter->CompressBlock(); break;
-    case ShooterBooster::DestroyLine: _shooter->DestroyLine(); break;
-    case ShooterBooster::SwapBubbles: _shooter->SwapBubbles(); break;
-    }
+    if (_shooter) (_shooter->*BoosterDefinitionOf(_booster).Action)();
 }

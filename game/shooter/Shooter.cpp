@@ -163,45 +163,46 @@ void Shooter::Aim() {
 
     Engine::Vector3 screen = Engine::Input::MousePosition();
     screen.z = -_mainCamera->GetNode().Position().z;
-    const Engine::Vector3 w = _mainCamera->ScreenToWorldPoint(screen);
+    const Engine::Vector3 pointer = _mainCamera->ScreenToWorldPoint(screen);
     Engine::Node& launcher = GetNode();
-    const Engine::Vector3 s = launcher.Position();
+    const Engine::Vector3 launcherPosition = launcher.Position();
 
-    if (w.y - s.y < _cancelThreshold) {
+    if (pointer.y - launcherPosition.y < _cancelThreshold) {
         StartSequence(CancelShot());
         return;
     }
 
     const float low = _positionBounds.x - _shapeBounds.x;
     const float high = _positionBounds.y - _shapeBounds.y;
-    float x = w.x;
+    float x = pointer.x;
     if (x < low)
         x = low;
     else if (x > high)
         x = high;
 
-    const Engine::Vector3 origin{x, s.y, s.z};
+    const Engine::Vector3 origin{x, launcherPosition.y, launcherPosition.z};
     launcher.SetPosition(origin);
     if (_previewLine) _previewLine->SetPosition(0, origin);
 
-    const Engine::Vector3 u = _gun ? _gun->Up() : Engine::Vector3::Up();
+    const Engine::Vector3 direction = _gun ? _gun->Up() : Engine::Vector3::Up();
     if (_shadowCast) {
         BlockShape* current = CurrentShape();
         if (!current) return;
         // The preview is of the shot: the shape as large and where it will fly.
-        const Engine::Vector3 h =
-            AsFired(*current, [&] { return current->Raycast(u, _shapeBoxSize, 100, _shapeLayer); });
+        const Engine::Vector3 landing =
+            AsFired(*current, [&] { return current->Raycast(direction, _shapeBoxSize, 100, _shapeLayer); });
         // Back by half a step so the shadow rests against what it hit instead of inside it.
-        const Engine::Vector3 e{x, h.y - 0.5f * u.y, h.z - 0.5f * u.z};
-        if (_previewLine) _previewLine->SetPosition(1, e);
-        if (BlockShape* shadow = ShadowShape()) shadow->GetNode().SetPosition(e);
+        const Engine::Vector3 rest{x, landing.y - 0.5f * direction.y, landing.z - 0.5f * direction.z};
+        if (_previewLine) _previewLine->SetPosition(1, rest);
+        if (BlockShape* shadow = ShadowShape()) shadow->GetNode().SetPosition(rest);
         return;
     }
 
-    const Engine::RaycastHit2D hit =
-        Engine::Physics2D::Raycast({x + u.x, s.y + u.y}, {u.x, u.y}, 100, _previewLayer);
-    const Engine::Vector3 end =
-        hit ? Engine::Vector3{hit.point.x - 0.5f * u.x, hit.point.y - 0.5f * u.y, -0.5f * u.z} : origin;
+    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
+        {x + direction.x, launcherPosition.y + direction.y}, {direction.x, direction.y}, 100, _previewLayer);
+    const Engine::Vector3 end = hit ? Engine::Vector3{hit.point.x - 0.5f * direction.x,
+                                                      hit.point.y - 0.5f * direction.y, -0.5f * direction.z}
+                                    : origin;
     if (_previewLine) _previewLine->SetPosition(1, end);
 }
 
@@ -241,13 +242,13 @@ void Shooter::Shoot() {
     Master::Audio::PlaySound(_shootSound);
     CanShoot = false;
     ShowPreviewLine(false);
-    const Engine::Vector3 u = _gun ? _gun->Up() : Engine::Vector3::Up();
-    GetNode().SetRotation(RotationWithUp(u));
+    const Engine::Vector3 direction = _gun ? _gun->Up() : Engine::Vector3::Up();
+    GetNode().SetRotation(RotationWithUp(direction));
     Engine::Node& node = shape->GetNode();
     node.SetPosition(FiredPosition(*shape));
     node.SetLocalScale(Engine::Vector3::One());
     // Only now can it touch anything: the shot, and nothing before it, lands.
-    shape->Fire(u * _speed);
+    shape->Fire(direction * _speed);
     // The shape flies on as a child of the launcher until it lands.
     _currentShape = nullptr;
 }
@@ -298,14 +299,14 @@ Engine::Sequence Shooter::SpawnNextShape() {
         BlockShape* current = CurrentShape();
         BlockShape* next = NextShape();
         if (!current || !next) co_return;
-        const float r = elapsed / _spawnDuration;
-        const float t = Engine::Mathf::Clamp01(r);
-        const Engine::Vector3 p = _nextShapePosition->Position();
-        const Engine::Vector3 l = launcher.Position();
-        current->GetNode().SetPosition(p + (l - p) * t);
+        const float progress = elapsed / _spawnDuration;
+        const float t = Engine::Mathf::Clamp01(progress);
+        const Engine::Vector3 slot = _nextShapePosition->Position();
+        const Engine::Vector3 home = launcher.Position();
+        current->GetNode().SetPosition(slot + (home - slot) * t);
         // Not clamped: the last frame may grow a little past its size, then it is set exactly.
-        current->GetNode().SetLocalScale(Uniform(r * FitScale(*current, launcher)));
-        next->GetNode().SetLocalScale(Uniform(r * FitScale(*next, *_nextShapePosition)));
+        current->GetNode().SetLocalScale(Uniform(progress * FitScale(*current, launcher)));
+        next->GetNode().SetLocalScale(Uniform(progress * FitScale(*next, *_nextShapePosition)));
         co_await Engine::NextFrame{};
     }
     BlockShape* current = CurrentShape();

@@ -35,7 +35,8 @@ public:
     // Authored: aiming and firing.
     /// Its up direction is the firing direction.
     Engine::Node* _gun = nullptr;
-    /// Size of the firing impulse.
+    /// The firing impulse along the gun (kilogram world units per second). The shapes' bodies
+    /// weigh 1 kilogram, so this is also their launch speed in world units per second.
     float _speed = 6;
     /// Seconds for the next shape to move from the slot into the launcher.
     float _spawnDuration = 0;

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <random>
 
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
+#include "tests/support/ShippedTuning.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
@@ -28,6 +29,7 @@ std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels() {
 GameConfig ShippedConfig() {
     GameConfig config;
     config.Levels = ShippedLevels();
+    config.Tuning = TestSupport::ShippedTuning();
     return config;
 }
 

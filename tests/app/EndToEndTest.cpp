@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/scene/BotRun.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/Settings.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/scene/BoardTemplates.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -81,7 +81,7 @@ GameConfig OneLayoutConfig(const std::vector<std::string>& rows) {
     record.LayoutFile = "tall.txt";
     if (layout) record.Layout = layout.Value();
     file.Records.push_back(record);
-    GameConfig config;
+    GameConfig config = AppTest::ShippedConfig();
     config.Levels = std::make_shared<const Vantorel::LevelMap::LevelListFile>(file);
     config.AutoPlay = true;
     return config;

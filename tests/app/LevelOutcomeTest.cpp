@@ -9,8 +9,9 @@
 #include <string>
 
 #include "app/scene/BoardTemplates.h"
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/scene/GameTuning.h"
+#include "tests/support/ShippedTuning.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -58,6 +59,7 @@ protected:
     void Start(const std::vector<std::string>& rows, int shape) {
         GameConfig config;
         config.Levels = WriteLevel(folder, rows);
+        config.Tuning = TestSupport::ShippedTuning();
         ASSERT_NE(config.Levels, nullptr);
         session = std::make_unique<GameSession>(config, 540, 960, 21, false);
         parts().Launcher->_usePreset = true;
@@ -148,7 +150,7 @@ TEST_F(LevelOutcomeTest, OneShotMeetsTheGoalAndWinsWithItsRewards) {
     ASSERT_TRUE(RunUntil([this] { return parts().Board->IsGameOver(); })) << "the shot did not win";
     EXPECT_TRUE(parts().Goals->IsCompleted);
     EXPECT_EQ(finishes, 1);
-    ExpectRecapAfter(GameTuning::PreFinishDelay.x + GameTuning::PostFinishDelay.x);
+    ExpectRecapAfter(TestSupport::ShippedTuning()->PreFinishDelay.x + TestSupport::ShippedTuning()->PostFinishDelay.x);
     EXPECT_TRUE(RecapShows(true));
     // The stars still in flight land on their counter.
     AppTest::Frames(*session, 180);
@@ -201,7 +203,7 @@ TEST_F(LevelOutcomeTest, AShotBelowTheDangerLineLosesOnceAndNothingFollows) {
     ASSERT_TRUE(RunUntil([this] { return parts().Board->IsGameOver(); })) << "the shot did not lose";
     EXPECT_FALSE(parts().Goals->IsCompleted);
     EXPECT_EQ(parts().Board->GetAllBubbles().size(), bubbles + 2) << "the landing removed bubbles";
-    ExpectRecapAfter(GameTuning::PreFinishDelay.y + GameTuning::PostFinishDelay.y);
+    ExpectRecapAfter(TestSupport::ShippedTuning()->PreFinishDelay.y + TestSupport::ShippedTuning()->PostFinishDelay.y);
     EXPECT_TRUE(RecapShows(false));
 
     // A second landing under the line and a second end of either kind change nothing.

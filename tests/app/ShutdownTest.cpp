@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Node.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"

@@ -24,6 +24,7 @@
 #include "game/presentation/GameUtils.h"
 #include "game/flow/LevelLoader.h"
 #include "game/shooter/Shooter.h"
+#include "tests/support/ShippedTuning.h"
 
 namespace {
 constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -55,7 +56,8 @@ void SceneFixture::Build(Engine::Scene& scene) {
     _camera = cameraNode.AddComponent<Engine::Camera>(Engine::CameraDef{.OrthographicSize = 10});
 
     _templates = CreateBoardTemplates(scene);
-    _parts = CreateBoard(scene, _templates, g);
+    if (!_options.Tuning) _options.Tuning = TestSupport::ShippedTuning();
+    _parts = CreateBoard(scene, _templates, *_options.Tuning, g);
     _levels = &scene.CreateNode("Levels");
 
     _launcher = nullptr;
@@ -82,6 +84,7 @@ void SceneFixture::Build(Engine::Scene& scene) {
         });
         _launcherAssembly = &assembly;
         _parts.Board->_shooter = _launcher;
+        _parts.Board->_onNextShape.AddListener(_launcher, &Shooter::CreateNextShape);
     }
     if (_options.WithRewards) AddRewards(scene);
     if (_options.Customize) _options.Customize(*this);

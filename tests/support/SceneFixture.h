@@ -41,6 +41,7 @@ class Bubble;
 class BubbleArea;
 class BubbleManager;
 class Shooter;
+struct GameTuning;
 
 /// Board rows as the fixture draws them (see `SceneFixture::BoardRows`).
 using Rows = std::vector<std::string>;
@@ -50,6 +51,9 @@ class SceneFixture;
 /// How the fixture's scene is made.
 struct SceneFixtureOptions {
     BoardGeometry Geometry;
+    /// The board's numbers; the shipped data/tuning.txt when not set. A test that needs other
+    /// numbers sets its own here or on the board in `Customize`.
+    std::shared_ptr<const GameTuning> Tuning;
     /// Add the launcher (a `Shooter` under a launcher assembly, wired to the board).
     bool WithLauncher = false;
     /// Add the player data (on an in-memory settings store), the canvas helper and the loot

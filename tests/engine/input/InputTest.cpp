@@ -1,4 +1,4 @@
-// Pointer edges per frame, touches and scripted input.
+// Pointer edges per frame and touches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
 
 using namespace Engine;
 
@@ -119,17 +118,21 @@ TEST_F(InputTest, EveryPartOfATickSeesTheFramesEdges) {
     Scene scene("Input");
     scene.Build();
     scene.CreateNode("Reader").AddComponentWith<InputReader>([&](InputReader& r) { r.Journal = &journal; });
-    InputScript script;
-    script.Press(10, 20).Move(30, 40).Release();
-    EXPECT_EQ(script.Remaining(), 3);
-    // Two fixed steps per frame: both see the same edges as the frame's updates.
-    script.Run(scene, 0.04f);
-    EXPECT_EQ(script.Remaining(), 0);
+    // Three frames of 0.04 s (two fixed steps each): press, drag, release.
+    auto frame = [&](auto feed) {
+        Input::BeginFrame();
+        feed();
+        scene.Tick(0.04f);
+    };
+    frame([] { Input::SetPointer(10, 20, true); });
+    frame([] { Input::SetPointerPosition(30, 40); });
+    frame([] { Input::SetButton(0, false); });
+    // Both fixed steps of a frame see the same edges as the frame's updates.
     EXPECT_EQ(journal, (std::vector<std::string>{"fixed:dh", "fixed:dh", "update:dh", "late:dh",   //
                                                  "fixed:h", "fixed:h", "update:h", "late:h",       //
                                                  "fixed:u", "fixed:u", "update:u", "late:u"}));
     EXPECT_EQ(Input::MousePosition(), (Vector3{30, 40, 0}));
-    EXPECT_FALSE(script.Step()); // nothing left; the frame still begins
+    Input::BeginFrame(); // a frame with no event has no edge
     EXPECT_EQ(Edges(), "-");
 }
 

@@ -31,6 +31,22 @@ TEST(BoardSetup, LayoutBubblesOffTheCellCentresAreSnappedOntoThem) {
     EXPECT_EQ(area.GetNode().Parent(), f.Parts().BubblesArea);
 }
 
+TEST(BoardSetup, TheBoardAsksForTheNextShapeAfterSetUpAndEachLandingUntilTheLevelEnds) {
+    SceneFixture f;
+    int asked = 0;
+    f.Board()._onNextShape.AddListener([&] { ++asked; });
+    f.SetupLayout({"bbbbbbbb"});
+    EXPECT_EQ(asked, 1);
+    f.Land({{0, 1, BubbleColor::Red}});
+    EXPECT_EQ(asked, 1); // the resolution waits a frame before it searches
+    f.Seconds(0.5f);
+    EXPECT_EQ(asked, 2);
+    f.Board().GameOver(false);
+    f.Land({{1, 1, BubbleColor::Red}});
+    f.Seconds(0.5f);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(BoardSetup, NothingIsSnappedWhileTheGridIsInactive) {
     SceneFixture f;
     f.Parts().Grid->GetNode().SetActive(false);

@@ -2,6 +2,9 @@
 // landing point, the landing itself, and the bubbles' lifetime rules.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "app/scene/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -10,6 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "game/board/BlockBubble.h"
 #include "game/board/BlockShape.h"
+#include "game/board/BubblePalette.h"
+#include "app/scene/BoardTemplates.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
 #include "game/board/StickyWall.h"
@@ -290,16 +295,46 @@ TEST(BubbleLifetime, InactiveBubblesShowTheNeutralLookWithoutCollider) {
     EXPECT_EQ(Neighbors(f.At(0, 0)), (std::vector<Bubble*>{red}));
 }
 
-// A bubble takes the board's material for its colour when it first runs, not its template's.
-TEST(BubbleLifetime, ABubbleShowsTheBoardsMaterialForItsColourWhenItFirstRuns) {
+// A bubble takes its palette's material for its colour when it first runs, not its template's.
+TEST(BubbleLifetime, ABubbleShowsItsPalettesMaterialForItsColourWhenItFirstRuns) {
     SceneFixture f;
     f.SetupLayout({"bbbbbbbb"});
-    const Engine::MaterialPtr boards = f.Templates().Materials[ToIndex(BubbleColor::Pink)];
-    f.Board()._materials[ToIndex(BubbleColor::Red)] = boards;
+    const Engine::MaterialPtr pink = f.Templates().Materials[ToIndex(BubbleColor::Pink)];
+    auto palette = std::make_shared<BubblePalette>();
+    palette->Materials = f.Templates().Materials;
+    palette->Materials[ToIndex(BubbleColor::Red)] = pink;
     Bubble* red = f.Board().InstantiateNewBubble(f.Parts().DropArea, {0.5f, 0, 0}, ToIndex(BubbleColor::Red));
-    ASSERT_NE(red->_meshRenderer->SharedMaterial(), boards) << "a copy of the red template";
+    ASSERT_NE(red, nullptr);
+    red->_palette = palette;
+    ASSERT_NE(red->_meshRenderer->SharedMaterial(), pink) << "a copy of the red template";
     f.Frames(1);
-    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), boards);
+    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), pink);
+}
+
+TEST(BubbleLifetime, BubblesAndCellsWearTheirOwnPaletteWhateverTheBoardHolds) {
+    SceneFixture f;
+    // A palette of its own: the board's materials must not be where the look comes from.
+    auto palette = std::make_shared<BubblePalette>();
+    for (int c = 0; c < BubbleColorCount; ++c)
+        palette->Materials.push_back(Engine::Material::Create("Own" + std::to_string(c), Engine::Color::White()));
+    f.SetupLayout({"bR......"});
+    Bubble* red = f.At(1, 0);
+    red->_palette = palette;
+    red->SetActive(false);
+    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), palette->Materials[0]);
+    red->SetActive(true);
+    EXPECT_EQ(red->_meshRenderer->SharedMaterial(), palette->Materials[3]);
+
+    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {0, -3, 0}, {BubbleColor::Blue, BubbleColor::Blue});
+    BlockBubble* cell = shape->_blocks[0];
+    cell->_palette = palette;
+    cell->SetColor(BubbleColor::Green);
+    EXPECT_EQ(cell->_meshRenderer->SharedMaterial(), palette->Materials[4]);
+    // Without a palette a cell keeps what its renderer wears.
+    cell->_palette = nullptr;
+    cell->SetColor(BubbleColor::Red);
+    EXPECT_EQ(cell->_meshRenderer->SharedMaterial(), palette->Materials[4]);
+    EXPECT_EQ(cell->Color(), BubbleColor::Red);
 }
 
 TEST(StickyWall, MakesAnchorsOfTheBubblesThatEnterIt) {

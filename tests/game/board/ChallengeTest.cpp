@@ -261,6 +261,25 @@ TEST_F(ChallengeTest, ReachedGoalShowsNoNumberAndIsNotInteractable) {
     EXPECT_FALSE(challenge->IsCompleted);
 }
 
+TEST_F(ChallengeTest, RemainingCountsDownToZeroAndNeverBelow) {
+    Build(3);
+    challenge->_challengeRanges[0].LimitRange = {4, 4};
+    challenge->_challengeRanges[1].LimitRange = {2, 2};
+    Generate({4, 4, 0, 0, 0, 0, 0});
+    challenge->ApplyChallenges();
+    ASSERT_EQ(challenge->_currentTypes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(challenge->Remaining(0), 4);
+    EXPECT_EQ(challenge->Remaining(1), 2);
+    for (int i = 0; i < 3; ++i) challenge->RegisterBubble(BubbleColor::Blue);
+    EXPECT_EQ(challenge->Remaining(0), 1);
+    // Past its target a goal needs nothing more.
+    EXPECT_EQ(challenge->Remaining(1), 0);
+    // A slot without a goal, or outside the slots, needs nothing.
+    EXPECT_EQ(challenge->Remaining(2), 0);
+    EXPECT_EQ(challenge->Remaining(-1), 0);
+    EXPECT_EQ(challenge->Remaining(BubbleColorCount), 0);
+}
+
 TEST_F(ChallengeTest, RegisteringAColourWithoutAGoal) {
     Build(3);
     challenge->_challengeRanges[0].LimitRange = {2, 2};

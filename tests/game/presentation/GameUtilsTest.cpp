@@ -114,6 +114,24 @@ TEST_F(GameUtilsTest, TheCanvasRectangleIsNotRefreshed) {
     EXPECT_NEAR(p.y, screen.y * (1920.0f / 960) - sizeOffset.y * 0.5f, 1e-3);
 }
 
+TEST_F(GameUtilsTest, AResizeNoticeReadsTheCanvasRectangleAgain) {
+    Build(true);
+    // A wider frame: the canvas grows sideways.
+    Engine::Canvas::SetScreenSize(1080, 1080);
+    camera->SetPixelSize(1080, 1080);
+    canvas->ApplyPlacement();
+    const Engine::Rect rect = canvas->GetRectTransform()->GetRect();
+    ASSERT_NE(rect.width / rect.height, utils->_canvasRect.width / utils->_canvasRect.height);
+    utils->OnCanvasResized();
+    EXPECT_FLOAT_EQ(utils->_canvasRect.width, rect.width);
+    EXPECT_FLOAT_EQ(utils->_canvasRect.height, rect.height);
+    // With the new rectangle the board's centre maps to the canvas's centre again.
+    const Engine::Vector2 centre = utils->GetAnchoredPosition({0, 0, 0});
+    const Engine::Vector2 sizeOffset = canvas->GetRectTransform()->SizeDelta();
+    EXPECT_NEAR(centre.x, 540 * (rect.width / 1080) - sizeOffset.x * 0.5f, 1e-3);
+    EXPECT_NEAR(centre.y, 540 * (rect.height / 1080) - sizeOffset.y * 0.5f, 1e-3);
+}
+
 TEST_F(GameUtilsTest, InstanceIsClearedWhenDestroyed) {
     Build(false);
     _scene->Destroy(&utils->GetNode());

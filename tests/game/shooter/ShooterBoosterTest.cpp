@@ -17,6 +17,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/board/BubbleManager.h"
 #include "game/shooter/BoosterButton.h"
+#include "game/shooter/ShooterBooster.h"
 #include "tests/game/shooter/LauncherTest.h"
 
 using namespace LauncherTesting;
@@ -440,3 +441,51 @@ TEST_P(UnfiredShapes, BoostersOnABoardThatReachesTheLauncherLandNothingAndFireNo
 
 INSTANTIATE_TEST_SUITE_P(Boosters, UnfiredShapes, ::testing::ValuesIn(UnfiredCases),
                          [](const ::testing::TestParamInfo<UnfiredCase>& info) { return std::string(info.param.name); });
+
+// Each booster of the definitions, started from a button of its id, does its own thing.
+class EveryBoosterButton : public BoosterButtons, public testing::WithParamInterface<ShooterBooster> {};
+
+TEST_P(EveryBoosterButton, StartsTheBoosterOfItsId) {
+    MakeButtons();
+    Load();
+    rotate->_booster = GetParam();
+    // The recolour pulse holds the assembly at half size while it runs.
+    S()._randomizeCurve = Engine::AnimationCurve::Linear(0, 0.5f, 1, 0.5f);
+    BlockShape* current = S().CurrentShape();
+    BlockShape* next = S().NextShape();
+    Engine::Node* assembly = f->LauncherAssembly();
+    Engine::LogCapture log;
+    rotate->Use();
+    f->Frames(3);
+    const float pulse = assembly->LocalScale().x;
+    f->Seconds(0.6f);
+    switch (GetParam()) {
+    case ShooterBooster::RotateRight: ExpectNear(UpOf(*current), {1, 0, 0}); break;
+    case ShooterBooster::RotateLeft: ExpectNear(UpOf(*current), {-1, 0, 0}); break;
+    case ShooterBooster::Randomize: EXPECT_FLOAT_EQ(pulse, 0.5f); break;
+    case ShooterBooster::CompressBlock: EXPECT_TRUE(log.Contains("CompressArea!")); break;
+    case ShooterBooster::DestroyLine: EXPECT_TRUE(log.Contains("DestroyLastLine!")); break;
+    case ShooterBooster::SwapBubbles: EXPECT_EQ(S().CurrentShape(), next); break;
+    }
+    // Nothing else ran: only the clear-row booster logs its line, only the pack its own.
+    EXPECT_EQ(log.Contains("CompressArea!"), GetParam() == ShooterBooster::CompressBlock);
+    EXPECT_EQ(log.Contains("DestroyLastLine!"), GetParam() == ShooterBooster::DestroyLine);
+    EXPECT_TRUE(S().Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, EveryBoosterButton,
+                         testing::Values(ShooterBooster::RotateRight, ShooterBooster::RotateLeft,
+                                         ShooterBooster::Randomize, ShooterBooster::CompressBlock,
+                                         ShooterBooster::DestroyLine, ShooterBooster::SwapBubbles));
+
+TEST(BoosterDefinitions, ListEachBoosterOnceWithAnActionAndALabel) {
+    std::vector<int> seen(ShooterBoosters().size(), 0);
+    for (const BoosterDefinition& d : ShooterBoosters()) {
+        ASSERT_LT(static_cast<size_t>(d.Id), seen.size());
+        ++seen[static_cast<size_t>(d.Id)];
+        EXPECT_NE(d.Action, nullptr);
+        EXPECT_NE(std::string(d.Label), "");
+        EXPECT_EQ(&BoosterDefinitionOf(d.Id), &d);
+    }
+    EXPECT_EQ(seen, std::vector<int>(seen.size(), 1));
+}

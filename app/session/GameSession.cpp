@@ -1,4 +1,6 @@
-#include "app/scene/GameSession.h"
+#include "app/session/GameSession.h"
+
+#include <cassert>
 
 #include "app/scene/Bot.h"
 #include "app/scene/GameScene.h"
@@ -10,13 +12,13 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/GameUtils.h"
 #include "game/progress/RecapPanel.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
     : _config(std::move(config)), _width(width), _height(height) {
+    assert(_config.Levels && _config.Tuning && "a game session needs the level files and the tuning");
     if (!_config.Parts) _config.Parts = std::make_shared<GameSceneParts>();
     _parts = _config.Parts;
     Engine::Time::Reset();
@@ -58,10 +60,9 @@ void GameSession::SetFrameSize(int width, int height) {
     SyncCamera();
     // The canvas helper reads the canvas's size once, when the level starts; a resized window
     // changes it, and rewards would fly to the wrong spots until the next level.
-    Helper::GameUtils* utils = Helper::GameUtils::Instance;
-    if (utils && utils->_canvasTransform && _parts->Canvas) {
+    if (Helper::GameUtils* utils = Helper::GameUtils::Instance; utils && _parts->Canvas) {
         _parts->Canvas->ApplyPlacement();
-        utils->_canvasRect = utils->_canvasTransform->GetRect();
+        utils->OnCanvasResized();
     }
 }
 

@@ -17,8 +17,9 @@ class Bot;
 /// the tests and the benchmarks all run the game through one of these.
 class GameSession {
 public:
-    /// Builds the scene for a frame of width x height pixels. With botSeed set, a bot plays.
-    /// Seeds the game's random generator with seed and resets game time and input first.
+    /// Builds the scene for a frame of width x height pixels from config (its level files and
+    /// tuning are required); with withBot, a bot plays it (its own choices seeded from seed). Seeds the game's random generator with seed and resets
+    /// game time and input first.
     GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot);
     ~GameSession();
     GameSession(const GameSession&) = delete;
