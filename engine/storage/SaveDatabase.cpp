@@ -179,7 +179,9 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& path) {
             return {.Status = OpenStatus::Damaged, .Reason = "not a save file: " + connection.Error()};
     }
 
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", Schema}) {
+    // Small pages for a small table: each commit appends one page to the log. The size holds
+    // for a new file only; an older save keeps its own.
+    for (const char* sql : {"PRAGMA page_size=1024", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", Schema}) {
         if (const int code = sqlite3_exec(connection.db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK)
             return {.Status = StatusOf(code), .Reason = connection.Error()};
     }
