@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Settings.h"
 #include "game/economy/AnimatedText.h"
@@ -118,7 +120,12 @@ TEST_P(AddCoinsTable, StoresShowsThenNotifies) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AddCoinsTable,
                          testing::Values(AddCase{"gain", 120, 30, 150, 30}, AddCase{"spend", 120, -50, 70, 0},
-                                         AddCase{"zero", 120, 0, 120, 0}, AddCase{"overspend", 10, -25, -15, 0}),
+                                         AddCase{"zero", 120, 0, 120, 0}, AddCase{"overspend", 10, -25, -15, 0},
+                                         // Sums on a stored number stop at the 32-bit limits.
+                                         AddCase{"atTheTop", INT_MAX, 1, INT_MAX, 1},
+                                         AddCase{"pastTheTop", 100, INT_MAX, INT_MAX, INT_MAX - 5},
+                                         AddCase{"atTheBottom", INT_MIN, -1, INT_MIN, 0},
+                                         AddCase{"pastTheBottom", -100, INT_MIN, INT_MIN, 0}),
                          [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, DiamondsWorkTheSameWay) {
@@ -203,6 +210,76 @@ TEST_F(GameDataTest, NextLevelStoresButLeavesTheLabel) {
     GameData::PreviousLevel();
     EXPECT_EQ(Engine::Settings::GetInt("Level", -1), 0);
 }
+
+TEST_F(GameDataTest, ArithmeticOnStoredNumbersStopsAtTheLimits) {
+    Engine::Settings::SetInt("Diamonds", 0);
+    Engine::Settings::SetInt("Level", INT_MAX - 1);
+    Build();
+    EXPECT_EQ(level->_value, INT_MAX);
+    // Paying the lowest cost there is gains the most there is, rather than negating past it.
+    data->UseCurrency(CurrencyType::Diamonds, INT_MIN);
+    EXPECT_EQ(GameData::Diamonds(), INT_MAX);
+    data->AddDiamonds(INT_MAX);
+    EXPECT_EQ(GameData::Diamonds(), INT_MAX);
+    EXPECT_EQ(data->GameDiamonds, INT_MAX);
+    // The highest level is the last one the label can count.
+    GameData::NextLevel();
+    EXPECT_EQ(GameData::Level(), INT_MAX - 1);
+    data->SetLevel(INT_MAX);
+    EXPECT_EQ(level->_value, INT_MAX);
+    data->AddScore(INT_MAX);
+    data->AddScore(1);
+    data->AddStars(INT_MIN);
+    data->AddStars(-1);
+    EXPECT_EQ(data->Score, INT_MAX);
+    EXPECT_EQ(data->Stars, INT_MIN);
+}
+
+struct StoredCase {
+    const char* name;
+    const char* key;
+    int stored;
+    int read;
+    std::string line; // empty: read as stored, nothing logged
+};
+
+class StoredValueTable : public GameDataTest, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValueTable, ReadsAsAPlayerExpectsWithOneLine) {
+    const StoredCase c = GetParam();
+    Engine::Settings::SetInt(c.key, c.stored);
+    Engine::LogCapture log;
+    Build();
+    const std::string key = c.key;
+    auto read = [&] { return key == "Level" ? GameData::Level() : key == "Coins" ? GameData::Coins() : GameData::Diamonds(); };
+    EXPECT_EQ(read(), c.read);
+    EXPECT_EQ(read(), c.read);
+    if (key == "Level") {
+        EXPECT_EQ(level->_value, c.read + 1);
+    }
+    if (c.line.empty()) {
+        EXPECT_TRUE(log.Lines().empty());
+    } else {
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << "one line however often it is read";
+    }
+    EXPECT_EQ(Engine::Settings::GetInt(c.key, 0), c.stored) << "reading never rewrites";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredValueTable,
+    testing::Values(
+        StoredCase{"level", "Level", 41, 41, ""},
+        StoredCase{"negativeLevel", "Level", -5, 0,
+                   "Stored \"Level\" holds -5, outside 0..2147483646; reading it as 0"},
+        StoredCase{"lowestLevel", "Level", INT_MIN, 0,
+                   "Stored \"Level\" holds -2147483648, outside 0..2147483646; reading it as 0"},
+        StoredCase{"levelAtTheLimit", "Level", INT_MAX, INT_MAX - 1,
+                   "Stored \"Level\" holds 2147483647, outside 0..2147483646; reading it as 2147483646"},
+        // A balance overspent by a caller that did not check it is a balance like any other.
+        StoredCase{"overspentCoins", "Coins", -15, -15, ""},
+        StoredCase{"coinsAtTheLimit", "Coins", INT_MAX, INT_MAX, ""},
+        StoredCase{"diamondsAtTheBottom", "Diamonds", INT_MIN, INT_MIN, ""}),
+    [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, RunningValuesAddAndShow) {
     Build();

@@ -2,7 +2,9 @@
 // pending rank, driven through the recap as the game does.
 #include <gtest/gtest.h>
 
+#include <climits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
@@ -208,6 +210,68 @@ TEST_F(RankAnimatorTest, SaveRankStoresOnlyAPendingRank) {
     EXPECT_EQ(RankAnimator::Rank(), 0);
     EXPECT_EQ(RankAnimator::Division(), 1);
     EXPECT_EQ(RankAnimator::XP(), 30);
+}
+
+TEST_F(RankAnimatorTest, StoredRankOutsideItsRangeReadsAsTheNearestWithOneLine) {
+    // The default tables hold 6200 XP from the first division to the top rank.
+    struct Case {
+        const char* name;
+        int rank, division, xp;
+        const char* visible;
+        const char* label;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"in range", 1, 2, 150, "Silver", "150/200", {}},
+        {"negative rank", -3, 0, 10, "Bronze", "10/100",
+         {"Stored \"Rank\" holds -3, outside 0..6; reading it as 0"}},
+        {"division past the table", 0, 9, 10, "Bronze", "10/180",
+         {"Stored \"Division\" holds 9, outside 0..4; reading it as 4"}},
+        {"negative XP", 0, 0, -30, "Bronze", "0/100", {"Stored \"XP\" holds -30, outside 0..6200; reading it as 0"}},
+        {"XP at the 32-bit limit", 0, 0, INT_MAX, "Bronze", "100/100",
+         {"Stored \"XP\" holds 2147483647, outside 0..6200; reading it as 6200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        Store(c.rank, c.division, c.xp);
+        Engine::LogCapture log;
+        Build();
+        Tick();
+        OpenRecap(true, 0);
+        ASSERT_TRUE(RunUntilButtons());
+        EXPECT_EQ(VisibleRanks(), std::vector<std::string>{c.visible});
+        EXPECT_EQ(barLabel->GetText(), c.label);
+        // Read at creation, on the recap and by the gain: told once.
+        EXPECT_EQ(log.Lines(), c.lines);
+        EXPECT_EQ(RankAnimator::XP(), c.xp) << "reading never rewrites";
+    }
+}
+
+TEST_F(RankAnimatorTest, AbsurdStoredXpClimbsNoHigherThanTheTopRank) {
+    Store(0, 0, INT_MAX);
+    Build();
+    Tick();
+    OpenRecap(true, 10);
+    ASSERT_TRUE(RunUntilButtons(120));
+    ASSERT_TRUE(Ranks().IsDirty());
+    EXPECT_EQ(Ranks().PendingRank(), 6);
+    EXPECT_EQ(VisibleRanks(), std::vector<std::string>{"Legend"});
+}
+
+TEST_F(RankAnimatorTest, GainsAtThe32BitLimitStayInsideIt) {
+    tables[0] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    Store(0, 0, INT_MAX - 10);
+    Build();
+    Tick();
+    OpenRecap(true, INT_MAX);
+    ASSERT_TRUE(RunUntilButtons(120));
+    ASSERT_TRUE(Ranks().IsDirty());
+    EXPECT_EQ(Ranks().PendingRank(), 0);
+    EXPECT_GE(Ranks().PendingDivision(), 1) << "the first division was full";
+    EXPECT_GE(Ranks().PendingXp(), 0);
+    recap->RestartLevel();
+    EXPECT_GE(RankAnimator::XP(), 0);
 }
 
 TEST_F(RankAnimatorTest, AnimatorsRunOnlyOnDisplaysShownDuringAClimb) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "game/economy/GameData.h"
 #include "game/progress/LevelMap.h"
@@ -172,6 +173,32 @@ TEST_F(RecapPanelTest, RestartStoresTheRankAndReplaysTheLevel) {
     Tick();
     EXPECT_EQ(scene->BuildCount(), 2);
     EXPECT_EQ(VisibleRanks(), std::vector<std::string>{"Platinum"});
+}
+
+TEST_F(RecapPanelTest, LeavingWritesTheRankAndTheLevelAsOneTransaction) {
+    struct Case {
+        const char* name;
+        bool next;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"next level", true, {"Begin", "XP=25", "Rank=0", "Division=1", "Level=1", "Commit"}},
+        {"restart", false, {"Begin", "XP=25", "Rank=0", "Division=1", "Commit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+        Engine::RecordingSettingsStore& store = *recording;
+        Engine::Settings::SetStore(std::move(recording));
+        Store(0, 0, 90);
+        Build();
+        Tick();
+        OpenRecap(true, 35);
+        ASSERT_TRUE(RunUntilButtons());
+        store.Clear();
+        (c.next ? nextButton : restartButton)->Click();
+        EXPECT_EQ(store.Events(), c.writes);
+    }
 }
 
 TEST_F(RecapPanelTest, LeavingBeforeTheClimbEndsStoresNothing) {
