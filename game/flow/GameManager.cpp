@@ -96,7 +96,7 @@ Engine::Sequence GameManager::LateFinish(bool isWin) {
 
 void GameManager::NextLevel() {
     Vantorel::LevelMap::LevelMap::NewLevel = true;
-    GameData::Level(GameData::Level() + 1);
+    GameData::NextLevel();
     Restart();
 }
 

@@ -6,11 +6,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "game/economy/GameData.h"
 #include "game/progress/LevelMap.h"
 #include "tests/game/progress/ProgressScene.h"
-#include "tests/support/RecordingSettingsStore.h"
 
 namespace ProgressTest {
 namespace {
@@ -158,18 +158,18 @@ TEST_F(RecapPanelTest, NextLevelStoresTheRankAndTheNextLevelAndReloadsIntoItsRec
 
 // Going on stores the pending rank before the next level number.
 TEST_F(RecapPanelTest, NextLevelStoresTheRankBeforeTheLevel) {
-    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
-    TestSupport::RecordingSettingsStore& store = *recording;
+    auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+    Engine::RecordingSettingsStore& store = *recording;
     Engine::Settings::SetStore(std::move(recording));
     Store(0, 0, 90);
     Build();
     Tick();
     OpenRecap(true, 35);
     ASSERT_TRUE(RunUntilButtons());
-    store.Writes.clear();
+    store.Clear();
     nextButton->Click();
     std::vector<std::string> writes;
-    for (const std::string& key : store.Writes)
+    for (const std::string& key : store.WrittenKeys())
         if (key == "XP" || key == "Rank" || key == "Division" || key == "Level") writes.push_back(key);
     EXPECT_EQ(writes, (std::vector<std::string>{"XP", "Rank", "Division", "Level"}));
     EXPECT_EQ(GameData::Level(), 1);
@@ -192,6 +192,32 @@ TEST_F(RecapPanelTest, RestartStoresTheRankAndReplaysTheLevel) {
     Tick();
     EXPECT_EQ(scene->BuildCount(), 2);
     EXPECT_EQ(VisibleRanks(), std::vector<std::string>{"Platinum"});
+}
+
+TEST_F(RecapPanelTest, LeavingWritesTheRankAndTheLevelAsOneTransaction) {
+    struct Case {
+        const char* name;
+        bool next;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"next level", true, {"Begin", "XP=25", "Rank=0", "Division=1", "Level=1", "Commit"}},
+        {"restart", false, {"Begin", "XP=25", "Rank=0", "Division=1", "Commit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+        Engine::RecordingSettingsStore& store = *recording;
+        Engine::Settings::SetStore(std::move(recording));
+        Store(0, 0, 90);
+        Build();
+        Tick();
+        OpenRecap(true, 35);
+        ASSERT_TRUE(RunUntilButtons());
+        store.Clear();
+        (c.next ? nextButton : restartButton)->Click();
+        EXPECT_EQ(store.Events(), c.writes);
+    }
 }
 
 TEST_F(RecapPanelTest, LeavingBeforeTheClimbEndsStoresNothing) {
