@@ -34,6 +34,11 @@ std::vector<std::string> NiceWords();
 inline constexpr Engine::Vector2 WinXpFactor{0.18f, 0.24f};
 inline constexpr Engine::Vector2 LossXpFactor{0.06f, 0.1f};
 
+/// Recap stars of a won level: its score per goal bubble (the fewest bubbles that meet its
+/// goals) for the second star (x) and the third (y); a popped bubble scores ScorePerBubble
+/// times its group's size, so these are ten times the mean group a goal bubble went in.
+inline constexpr Engine::Vector2 StarScorePerGoal{80, 150};
+
 /// Launcher: firing speed (units per second), loading and cancel times.
 inline constexpr float ShotSpeed = 32;
 inline constexpr float SpawnSeconds = 0.16f;
