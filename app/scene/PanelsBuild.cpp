@@ -161,11 +161,12 @@ void BuildStartOverlay(SceneBuild& build) {
     using Vantorel::LevelMap::LevelDifficulty;
     const bool badged = record.Difficulty != LevelDifficulty::Normal;
     // A harder level has its badge beside the title, so the card is the same size either way.
-    UiKit::Label(c, "Level", Centered(badged ? -130.0f : 0.0f, 38, badged ? 400.0f : 660.0f, 100),
+    UiKit::Label(c, "Level", Centered(badged ? -150.0f : 0.0f, 38, badged ? 370.0f : 660.0f, 100),
                  "LEVEL " + std::to_string(level + 1), {.Size = 76, .Outline = 6});
     if (badged) {
         const bool veryHard = record.Difficulty == LevelDifficulty::VeryHard;
-        Engine::Image& badge = UiKit::Panel(c, "Difficulty", Centered(200, 38, veryHard ? 260.0f : 190.0f, 60),
+        const float badgeWidth = veryHard ? 250.0f : 180.0f;
+        Engine::Image& badge = UiKit::Panel(c, "Difficulty", Centered(330 - badgeWidth * 0.5f, 38, badgeWidth, 60),
                                             veryHard ? SceneLook::Red : SceneLook::Orange, 30);
         UiKit::Label(badge.GetNode(), "Text", UiKit::Fill(), veryHard ? "VERY HARD" : "HARD", {.Size = 32});
     }
