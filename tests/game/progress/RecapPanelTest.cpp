@@ -8,6 +8,7 @@
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
+#include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/progress/LevelMap.h"
 #include "tests/game/progress/ProgressScene.h"
@@ -59,6 +60,44 @@ TEST(RecapTimeTest, TimeReadsAsMinutesAndSecondsOfAtLeastTwoDigits) {
         SCOPED_TRACE(c.time);
         Vantorel::Recaps::RecapPanelStats::SetTimeText(label, c.time);
         EXPECT_EQ(label.GetText(), c.text);
+    }
+}
+
+TEST(RecapStarsTest, TheScorePerGoalBubbleEarnsOneToThreeStars) {
+    struct Case {
+        int score, goalBubbles, stars;
+    };
+    const Engine::Vector2 per{80, 150};
+    const Case cases[] = {
+        {0, 40, 1},    {3199, 40, 1}, {3200, 40, 2}, // 80 a bubble: the second star
+        {5999, 40, 2}, {6000, 40, 3}, {90000, 40, 3}, // 150 a bubble: the third
+        {0, 0, 3},                                    // a level without goals
+        {100, -5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << " for " << c.goalBubbles);
+        EXPECT_EQ(RecapPanelStats::StarCount(c.score, c.goalBubbles, per), c.stars);
+    }
+}
+
+TEST(RecapStarsTest, GoalBubblesAreTheFewestThatMeetEveryGoal) {
+    struct Case {
+        std::vector<int> targets; // per slot, slot 0: any colour
+        int bubbles;
+    };
+    const Case cases[] = {
+        {{0, 12, 0, 8, 0, 0, 0}, 20},  // colour goals add up
+        {{30, 12, 0, 8, 0, 0, 0}, 30}, // the any-colour goal asks more: colour bubbles count there too
+        {{10, 12, 0, 8, 0, 0, 0}, 20},
+        {{0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    Challenge goals;
+    RecapPanelStats stats;
+    EXPECT_EQ(stats.GoalBubbles(), 0) << "no goals at all";
+    stats._challenge = &goals;
+    for (const Case& c : cases) {
+        goals._currentTarget = c.targets;
+        EXPECT_EQ(stats.GoalBubbles(), c.bubbles);
     }
 }
 
