@@ -12,7 +12,9 @@ BoardGeometry SceneLayout::Geometry() {
     return {.LineSize = 8,
             .TopRowY = BoardTopY - 0.5f,
             .DangerLineY = BoardTopY - static_cast<float>(BoardRows),
-            .KillZoneY = -HalfHeight - 3};
+            .KillZoneY = -HalfHeight - 3,
+            // The launcher holds a piece by its middle; the tallest, upright, reaches two cells up.
+            .LauncherTopY = LauncherY + 2};
 }
 
 namespace {

@@ -134,8 +134,7 @@ BubbleArea& SceneFixture::SetupLayout(const ::Rows& rows) {
 }
 
 Engine::Vector3 SceneFixture::CellCenter(int column, int row) const {
-    const float left = -static_cast<float>(_options.Geometry.LineSize) * 0.5f + 0.5f;
-    return {left + static_cast<float>(column), _options.Geometry.TopRowY - static_cast<float>(row), 0};
+    return _options.Geometry.CellCenter({column, row});
 }
 
 Bubble* SceneFixture::At(int column, int row) const {
