@@ -1,6 +1,6 @@
 #include "app/scene/GameSession.h"
 
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/scene/GameScene.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

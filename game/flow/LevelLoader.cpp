@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "game/board/BoardModel.h"
+
 namespace Vantorel::LevelMap {
 
 namespace {
@@ -101,38 +103,6 @@ LevelFileError Fault(std::string_view file, int line, std::string fault) {
     return {.File = std::string(file), .Line = line, .Fault = std::move(fault)};
 }
 
-/// Finds a bubble not joined, across cell sides, to any anchor: returns its index or -1.
-int FirstUnanchored(const LevelLayout& layout) {
-    std::vector<int> grid(static_cast<size_t>(layout.Columns * layout.Rows), -1);
-    auto at = [&](int c, int r) -> int& { return grid[static_cast<size_t>(r * layout.Columns + c)]; };
-    for (size_t i = 0; i < layout.Cells.size(); ++i) at(layout.Cells[i].Column, layout.Cells[i].Row) = static_cast<int>(i);
-    std::vector<bool> reached(layout.Cells.size(), false);
-    std::vector<int> open;
-    for (size_t i = 0; i < layout.Cells.size(); ++i)
-        if (layout.Cells[i].Sticky) {
-            reached[i] = true;
-            open.push_back(static_cast<int>(i));
-        }
-    while (!open.empty()) {
-        const LayoutCell& cell = layout.Cells[static_cast<size_t>(open.back())];
-        open.pop_back();
-        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& s : steps) {
-            const int c = cell.Column + s[0];
-            const int r = cell.Row + s[1];
-            if (c < 0 || r < 0 || c >= layout.Columns || r >= layout.Rows) continue;
-            const int j = at(c, r);
-            if (j >= 0 && !reached[static_cast<size_t>(j)]) {
-                reached[static_cast<size_t>(j)] = true;
-                open.push_back(j);
-            }
-        }
-    }
-    for (size_t i = 0; i < reached.size(); ++i)
-        if (!reached[i]) return static_cast<int>(i);
-    return -1;
-}
-
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -197,13 +167,14 @@ LevelFileResult<LevelLayout> ParseLayout(std::string_view text, std::string_view
     if (layout.Rows == 0) return Fault(fileName, lastLine, "layout has no rows");
     if (layout.Cells.empty()) return Fault(fileName, lastLine, "layout has no bubbles");
     if (rules.RequireAnchor) {
-        const int loose = FirstUnanchored(layout);
-        if (loose >= 0) {
-            const LayoutCell& cell = layout.Cells[static_cast<size_t>(loose)];
-            return Fault(fileName, rowLines[static_cast<size_t>(cell.Row)],
-                         "bubble in column " + std::to_string(cell.Column + 1) +
+        BoardModel board(layout.Columns, layout.Rows, layout.Rows);
+        for (const LayoutCell& cell : layout.Cells) board.Set(cell.Column, cell.Row, ToIndex(cell.Color), cell.Sticky);
+        // The first loose bubble in reading order: top row first, left to right.
+        const std::vector<BoardCell> loose = board.Unanchored();
+        if (!loose.empty())
+            return Fault(fileName, rowLines[static_cast<size_t>(loose.front().Row)],
+                         "bubble in column " + std::to_string(loose.front().Column + 1) +
                              " is not joined to any anchor (lowercase cell)");
-        }
     }
     return layout;
 }

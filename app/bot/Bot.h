@@ -3,7 +3,7 @@
 #include <deque>
 #include <random>
 
-#include "app/scene/BotPlanner.h"
+#include "app/bot/BotPlanner.h"
 #include "engine/core/Math.h"
 
 struct GameSceneParts;

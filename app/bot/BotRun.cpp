@@ -1,4 +1,4 @@
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/scene/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
