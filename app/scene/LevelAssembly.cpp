@@ -20,7 +20,5 @@ std::shared_ptr<const LevelList> CreateLevelList(const LevelListFile& file, cons
 }
 
 LevelFileResult<LevelListFile> LoadLevelFiles(const std::filesystem::path& folder, const BoardGeometry& geometry) {
-    Vantorel::LevelMap::LayoutRules rules;
-    rules.Columns = geometry.LineSize;
-    return Vantorel::LevelMap::LoadLevelFolder(folder, rules);
+    return Vantorel::LevelMap::LoadLevelFolder(folder, Vantorel::LevelMap::LayoutRules::ForBoard(geometry));
 }

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "game/board/BoardModel.h"
 
@@ -103,13 +102,27 @@ LevelFileError Fault(std::string_view file, int line, std::string fault) {
     return {.File = std::string(file), .Line = line, .Fault = std::move(fault)};
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
+// Reads a level file whole into text; returns what is wrong with it, or "" when it was read.
+// The file's kind is looked at before it is opened: opening a pipe would wait for a writer.
+std::string ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "cannot be read";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a file";
+    if (!std::filesystem::is_regular_file(status)) return "is not a plain file (a pipe, a device or the like)";
+    const std::string tooLarge = "is larger than " + std::to_string(MaxLevelFileBytes / 1024 / 1024) +
+                                 " MiB, the most a level file may hold";
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxLevelFileBytes) return tooLarge;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    if (!in) return "cannot be read";
+    // One byte past the limit tells a file that grew since it was looked at.
+    text.resize(static_cast<size_t>(MaxLevelFileBytes) + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return "cannot be read";
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxLevelFileBytes) return tooLarge;
+    return {};
 }
 
 } // namespace
@@ -149,7 +162,9 @@ LevelFileResult<LevelLayout> ParseLayout(std::string_view text, std::string_view
                          "row is " + std::to_string(line.size()) + " cells wide, the board is " +
                              std::to_string(rules.Columns));
         if (layout.Rows >= rules.MaxRows)
-            return Fault(fileName, lineNo, "more than " + std::to_string(rules.MaxRows) + " rows");
+            return Fault(fileName, lineNo,
+                         "more than " + std::to_string(rules.MaxRows) + " rows: the board holds " +
+                             std::to_string(rules.MaxRows) + " above its danger line and the launcher");
         for (int column = 0; column < rules.Columns; ++column) {
             const char c = line[static_cast<size_t>(column)];
             if (c == '.') continue;
@@ -211,6 +226,9 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
         } else if (key == "level") {
             if (words.size() != 5)
                 return Fault(fileName, lineNo, "a level record needs a type, a difficulty, a popup and a layout file");
+            if (static_cast<int>(list.Records.size()) >= MaxLevelRecords)
+                return Fault(fileName, lineNo,
+                             "more than " + std::to_string(MaxLevelRecords) + " level records, the most a list may hold");
             LevelRecordFile record{.Line = lineNo};
             using LT = LevelType;
             using LD = LevelDifficulty;
@@ -252,7 +270,7 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
 LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& folder, const LayoutRules& rules) {
     const std::filesystem::path listPath = folder / "levels.txt";
     std::string text;
-    if (!ReadFile(listPath, text)) return Fault(listPath.string(), 0, "cannot be read");
+    if (const std::string fault = ReadFile(listPath, text); !fault.empty()) return Fault(listPath.string(), 0, fault);
     LevelFileResult<LevelListFile> parsed = ParseLevelList(text, listPath.string());
     if (!parsed) return parsed;
     LevelListFile list = std::move(parsed.Value());
@@ -264,8 +282,8 @@ LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& fold
         if (known == layouts.end()) {
             const std::filesystem::path path = folder / record.LayoutFile;
             std::string layoutText;
-            if (!ReadFile(path, layoutText))
-                return Fault(listPath.string(), record.Line, "layout file " + Quote(record.LayoutFile) + " cannot be read");
+            if (const std::string fault = ReadFile(path, layoutText); !fault.empty())
+                return Fault(listPath.string(), record.Line, "layout file " + Quote(record.LayoutFile) + " " + fault);
             LevelFileResult<LevelLayout> layout = ParseLayout(layoutText, path.string(), rules);
             if (!layout) return layout.Error();
             known = layouts.emplace(record.LayoutFile, std::move(layout.Value())).first;
