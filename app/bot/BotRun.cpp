@@ -44,7 +44,7 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
     r.StoredLevel = GameData::Level();
     if (parts.Manager && parts.Manager->_levelList) {
         const auto& list = *parts.Manager->_levelList;
-        r.Record = list.CorrectLevel(list.OverrideLevel(r.StoredLevel));
+        r.Record = list.RecordIndex(r.StoredLevel);
     }
     r.Won = parts.NextButton && parts.NextButton->GetNode().ActiveInHierarchy();
     r.Frames = frames;

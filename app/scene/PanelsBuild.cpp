@@ -111,7 +111,7 @@ void BuildStartOverlay(SceneBuild& build) {
 
     const int level = Vantorel::Scripts::GameData::Level();
     const Vantorel::LevelMap::LevelList& levels = *build.Levels;
-    const auto& record = levels[levels.CorrectLevel(levels.OverrideLevel(level))];
+    const auto& record = levels[levels.RecordIndex(level)];
 
     // Low on the screen, so the level's layout shows above it.
     Engine::Image& card =
