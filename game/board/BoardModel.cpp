@@ -1,6 +1,7 @@
 #include "game/board/BoardModel.h"
 
 #include <algorithm>
+#include <utility>
 
 BoardModel::BoardModel(int columns, int rows, int dangerRow)
     : Columns(columns),
@@ -42,13 +43,8 @@ int BoardModel::Neighbors(BoardCell cell, BoardCell (&out)[4]) const {
     return count;
 }
 
-void BoardModel::ListGroup(BoardCell start, std::vector<bool>& listed, std::vector<BoardCell>& list) const {
-    const int color = At(start);
-    std::vector<BoardCell> open{start};
-    if (!listed[Index(start)]) {
-        listed[Index(start)] = true;
-        list.push_back(start);
-    }
+template <class Joins, class Reach>
+void BoardModel::Spread(std::vector<BoardCell> open, std::vector<bool>& reached, Joins joins, Reach reach) const {
     while (!open.empty()) {
         const BoardCell cell = open.back();
         open.pop_back();
@@ -56,12 +52,22 @@ void BoardModel::ListGroup(BoardCell start, std::vector<bool>& listed, std::vect
         const int count = Neighbors(cell, next);
         for (int i = 0; i < count; ++i) {
             const size_t index = Index(next[i]);
-            if (listed[index] || Colors[index] != color) continue;
-            listed[index] = true;
-            list.push_back(next[i]);
+            if (reached[index] || !joins(index)) continue;
+            reached[index] = true;
+            reach(next[i]);
             open.push_back(next[i]);
         }
     }
+}
+
+void BoardModel::ListGroup(BoardCell start, std::vector<bool>& listed, std::vector<BoardCell>& list) const {
+    const int color = At(start);
+    if (!listed[Index(start)]) {
+        listed[Index(start)] = true;
+        list.push_back(start);
+    }
+    Spread({start}, listed, [&](size_t index) { return Colors[index] == color; },
+           [&](BoardCell cell) { list.push_back(cell); });
 }
 
 std::vector<BoardCell> BoardModel::Group(BoardCell start) const {
@@ -73,27 +79,17 @@ std::vector<BoardCell> BoardModel::Group(BoardCell start) const {
 
 std::vector<BoardCell> BoardModel::Unanchored() const {
     std::vector<bool> held(Colors.size(), false);
-    std::vector<BoardCell> open;
+    std::vector<BoardCell> anchors;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
             const size_t index = Index({column, row});
             if (Colors[index] != Empty && Sticky[index]) {
                 held[index] = true;
-                open.push_back({column, row});
+                anchors.push_back({column, row});
             }
         }
-    while (!open.empty()) {
-        const BoardCell cell = open.back();
-        open.pop_back();
-        BoardCell next[4];
-        const int count = Neighbors(cell, next);
-        for (int i = 0; i < count; ++i) {
-            const size_t index = Index(next[i]);
-            if (held[index] || Colors[index] == Empty) continue;
-            held[index] = true;
-            open.push_back(next[i]);
-        }
-    }
+    // Any colour holds: a chain of bubbles of any colours joins a bubble to its anchor.
+    Spread(std::move(anchors), held, [&](size_t index) { return Colors[index] != Empty; }, [](BoardCell) {});
     std::vector<BoardCell> loose;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {

@@ -80,6 +80,10 @@ private:
     size_t Index(BoardCell cell) const { return static_cast<size_t>(cell.Row * Columns + cell.Column); }
     /// The neighbours of a cell inside the board, in the board's order: left, right, up, down.
     int Neighbors(BoardCell cell, BoardCell (&out)[4]) const;
+    /// Spreads from the cells of open across cell sides to every cell that reached does not
+    /// hold yet and joins (its index) accepts, marking it in reached and handing it to reach.
+    template <class Joins, class Reach>
+    void Spread(std::vector<BoardCell> open, std::vector<bool>& reached, Joins joins, Reach reach) const;
     /// Lists (in listed) the bubbles of start's colour joined to start through cells not yet
     /// listed, start included, and appends those newly listed to list.
     void ListGroup(BoardCell start, std::vector<bool>& listed, std::vector<BoardCell>& list) const;
