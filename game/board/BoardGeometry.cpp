@@ -3,9 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Grid.h"
+
+// The board's cells are a grid of unit cells whose origin is the board's upper-left corner
+// (row 0's upper edge lies half a unit above its centre), with rows counted downwards.
+namespace {
+constexpr Engine::Vector2 UnitCells{1, 1};
+}
+
+Engine::Vector3 BoardGeometry::CellCenter(BoardCell cell) const {
+    const Engine::Vector2 local = Engine::Grid::LocalCellCenter({cell.Column, cell.Row}, UnitCells);
+    return {LeftEdge() + local.x, TopRowY + 0.5f - local.y, 0};
+}
+
 BoardCell BoardGeometry::CellOf(const Engine::Vector3& point) const {
-    // Row 0's upper edge lies half a unit above its centre.
-    return {Engine::Mathf::FloorToInt(point.x - LeftEdge()), Engine::Mathf::FloorToInt(TopRowY + 0.5f - point.y)};
+    const Engine::Vector2Int cell = Engine::Grid::LocalCell({point.x - LeftEdge(), TopRowY + 0.5f - point.y}, UnitCells);
+    return {cell.x, cell.y};
 }
 
 int BoardGeometry::ColumnNear(float x, float tolerance) const {

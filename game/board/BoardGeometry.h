@@ -37,7 +37,7 @@ struct BoardGeometry {
     float ColumnX(int column) const { return ColumnCenter(LineSize, column); }
     float RowY(int row) const { return TopRowY - static_cast<float>(row); }
     /// World centre of a cell (z 0).
-    Engine::Vector3 CellCenter(BoardCell cell) const { return {ColumnX(cell.Column), RowY(cell.Row), 0}; }
+    Engine::Vector3 CellCenter(BoardCell cell) const;
     /// The cell that contains a world point (outside the board too: columns below 0 or from
     /// `LineSize` on, rows above the top row are negative).
     BoardCell CellOf(const Engine::Vector3& point) const;
