@@ -47,12 +47,7 @@ std::shared_ptr<const Vantorel::LevelMap::LevelListFile> WriteLevels(const AppTe
         std::ofstream(folder.Path() / name) << row << "\n";
     }
     list.close();
-    auto result = LoadLevelFiles(folder.Path(), SceneLayout::Geometry());
-    if (!result) {
-        ADD_FAILURE() << result.Error().Message();
-        return nullptr;
-    }
-    return std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value());
+    return AppTest::LoadLevels(folder.Path());
 }
 
 class PlayedRecord : public testing::TestWithParam<RecordCase> {};
