@@ -116,11 +116,17 @@ std::string ReadFile(const std::filesystem::path& path, std::string& text) {
     if (!error && size > MaxLevelFileBytes) return tooLarge;
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot be read";
-    // One byte past the limit tells a file that grew since it was looked at.
-    text.resize(static_cast<size_t>(MaxLevelFileBytes) + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+    if (!error) text.reserve(static_cast<size_t>(size));
+    // Read by pieces, and no further than one byte past the limit: a file that grew since it
+    // was looked at is still cut short.
+    char piece[16384];
+    while (text.size() <= MaxLevelFileBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) return "cannot be read";
-    text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > MaxLevelFileBytes) return tooLarge;
     return {};
 }
