@@ -8,7 +8,7 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "engine/audio/MusicSource.h"

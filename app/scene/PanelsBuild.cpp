@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/flow/LevelLoader.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/GameData.h"
@@ -64,11 +65,14 @@ SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon,
     });
 }
 
-// The world y of the lowest bubble centre in a layout template (the board's top row when none).
-float LowestBubbleY(const Engine::Node* layout) {
-    float lowest = SceneLayout::BoardTopY - 0.5f;
+// The world y of the lowest bubble centre of a record's layout (the board's top row when none).
+float LowestBubbleY(const GameConfig& config, int record) {
+    const BoardGeometry& geometry = config.Geometry;
+    float lowest = geometry.RowY(0);
+    if (!config.Levels || record < 0 || record >= static_cast<int>(config.Levels->Records.size())) return lowest;
+    const auto& layout = config.Levels->Records[static_cast<size_t>(record)].Layout;
     if (!layout) return lowest;
-    for (const Engine::Node* child : layout->Children()) lowest = std::min(lowest, child->Position().y);
+    for (const Vantorel::LevelMap::LayoutCell& cell : layout->Cells) lowest = std::min(lowest, geometry.RowY(cell.Row));
     return lowest;
 }
 
@@ -148,11 +152,12 @@ void BuildStartOverlay(SceneBuild& build) {
 
     const int level = Vantorel::Scripts::GameData::Level();
     const Vantorel::LevelMap::LevelList& levels = *build.Levels;
-    const auto& record = levels[levels.CorrectLevel(levels.OverrideLevel(level))];
+    const int recordIndex = levels.RecordIndex(level);
+    const auto& record = levels[recordIndex];
 
     // The card and the call to play under it sit in the free part of the board, under the
     // level's lowest bubble, so the layout stays in view.
-    const StartCardPlace place = PlaceStartCard(LowestBubbleY(record.Template.get()));
+    const StartCardPlace place = PlaceStartCard(LowestBubbleY(build.Config, recordIndex));
     Engine::Image& card = UiKit::Panel(overlay, "Card", UiKit::Frame(540 - StartCardWidth * 0.5f, place.CardTop,
                                                                      StartCardWidth, StartCardHeight),
                                        SceneLook::Panel, 48, Engine::Shade::Flat);
