@@ -193,4 +193,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  "bbbbbbbb\nRRRR\n", "01.txt:2:", "wide"}),
     [](const testing::TestParamInfo<BadLevelCase>& info) { return std::string(info.param.name); });
 
+// What the program prints and returns for its own arguments, before it plays anything.
+struct ArgumentCase {
+    const char* name;
+    const char* args;
+    int status;
+    const char* says;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+class ArgumentTest : public testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ArgumentTest, ExitsWithItsStatusAndMessage) {
+    const ArgumentCase& c = GetParam();
+    AppTest::TempFolder save;
+    const AppTest::ChildRun run = AppTest::RunProgram(c.args, save.Path());
+    EXPECT_EQ(run.Status, c.status) << run.Output;
+    EXPECT_NE(run.Output.find(c.says), std::string::npos) << run.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ArgumentTest,
+    testing::Values(ArgumentCase{"Help", "--help", 0, "usage: popgrid [options]\n"},
+                    ArgumentCase{"UnknownOption", "--bogus", 2, "popgrid: unknown option '--bogus'\nusage: popgrid"},
+                    ArgumentCase{"MissingValue", "--headless --bot --levels", 2, "popgrid: --levels needs a number\n"},
+                    ArgumentCase{"BadNumber", "--headless --bot --levels 0", 2,
+                                 "popgrid: --levels: '0' is not a number in [1, 1000000000]\n"},
+                    ArgumentCase{"HeadlessWithoutBot", "--headless", 2, "popgrid: --headless needs --bot"}),
+    [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+
 } // namespace
