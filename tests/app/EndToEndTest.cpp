@@ -346,10 +346,10 @@ TEST_P(NoWindowTest, FailsSayingWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Program, NoWindowTest,
     testing::Values(NoWindowCase{"NoDisplay", "--quit-after 30", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
-                                 "popgrid: no display was found"},
+                                 "popgrid: no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"},
                     NoWindowCase{"NoDisplayOffscreenDriver", "--quit-after 30",
                                  "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", 1,
-                                 "popgrid: no display was found"},
+                                 "popgrid: no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"},
                     NoWindowCase{"InvisibleDriverChosen", "--quit-after 30",
                                  "-u WAYLAND_DISPLAY DISPLAY=:99 SDL_VIDEODRIVER=offscreen", 1,
                                  "its 'offscreen' video driver, which shows nothing"},
