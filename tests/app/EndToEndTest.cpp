@@ -338,7 +338,12 @@ class NoWindowTest : public testing::TestWithParam<NoWindowCase> {};
 TEST_P(NoWindowTest, FailsSayingWhy) {
     const NoWindowCase& c = GetParam();
     AppTest::TempFolder save;
-    const AppTest::ChildRun run = AppTest::RunProgram(c.args, save.Path(), c.environment);
+    // SDL opens a D-Bus connection with its video, and libdbus keeps a read buffer to the exit
+    // that nothing here can free: the leak checker of the sanitizer build is told so.
+    const std::filesystem::path known = save.Path() / "known-leaks.txt";
+    std::ofstream(known) << "leak:libdbus-1.so\n";
+    const AppTest::ChildRun run =
+        AppTest::RunProgram(c.args, save.Path(), std::string(c.environment) + " LSAN_OPTIONS=suppressions=" + known.string());
     EXPECT_EQ(run.Status, c.status) << run.Output;
     EXPECT_NE(run.Output.find(c.says), std::string::npos) << run.Output;
 }
