@@ -132,4 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"--size 540x", "--size: '540x' is not WxH with sides from 16 to 8192"},
         BadCase{"--size 540x960x2", "--size: '540x960x2' is not WxH with sides from 16 to 8192"}));
 
+// An empty file name would fall back to the window, or to no report, without a word.
+TEST(EmptyCommandLineValue, IsRefusedForTheFilesTheProgramWrites) {
+    for (const char* flag : {"--screenshot", "--report"}) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine({"--headless", "--bot", flag, ""}, error)) << flag;
+        EXPECT_EQ(error, std::string(flag) + " needs a file name");
+    }
+}
+
 } // namespace
