@@ -113,6 +113,7 @@ struct SdlPainter::Impl {
     std::unordered_map<std::string, Image> images;
     std::unordered_set<std::string> missingImages;
     std::vector<SDL_Rect> clips;
+    size_t baseClips = 0; // clips of the region being drawn, under the list's own
     bool clippedAway = false;
 
     explicit Impl(SDL_Renderer* r) : renderer(r), text(r) {}
@@ -493,12 +494,18 @@ struct SdlPainter::Impl {
     }
 
     void PopClip() {
-        if (!clips.empty()) clips.pop_back();
+        // The region's clip stays to the end of the list.
+        if (clips.size() > baseClips) clips.pop_back();
         ApplyClip();
     }
 
-    void Draw(const DrawList& list) {
+    void Draw(const DrawList& list, const PixelRect* region = nullptr) {
         clips.clear();
+        baseClips = 0;
+        if (region) {
+            PushClip(*region);
+            baseClips = 1;
+        }
         ApplyClip();
         for (const DrawCommand& d : list.Commands()) {
             switch (d.kind) {
@@ -519,6 +526,7 @@ struct SdlPainter::Impl {
             }
         }
         clips.clear();
+        baseClips = 0;
         ApplyClip();
     }
 };
@@ -527,6 +535,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>(re
 SdlPainter::~SdlPainter() = default;
 
 void SdlPainter::Draw(const DrawList& list) { _impl->Draw(list); }
+void SdlPainter::Draw(const DrawList& list, const PixelRect& region) { _impl->Draw(list, &region); }
 
 bool SdlPainter::CoversFrame(const DrawList& list, int width, int height) {
     if (list.Commands().empty()) return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -11,7 +12,6 @@ union SDL_Event;
 
 namespace Engine {
 
-class DrawList;
 class SdlPainter;
 
 /// How the desktop window opens.
@@ -42,6 +42,14 @@ public:
 
     /// Fills the frame with clear, draws list and shows the frame.
     void Present(const DrawList& list, Color clear = Color::Black());
+    /// Like `Present`, but only when the frame would differ from the last one shown: another
+    /// list or clear colour, or a window whose pixels were lost (resized, exposed, restored).
+    /// True when it drew. The frame loop calls it every frame: a still screen costs no drawing.
+    bool PresentChanged(const DrawList& list, Color clear = Color::Black());
+    /// Frames drawn and shown since the window opened.
+    int PresentedFrames() const { return _presented; }
+    /// Of those, the frames drawn only where they changed.
+    int PartialFrames() const { return _partial; }
     /// Size of the frame in pixels (what draw lists and the camera's pixel size use).
     Vector2Int PixelSize() const;
     /// Size of the window in screen points.
@@ -71,6 +79,12 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlPainter> _painter;
     Vector2Int _pixelSize;
+    // The last frame shown by PresentChanged, and whether the window still shows it.
+    DrawList _shown;
+    Color _shownClear;
+    bool _damaged = true;
+    int _presented = 0;
+    int _partial = 0;
     bool _vsync = false;
     std::string _driver;
 };
