@@ -77,14 +77,10 @@ RenderWorld::Pose RenderWorld::WorldPose(const Node& node) {
     // as Position(), Rotation() and LossyScale(), which each walk the chain again per level).
     const Node* parent = node.Parent();
     if (!parent) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
-    Pose above;
-    if (parent == _poseOf) {
-        above = _pose;
-    } else {
-        above = WorldPose(*parent);
-        _poseOf = parent;
-        _pose = above;
-    }
+    PoseEntry& entry = _poses[(reinterpret_cast<std::uintptr_t>(parent) >> 4) % PoseSlots];
+    // Filled after the walk above it, which may have used the same slot on the way.
+    if (entry.node != parent || entry.pass != _pass) entry = {parent, _pass, WorldPose(*parent)};
+    const Pose above = entry.pose;
     return {above.position + above.rotation * Vector3::Scale(above.scale, node.LocalPosition()),
             above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
 }
@@ -106,7 +102,7 @@ void RenderWorld::LateFrame(Scene& scene) {
 void RenderWorld::UpdateVisibility(Scene&, const Camera& camera) {
     WorldRect view = camera.ViewRect();
     _leaving.clear();
-    _poseOf = nullptr;
+    ++_pass;
     for (Renderer* r : _live) {
         if (!r->IsActiveAndEnabled()) continue;
         Placement at = Place(*r);
@@ -165,7 +161,7 @@ void RenderWorld::BuildWorld(Scene& scene, const Camera& camera, DrawList& out) 
     });
 
     WorldRect seen = camera.ViewRect();
-    _poseOf = nullptr;
+    ++_pass;
     View view{camera.GetNode().Position(), camera.PixelsPerUnit(), static_cast<float>(camera.PixelWidth()),
               static_cast<float>(camera.PixelHeight())};
     _lastDrawn = 0;

@@ -76,8 +76,8 @@ private:
         Quaternion rotation;
         Vector3 scale;
     };
-    // Placements read during one pass; the last parent's is kept, since siblings (the bubbles
-    // of a board) come one after another. Nodes do not move during a pass.
+    // Placements read during one pass, the parents' kept for their other children (the bubbles
+    // of a board share one). Nodes do not move during a pass.
     Pose WorldPose(const Node& node);
     Placement Place(const Renderer& r);
     void Collect(const Node& node);
@@ -93,8 +93,14 @@ private:
     std::vector<LineRenderer*> _lines;
     std::vector<Weak<Renderer>> _leaving;
     int _lastDrawn = 0;
-    const Node* _poseOf = nullptr;
-    Pose _pose;
+    struct PoseEntry {
+        const Node* node = nullptr;
+        std::uint64_t pass = 0;
+        Pose pose;
+    };
+    static constexpr size_t PoseSlots = 64;
+    PoseEntry _poses[PoseSlots];
+    std::uint64_t _pass = 0;
 };
 
 } // namespace Engine

@@ -6,7 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Node.h"
+
 namespace Engine {
+
+UiComponent* UiComponent::FindOn(const Node& node, UiKind kind) {
+    for (int i = 0, n = node.ComponentCount(); i < n; ++i)
+        if (UiComponent* ui = From(node.ComponentAt(i)); ui && ui->Kind() == kind) return ui;
+    return nullptr;
+}
 
 UiComponent* UiComponent::From(Component* component) {
     if (!component) return nullptr;
