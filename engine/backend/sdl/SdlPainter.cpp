@@ -561,6 +561,7 @@ std::size_t SdlPainter::CachedShapeBytes() const { return _impl->looks.ByteSize(
 std::size_t SdlPainter::CachedMasks() const { return _impl->maskOrder.size(); }
 std::size_t SdlPainter::CachedMaskBytes() const { return _impl->maskBytes; }
 std::size_t SdlPainter::CachedStrings() const { return _impl->text.Strings().Count(); }
+std::size_t SdlPainter::OpenFonts() const { return _impl->text.OpenFonts(); }
 void SdlPainter::SetShapeCacheLimits(std::size_t entries, std::size_t bytes) { _impl->looks.SetLimits(entries, bytes); }
 void SdlPainter::SetMaskCacheLimits(std::size_t entries, std::size_t bytes) {
     _impl->maskLimitEntries = entries < 1 ? 1 : entries;

@@ -51,6 +51,8 @@ public:
     std::size_t CachedShapes() const;
     std::size_t CachedShapeBytes() const;
     std::size_t CachedStrings() const;
+    /// Fonts open now: a few sizes at a time, however many sizes text is drawn at.
+    std::size_t OpenFonts() const;
     /// Shape masks kept (the colour-free paintings looks are coloured from), and their bytes
     /// (4 per pixel).
     std::size_t CachedMasks() const;
