@@ -106,10 +106,10 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
 
 void PrintFigures(const LoopResult& loop, Engine::SdlWindowTarget& window, double startSeconds) {
     const Engine::SdlPainter& painter = window.Painter();
-    fmt::print("first frame {:.0f} ms; {} frames ({} drawn); resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; "
-               "driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
-               loop.FirstFrame * 1000, loop.Frames, window.PresentedFrames(), AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(),
-               AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
+    fmt::print("first frame {:.0f} ms; {} frames ({} drawn); resident {:.1f} MiB (peak {:.1f} MiB); "
+               "cpu {:.2f} s over {:.2f} s; driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
+               loop.FirstFrame * 1000, loop.Frames, window.PresentedFrames(), AppSetup::ResidentMiB(),
+               AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
                static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
 }
 

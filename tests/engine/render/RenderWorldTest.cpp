@@ -312,6 +312,7 @@ TEST_F(RenderWorldTest, RenderersAddedSwitchedOffOrRemovedAreJudgedWhileSwitched
     EXPECT_EQ(world.LiveRenderers(), 3);
     board.SetPosition({0, 30, 0});
     scene.Tick(0.016f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Late", "A", "Off"})) << "tree order, not the order they were switched on";
+    EXPECT_EQ(journal, (std::vector<std::string>{"Late", "A", "Off"}))
+        << "tree order, not the order they were switched on";
     EXPECT_FALSE(late->IsVisible());
 }
