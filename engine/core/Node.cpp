@@ -38,7 +38,7 @@ void Node::SetLayerRecursively(int layer) {
 void Node::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
-    MarkChanged();
+    Changed();
     RefreshActive();
 }
 
@@ -108,7 +108,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
-    MarkChanged();
+    Changed();
 }
 
 void Node::SetAsLastSibling() {
@@ -136,7 +136,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     raw->_parent = this;
     _children.insert(_children.begin() + index, std::move(child));
     if (raw->_scene != _scene) raw->SetSceneRecursive(_scene);
-    MarkChanged();
+    raw->Changed();
     raw->RefreshActive();
 }
 
@@ -161,6 +161,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
+    // Leaving a parent a layout places changes that layout too.
+    Changed();
     std::unique_ptr<Node> self = _parent ? Detach() : nullptr;
     if (!self) {
         Log::Warning("Node::SetParent: a root node cannot be moved");
@@ -178,35 +180,35 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
         _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
-    MarkChanged();
+    Changed();
     RefreshActive();
 }
 
 void Node::SetLocalPosition(const Vector3& p) {
     _localPosition = p;
-    MarkChanged();
+    Changed();
 }
 void Node::SetLocalRotation(const Quaternion& q) {
     _localRotation = q;
-    MarkChanged();
+    Changed();
 }
 void Node::SetLocalScale(const Vector3& s) {
     _localScale = s;
-    MarkChanged();
+    Changed();
 }
 
 Vector3 Node::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Node::SetPosition(const Vector3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    MarkChanged();
+    Changed();
 }
 
 Quaternion Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Node::SetRotation(const Quaternion& q) {
     _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
-    MarkChanged();
+    Changed();
 }
 
 Vector3 Node::LossyScale() const {
@@ -228,6 +230,7 @@ Vector3 Node::InverseTransformPoint(const Vector3& world) const {
 void Node::Attach(std::unique_ptr<Component> component, const std::function<void(Component&)>& configure) {
     Component* raw = component.get();
     raw->_node = this;
+    if (raw->TracksLayout()) _inLayout = true;
     _components.push_back(std::move(component));
     if (configure) configure(*raw);
     if (_scene) {

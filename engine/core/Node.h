@@ -107,6 +107,12 @@ public:
     /// mirror the scene (physics) compare it to know when to look again.
     static std::uint64_t ChangeEpoch() { return _changeEpoch; }
     static void MarkChanged() { ++_changeEpoch; }
+    /// Counts the changes of placement, parent, order or active flag of the nodes a layout
+    /// places (those with a component that `TracksLayout`) and of their direct children: a
+    /// layout compares it to know when to look again, and ignores every other node's moves.
+    static std::uint64_t LayoutEpoch() { return _layoutEpoch; }
+    /// Whether a layout places this node.
+    bool InLayout() const { return _inLayout; }
 
     // Components.
     /// Adds a component; configure (optional) runs before its Awake.
@@ -185,6 +191,12 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<Node> Detach();
     void AdoptChild(std::unique_ptr<Node> child, int index);
+    /// Counts a change of this node: in ChangeEpoch, and in LayoutEpoch when a layout places
+    /// this node or its parent.
+    void Changed() {
+        ++_changeEpoch;
+        if (_inLayout || (_parent && _parent->_inLayout)) ++_layoutEpoch;
+    }
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -192,6 +204,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
+    bool _inLayout = false;
     Scene* _scene = nullptr;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
@@ -200,6 +213,7 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
     static inline std::uint64_t _changeEpoch = 0;
+    static inline std::uint64_t _layoutEpoch = 0;
 };
 
 template <class T>
