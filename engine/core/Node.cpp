@@ -190,11 +190,11 @@ void Node::SetLocalPosition(const Vector3& p) {
 }
 void Node::SetLocalRotation(const Quaternion& q) {
     _localRotation = q;
-    Changed();
+    MarkChanged();
 }
 void Node::SetLocalScale(const Vector3& s) {
     _localScale = s;
-    Changed();
+    MarkChanged();
 }
 
 Vector3 Node::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
@@ -208,7 +208,7 @@ Quaternion Node::Rotation() const { return _parent ? _parent->Rotation() * _loca
 
 void Node::SetRotation(const Quaternion& q) {
     _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
-    Changed();
+    MarkChanged();
 }
 
 Vector3 Node::LossyScale() const {

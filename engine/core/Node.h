@@ -78,6 +78,12 @@ public:
     // Placement. Positions in world units, angles in degrees.
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p);
+    /// Sets the local position as the layout that places this node puts it: counted in
+    /// ChangeEpoch only, since that layout has nothing left to do about it.
+    void SetLocalPositionLaidOut(const Vector3& p) {
+        _localPosition = p;
+        ++_changeEpoch;
+    }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q);
     Vector3 LocalScale() const { return _localScale; }
@@ -107,9 +113,10 @@ public:
     /// mirror the scene (physics) compare it to know when to look again.
     static std::uint64_t ChangeEpoch() { return _changeEpoch; }
     static void MarkChanged() { ++_changeEpoch; }
-    /// Counts the changes of placement, parent, order or active flag of the nodes a layout
+    /// Counts the changes of position, parent, order or active flag of the nodes a layout
     /// places (those with a component that `TracksLayout`) and of their direct children: a
-    /// layout compares it to know when to look again, and ignores every other node's moves.
+    /// layout compares it to know when to look again, and ignores every other node's moves
+    /// (and every turn or scale: a layout places, it does not read them).
     static std::uint64_t LayoutEpoch() { return _layoutEpoch; }
     /// Whether a layout places this node.
     bool InLayout() const { return _inLayout; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace Engine;
@@ -61,11 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"RectangleResized",
                    [](Node&, Node& p, Node&, Node&, Node&) { p.GetComponent<RectTransform>()->SetSizeDelta({500, 300}); },
                    true},
+        // Written in place: the pass would find nothing to do.
         ChangeCase{"AnchoredPositionSet",
                    [](Node&, Node&, Node& l, Node&, Node&) {
                        l.GetComponent<RectTransform>()->SetAnchoredPosition({30, 40});
                    },
-                   true},
+                   false},
+        ChangeCase{"UiNodeScaledAndTurned",
+                   [](Node&, Node& p, Node&, Node&, Node&) {
+                       p.SetLocalScale({1.2f, 1.2f, 1});
+                       p.SetLocalEulerAngles({0, 0, 10});
+                   },
+                   false},
         ChangeCase{"UiNodeMoved", [](Node&, Node&, Node& l, Node&, Node&) { l.SetLocalPosition({5, 5, 0}); }, true},
         ChangeCase{"UiNodeHidden", [](Node&, Node& p, Node&, Node&, Node&) { p.SetActive(false); }, true},
         ChangeCase{"UiNodeReordered", [](Node&, Node& p, Node&, Node&, Node&) { p.SetAsLastSibling(); }, true},
@@ -90,6 +98,33 @@ TEST_F(LayoutMoveTest, AMoveUnderTheCanvasAfterThePassIsTakenByTheNextOne) {
     Frame(0, 0, false);
     EXPECT_NEAR(box.GetComponent<RectTransform>()->AnchoredPosition().x, 25, UiTest::Eps);
     EXPECT_NEAR(box.GetComponent<RectTransform>()->AnchoredPosition().y, -15, UiTest::Eps);
+}
+
+TEST_F(LayoutPassTest, AChildOfAGridMovedByItsAnchoredPositionIsPlacedByTheGridAgain) {
+    // A grid places its children itself: a child's own move is the grid's news.
+    panel->AddComponent<GridLayoutGroup>();
+    Frame(0, 0, false);
+    Vector3 cell = label->LocalPosition();
+    int before = Passes();
+    label->GetComponent<RectTransform>()->SetAnchoredPosition({123, 45});
+    Frame(0, 0, false);
+    EXPECT_EQ(Passes(), before + 1);
+    EXPECT_EQ(label->LocalPosition(), cell);
+}
+
+TEST_F(LayoutMoveTest, AnAnchoredPositionWrittenWithoutAPassIsWhereThePassWouldPutIt) {
+    Node& panel = Box("Panel", {.SizeDelta = {400, 300}});
+    Node& label = Box("Label", {.AnchorMin = {1, 1}, .AnchorMax = {1, 1}, .SizeDelta = {100, 40}}, &panel);
+    Node& inner = Box("Inner", {.AnchorMin = {0, 0}, .AnchorMax = {0, 0}}, &label);
+    Frame(0, 0, false);
+    label.GetComponent<RectTransform>()->SetAnchoredPosition({-30, -40});
+    Frame(0, 0, false);
+    Vector3 label1 = label.LocalPosition(), inner1 = inner.LocalPosition();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(label.LocalPosition(), label1);
+    EXPECT_EQ(inner.LocalPosition(), inner1);
+    EXPECT_NEAR(label1.x, 200 - 30, UiTest::Eps);
+    EXPECT_NEAR(label1.y, 150 - 40, UiTest::Eps);
 }
 
 } // namespace
