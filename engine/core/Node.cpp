@@ -152,15 +152,54 @@ void Node::SetSceneRecursive(Scene* scene) {
     for (auto& c : _children) c->SetSceneRecursive(scene);
 }
 
+namespace {
+
+// The world placement of a node, composed from the top down in one walk up its parents: the
+// same operations, in the same order, as Position(), Rotation() and LossyScale() (which walk
+// the chain once per level), so the same values to the bit.
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+Placement WorldPlacement(const Node& node) {
+    constexpr int MaxDepth = 64;
+    const Node* chain[MaxDepth];
+    int count = 0;
+    for (const Node* n = &node; n; n = n->Parent()) {
+        if (count == MaxDepth) return {node.Position(), node.Rotation(), node.LossyScale()};
+        chain[count++] = n;
+    }
+    const Node& top = *chain[count - 1];
+    Placement p{top.LocalPosition(), top.LocalRotation(), top.LocalScale()};
+    for (int i = count - 2; i >= 0; --i) {
+        const Node& n = *chain[i];
+        const Vector3 offset = p.rotation * Vector3::Scale(p.scale, n.LocalPosition());
+        p.position = p.position + offset;
+        p.rotation = p.rotation * n.LocalRotation();
+        p.scale = Vector3::Scale(p.scale, n.LocalScale());
+    }
+    return p;
+}
+
+// As InverseTransformPoint on the node placed at p.
+Vector3 InverseTransform(const Placement& p, const Vector3& world) {
+    Vector3 d = Quaternion::Inverse(p.rotation) * (world - p.position);
+    Vector3 s = p.scale;
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
+    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+}
+
+} // namespace
+
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (!parent) {
         if (!_scene) return;
         parent = &_scene->Root();
     }
     if (parent == _parent || parent->IsChildOf(*this)) return;
-    Vector3 worldPos = Position();
-    Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    const Placement world = WorldPlacement(*this);
     // Leaving a parent a layout places changes that layout too.
     Changed();
     std::unique_ptr<Node> self = _parent ? Detach() : nullptr;
@@ -174,15 +213,18 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (_scene != parent->_scene) SetSceneRecursive(parent->_scene);
     (void)oldScene;
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        Vector3 ps = parent->LossyScale();
+        // As SetPosition, SetRotation and the parent's LossyScale would, from one walk up.
+        const Placement above = WorldPlacement(*parent);
+        _localPosition = InverseTransform(above, world.position);
+        _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
+        const Vector3 ps = above.scale;
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
-        _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        _localScale = {safeDiv(world.scale.x, ps.x), safeDiv(world.scale.y, ps.y), safeDiv(world.scale.z, ps.z)};
     }
     Changed();
     RefreshActive();
 }
+
 
 void Node::SetLocalPosition(const Vector3& p) {
     _localPosition = p;

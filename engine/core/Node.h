@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,32 @@
 namespace Engine {
 
 class Scene;
+
+namespace Detail {
+/// component as a T, or nullptr: what dynamic_cast<T*> gives, found once per concrete type of
+/// component. Each concrete type holds its T part at the same offset in every object, so the
+/// answer of one dynamic_cast serves every later object of that type (types compare by the
+/// address of their type_info, one object per type in the program; a clash in the small table
+/// only costs a dynamic_cast). The searches of the scene ask this millions of times.
+template <class T>
+T* CastComponent(Component* component) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    constexpr std::ptrdiff_t NotT = PTRDIFF_MIN;
+    constexpr std::size_t Slots = 16;
+    static Known known[Slots];
+    const std::type_info* type = &typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots];
+    if (slot.type == type)
+        return slot.offset == NotT ? nullptr
+                                   : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+    T* cast = dynamic_cast<T*>(component);
+    slot = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : NotT};
+    return cast;
+}
+} // namespace Detail
 
 /// A bit mask of layers 0..31.
 using LayerMask = std::uint32_t;
@@ -141,14 +169,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = Detail::CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = Detail::CastComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     /// The first T on this node or under it, depth first, parent before children.
@@ -167,7 +195,7 @@ public:
         std::vector<T*> out;
         Walk(includeInactive, [&](const Node& n) {
             for (auto& c : n._components)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = Detail::CastComponent<T>(c.get())) out.push_back(t);
             return true;
         });
         return out;
