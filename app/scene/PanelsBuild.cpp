@@ -1,7 +1,6 @@
-// The pause button and panel with the three switches, and the start control.
+// The pause button and panel with the three switches.
 #include <string>
 
-#include "app/scene/Breathe.h"
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/UiKit.h"
@@ -11,10 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameStarter.h"
-#include "game/flow/LevelList.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/SettingButton.h"
 
@@ -33,8 +29,11 @@ Engine::Image& Blocker(Engine::Node& parent, Engine::Color color) {
     return dim;
 }
 
+} // namespace
+
 // One switch row: icon and name on the left, an on/off slider on the right.
-SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon, float y, Setting setting) {
+SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon, float y, Setting setting,
+                         std::string key, bool defaultValue) {
     Engine::Node& row = UiKit::Group(card, name, Centered(0, y, 640, 110));
     UiKit::Panel(row, "Back", UiKit::Fill(), SceneLook::Pill, 40, Engine::Shade::Flat);
     UiKit::Label(row, "Icon", Centered(-250, 0, 90, 90), icon, {.Size = 56, .Bold = false});
@@ -52,7 +51,8 @@ SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon,
     Engine::Image& knob = UiKit::Disc(slider, "Knob", Centered(48, 0, 66, 66), Engine::Color::White());
     return slider.AddComponentWith<SettingButton>([&](SettingButton& s) {
         s._setting = setting;
-        s._defaultValue = true;
+        s._key = std::move(key);
+        s._defaultValue = defaultValue;
         // The look follows the value: knob right and green when on, left and grey when off.
         s._onChange.AddListener(&knob, [trackPtr = &track, statePtr = &state](Engine::Image* k, bool on) {
             k->GetNode().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({on ? 48.0f : -48.0f, 0});
@@ -62,8 +62,6 @@ SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon,
         });
     });
 }
-
-} // namespace
 
 void BuildPausePanel(SceneBuild& build) {
     UiKit::ButtonParts pause =
@@ -102,42 +100,6 @@ void BuildPausePanel(SceneBuild& build) {
     panel.SetActive(false);
     build.Parts.PausePanel = &panel;
     build.Parts.ResumeButton = resume.Button;
-}
-
-void BuildStartOverlay(SceneBuild& build) {
-    Engine::Node& overlay = UiKit::Group(*build.OverlayLayer, "StartOverlay", UiKit::Fill());
-    // Invisible, so the board shows through at no cost, but it catches the press.
-    Blocker(overlay, {0, 0, 0, 0});
-
-    const int level = Vantorel::Scripts::GameData::Level();
-    const Vantorel::LevelMap::LevelList& levels = *build.Levels;
-    const auto& record = levels[levels.CorrectLevel(levels.OverrideLevel(level))];
-
-    // Low on the screen, so the level's layout shows above it.
-    Engine::Image& card =
-        UiKit::Panel(overlay, "Card", Centered(0, -120, 700, 420), SceneLook::Panel, 56, Engine::Shade::Flat);
-    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
-    Engine::Node& c = card.GetNode();
-    UiKit::Label(c, "Level", Centered(0, 110, 660, 120), "LEVEL " + std::to_string(level + 1), {.Size = 96, .Outline = 6});
-    using Vantorel::LevelMap::LevelDifficulty;
-    if (record.Difficulty != LevelDifficulty::Normal) {
-        const bool veryHard = record.Difficulty == LevelDifficulty::VeryHard;
-        Engine::Image& badge = UiKit::Panel(c, "Difficulty", Centered(0, 10, veryHard ? 360 : 240, 64),
-                                            veryHard ? SceneLook::Red : SceneLook::Orange, 32);
-        UiKit::Label(badge.GetNode(), "Text", UiKit::Fill(), veryHard ? "VERY HARD" : "HARD", {.Size = 36});
-    }
-    UiKit::Label(c, "Hint", Centered(0, -90, 660, 60), "Reach the goals before the board fills up!",
-                 {.Size = 27, .Color = SceneLook::SoftInk, .Outline = 0});
-
-    Engine::Text& tap = UiKit::Label(overlay, "Tap", Centered(0, -450, 800, 110), "TAP TO PLAY",
-                                     {.Size = 80, .Color = SceneLook::Gold, .Outline = 6});
-    tap.GetNode().AddComponent<Breathe>();
-
-    // A press anywhere on the overlay (its dim layer catches the pointer) starts play.
-    auto* starter = overlay.AddComponent<Master::GameStarter>();
-    build.Parts.StartOverlay = &overlay;
-    build.Parts.Starter = starter;
-    if (build.Config.AutoPlay) overlay.SetActive(false);
 }
 
 } // namespace GameSceneBuild
