@@ -95,18 +95,30 @@ Color PadlockAt(float x, float y) {
     return Clear;
 }
 
-// A finger pointing up to its tip at (0.3, 0.22) (y down), white with a dark edge.
+// A hand pointing up: the index finger's pad at (0.32, 0.12) (y down) over a rounded fist with a
+// thumb, white with a dark edge.
+float CapsuleDistance(float x, float y, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a, ap = Vector2{x, y} - a;
+    const float t = Engine::Mathf::Clamp01((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y));
+    const Vector2 c = a + ab * t;
+    return std::hypot(x - c.x, y - c.y);
+}
+
+float BoxDistance(float x, float y, float x0, float y0, float x1, float y1, float radius) {
+    const float dx = std::fmax(std::fmax(x0 + radius - x, x - (x1 - radius)), 0.0f);
+    const float dy = std::fmax(std::fmax(y0 + radius - y, y - (y1 - radius)), 0.0f);
+    return std::hypot(dx, dy) - radius;
+}
+
 Color FingerAt(float x, float y) {
-    const Vector2 tip{0.3f, 0.22f}, knuckle{0.58f, 0.78f};
-    auto capsule = [&](float radius) {
-        const Vector2 ab = knuckle - tip, ap = Vector2{x, y} - tip;
-        const float t = Engine::Mathf::Clamp01((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y));
-        const Vector2 c = tip + ab * t;
-        return std::hypot(x - c.x, y - c.y) < radius;
-    };
-    const bool palm = std::hypot((x - 0.64f) / 1.2f, y - 0.82f) < 0.2f;
-    if (capsule(0.1f) || palm) return Ink;
-    if (capsule(0.14f) || std::hypot((x - 0.64f) / 1.2f, y - 0.82f) < 0.24f) return Edge;
+    const float finger = CapsuleDistance(x, y, {0.32f, 0.12f}, {0.36f, 0.6f}) - 0.085f;
+    const float fist = BoxDistance(x, y, 0.28f, 0.48f, 0.8f, 0.93f, 0.15f);
+    const float thumb = CapsuleDistance(x, y, {0.2f, 0.56f}, {0.36f, 0.72f}) - 0.075f;
+    const float d = std::fmin(finger, std::fmin(fist, thumb));
+    // Knuckle creases on the fist.
+    const bool crease = fist < -0.02f && finger > 0.01f && std::fabs(y - 0.62f) < 0.012f && x > 0.47f && x < 0.76f;
+    if (d < 0) return crease ? Color::Hex(0xB9B4D6) : Ink;
+    if (d < 0.045f) return Edge;
     return Clear;
 }
 

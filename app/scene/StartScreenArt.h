@@ -12,8 +12,8 @@ inline constexpr std::string_view GiftPicture = "Gift";
 inline constexpr std::string_view PadlockPicture = "Padlock";
 inline constexpr std::string_view FingerPicture = "Finger";
 /// Where the fingertip lies in the finger picture, as fractions from its bottom left.
-inline constexpr float FingerTipX = 0.3f;
-inline constexpr float FingerTipY = 0.78f;
+inline constexpr float FingerTipX = 0.32f;
+inline constexpr float FingerTipY = 0.88f;
 
 /// The icon of a level type (0 Normal, 1 Hard, 2 VeryHard) on the level strip.
 std::string LevelTypePicture(int type);
