@@ -272,10 +272,16 @@ TEST_F(StartScreenTest, TheSymbolsSwitchMarksEveryBubbleAndIsStored) {
         marks += c.kind == Engine::DrawCommand::Kind::Image && c.text.rfind("Symbol", 0) == 0 ? 1 : 0;
     EXPECT_GE(marks, 8);
 
-    // The switch on the settings page and the pause panel's music switch share their setting.
+    // The switch on the settings page and the pause panel's music switch share their setting,
+    // and the pause panel's shows the change.
     const bool music = switches[0]->IsEnabled();
     AppTest::Tap(*session, switches[0]->GetNode());
-    EXPECT_EQ(Master::Audio::Instance->_musicButton->IsEnabled(), !music);
+    Vantorel::Scripts::SettingButton* twin = Master::Audio::Instance->_musicButton;
+    ASSERT_NE(twin, switches[0]);
+    EXPECT_EQ(twin->IsEnabled(), !music);
+    const Engine::Text* state = twin->GetNode().GetComponentInChildren<Engine::Text>(true);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetText(), music ? "OFF" : "ON");
 }
 
 TEST_F(StartScreenTest, TheBotsFingerFollowsItsPressesAndAPersonKeepsTheSystemPointer) {
