@@ -8,6 +8,7 @@
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/GameTuning.h"
+#include "app/scene/PopIn.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/ShowAfterRelease.h"
 #include "app/scene/StartScreenArt.h"
@@ -318,6 +319,7 @@ void BuildStartScreen(SceneBuild& build) {
     for (int i = 0; i < static_cast<int>(std::size(Pages)); ++i) {
         Engine::Node& page = UiKit::Group(pages, Pages[i].Name, UiKit::Fill());
         Pages[i].Build(build, page);
+        page.AddComponent<PopIn>();
         Tab(build, bar, Pages[i], i);
     }
     build.Parts.Tabs = screen.AddComponentWith<Vantorel::Scripts::MultiPanels>([&](Vantorel::Scripts::MultiPanels& tabs) {

@@ -89,7 +89,7 @@ struct ScreenShape {
 class StartScreenShapes : public StartScreenTest, public testing::WithParamInterface<ScreenShape> {};
 
 TEST_P(StartScreenShapes, TheStripPlayAndTabsAreDrawnInsideTheScreenWithoutOverlapping) {
-    const auto [w, h] = GetParam();
+    const int w = GetParam().width, h = GetParam().height;
     Open(12, w, h);
     const Engine::Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
     // Pixels per canvas unit: the 1080 x 1920 frame fits the screen.
