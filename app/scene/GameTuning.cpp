@@ -140,6 +140,8 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Range("xp.win_factor", t.WinXpFactor, 0));
     f.push_back(Range("xp.loss_factor", t.LossXpFactor, 0));
     f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
+    f.push_back(Whole("start.shop_level", t.ShopLevel, 0));
+    f.push_back(Whole("start.upgrades_level", t.UpgradesLevel, 0));
     return f;
 }
 
