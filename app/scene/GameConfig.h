@@ -20,6 +20,9 @@ class RecapPanel;
 namespace Vantorel::Ranks {
 class RankAnimator;
 }
+namespace Vantorel::Leaderboard {
+class LeaderboardManager;
+}
 namespace Vantorel::Scripts {
 class GameData;
 }
@@ -93,6 +96,9 @@ struct GameSceneParts {
     Engine::Button* RetryButton = nullptr;
     /// The recap's buttons node: active once the XP gain is over.
     Engine::Node* RecapButtons = nullptr;
+    /// The simulated leaderboard. The recap fields above name the stats recap until a level
+    /// ends, then the form that opens: the leaderboard recap after a win, the stats after a loss.
+    Vantorel::Leaderboard::LeaderboardManager* Leaderboard = nullptr;
 };
 
 /// What the game scene is built from. Shared by every build of the scene (reloads included).
