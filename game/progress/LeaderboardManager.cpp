@@ -296,6 +296,7 @@ void LeaderboardManager::GainStars(int stars) { StartSequence(AnimateLeaderboard
 
 Engine::Sequence LeaderboardManager::AnimateLeaderboard(int newScore) {
     LeaderItem* player = _playerItem;
+    _lastGain = newScore;
     // The rows below the player move a little, each staying below the row above it.
     {
         const std::vector<LeaderItem*> rows = Rows();

@@ -159,6 +159,8 @@ public:
     std::optional<int> KeptScore() const { return _keptScore; }
     /// Whether a climb or count-up is running (its result not stored yet).
     bool IsAnimating() const { return _pendingBoard.has_value(); }
+    /// The score handed to the last `AnimateLeaderboard` of this manager (0 before one).
+    int LastGain() const { return _lastGain; }
 
     void OnDisable() override;
     void OnDestroy() override;
@@ -178,6 +180,7 @@ private:
 
     std::optional<int> _keptScore;
     std::optional<std::string> _pendingBoard;
+    int _lastGain = 0;
 };
 
 } // namespace Vantorel::Leaderboard
