@@ -305,5 +305,34 @@ TEST_F(LeaderboardTest, DestroyingTheManagerMidClimbStoresTheWholeGain) {
     EXPECT_EQ(StoredPlayer().order, 1003);
 }
 
+TEST_F(LeaderboardTest, TheLeaderboardRecapHandsTheStarsOverAfterAWinOrWhenItAlwaysClimbs) {
+    struct Case {
+        bool isWin;
+        bool alwaysClimb;
+        bool climbs;
+    };
+    const Case cases[] = {{true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.isWin ? "win" : "loss") << (c.alwaysClimb ? ", always climb" : ""));
+        log.Clear();
+        StoreBoard(90, Noon);
+        BuildAndSetup();
+        recap->_alwaysClimb = c.alwaysClimb;
+        data->Stars = 12;
+        recap->GetNode().SetActive(true);
+        // XP is the stars times the XP per star, whatever the outcome.
+        EXPECT_EQ(recap->CalculateScore(c.isWin), 120);
+        recap->Finish(c.isWin);
+        EXPECT_EQ(board->GetNode().Parent(), boardParent);
+        EXPECT_EQ(board->IsAnimating(), c.climbs);
+        EXPECT_EQ(board->LastGain(), c.climbs ? 12 : 0);
+        Tick();
+        EXPECT_TRUE(recap->_actionButtons->ActiveSelf()) << "the buttons waited for the climb";
+        ASSERT_TRUE(RunUntilStill());
+        EXPECT_EQ(StoredPlayer().score, c.climbs ? 102 : 90);
+        EXPECT_EQ(board->_playerItem->Score, c.climbs ? 102 : 90);
+    }
+}
+
 } // namespace
 } // namespace ProgressTest

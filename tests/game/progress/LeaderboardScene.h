@@ -17,7 +17,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/economy/GameData.h"
 #include "game/presentation/Audio.h"
+#include "game/progress/RecapLeaderboard.h"
 #include "game/progress/LeaderItem.h"
 #include "game/progress/LeaderboardManager.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -85,6 +87,11 @@ protected:
         LeaderboardManager::LeaderboardDate(generated);
     }
 
+    /// A leaderboard recap (no rank animator: its buttons show at once) with its board parent.
+    Vantorel::Recaps::RecapLeaderboard* recap = nullptr;
+    Engine::Node* boardParent = nullptr;
+    Vantorel::Scripts::GameData* data = nullptr;
+
     TestSupport::GameTestEnvironment env;
     Engine::LogCapture log;
     /// Noon of 10 June 2026.
@@ -104,6 +111,21 @@ private:
 
     void Assemble(Engine::Scene& s) {
         s.CreateNode("Audio").AddComponent<Master::Audio>();
+        data = s.CreateNode("GameData").AddComponent<Vantorel::Scripts::GameData>();
+        Engine::Node& recapNode = s.CreateNode("Recap");
+        boardParent = &recapNode.AddChild("BoardParent");
+        Engine::Node& pivot = recapNode.AddChild("StarsPivot");
+        Engine::Node& buttons = recapNode.AddChild("Buttons");
+        buttons.SetActive(false);
+        recap = recapNode.AddComponentWith<Vantorel::Recaps::RecapLeaderboard>([&](Vantorel::Recaps::RecapLeaderboard& r) {
+            r._scoreWinMultiplier = {1, 1};
+            r._scoreLoseMultiplier = {1, 1};
+            r._actionButtons = &buttons;
+            r._leaderboardParent = boardParent;
+            r._starsPivot = &pivot;
+            r._scorePerStar = 10;
+        });
+        recapNode.SetActive(false);
         Engine::Node& root = s.CreateNode("Leaderboard");
         Engine::Node& players = root.AddChild("Players");
         Engine::Node& holder = root.AddChild("Holder");
