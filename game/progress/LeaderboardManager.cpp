@@ -139,11 +139,16 @@ bool LeaderboardManager::LoadData() {
         ResetLeaderboard();
         return false;
     }
+    // The game never stores more rows than the board holds, nor the player's row hidden: either
+    // would drop the player's record at the next store.
+    if (static_cast<int>(records.size()) > std::max(0, _playersCount)) return damaged("more rows than the board holds");
     int playerRecords = 0;
     for (const std::string& text : records) {
         const std::optional<Record> record = ReadRecord(text);
         if (!record) return damaged("unreadable record");
-        playerRecords += record->name == _playerName ? 1 : 0;
+        if (record->name != _playerName) continue;
+        ++playerRecords;
+        if (record->order <= 0) return damaged("the player's rank is not shown");
     }
     // The climb works on one player's row inside the list, with a row below it.
     if (playerRecords == 0) return damaged("no record of the player");
@@ -370,7 +375,8 @@ Engine::Sequence LeaderboardManager::AnimateLeaderboard(int newScore) {
         time += Engine::Time::Delta();
         player->SetScore(Lerped(from, to, time / _climbDuration));
         co_await Engine::NextFrame();
-        if (!under || player->Score <= under->Score) continue;
+        // Rank 1 is the top: rows put above it are hidden, and the player never joins them.
+        if (!under || player->Order <= 1 || player->Score <= under->Score) continue;
         player->SetOrder(player->Order - 1);
         under->SetOrder(under->Order + 1);
         order -= 1;

@@ -212,10 +212,15 @@ TEST_F(LeaderboardTest, AtTheTopTheGapGivesNoPlacesAndRowsOnTopStayHidden) {
             EXPECT_FALSE(row->GetNode().ActiveSelf());
         }
     EXPECT_GT(hidden, 0);
+    // Far more stars pass every hidden row's score, yet the player stays at the top rank, shown.
+    board->GainStars(1000);
+    ASSERT_TRUE(RunUntilStill());
+    EXPECT_EQ(board->_playerItem->Order, 1);
+    EXPECT_TRUE(board->_playerItem->GetNode().ActiveSelf());
     // Hidden rows are not stored.
     const std::string data = LeaderboardManager::LeaderboardData();
     EXPECT_EQ(data.rfind("1|", 0), 0u) << data;
-    EXPECT_EQ(StoredPlayer().score, top + 1);
+    EXPECT_EQ(StoredPlayer().score, top + 1001);
 }
 
 TEST_F(LeaderboardTest, DamagedStoredDataGivesANewBoardKeepingThePlayersScoreWhenItReads) {
@@ -239,6 +244,12 @@ TEST_F(LeaderboardTest, DamagedStoredDataGivesANewBoardKeepingThePlayersScoreWhe
         {"no player", Record(1000, 0, "Ann", 300) + "," + Record(1001, 0, "Bo", 5), Noon, 0},
         {"two players", good + "," + Record(1003, 0, "You", 1), Noon, 250},
         {"bytes", std::string("\xff\x00|\x01", 4), Noon, 0},
+        {"player's rank hidden", Record(1, 0, "Ann", 300) + "," + Record(0, 1, "You", 250), Noon, 250},
+        {"more rows than the board holds", [] {
+             std::string data;
+             for (int i = 0; i < 11; ++i) data += (i ? "," : "") + Record(100 + i, 0, i == 10 ? "You" : "Row", 50 - i);
+             return data;
+         }(), Noon, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
