@@ -39,7 +39,7 @@ using Vantorel::Leaderboard::LeaderItem;
 
 // Row geometry, canvas units.
 constexpr float RowWidth = 820;
-constexpr float RowHeight = 68;
+constexpr float RowHeight = 56;
 constexpr int Rows = 10;
 constexpr float HeaderHeight = 64;
 constexpr float ListWidth = 880;
@@ -107,12 +107,12 @@ LeaderItem& MakeRow(Engine::Node& row, bool isPlayer) {
                                    : UiKit::Panel(row, "Back", Centered(0, 0, RowWidth, RowHeight - 8), SceneLook::PanelDark,
                                                   18, Engine::Shade::Flat);
     if (isPlayer) UiKit::AddOutline(back.GetNode(), SceneLook::Shadow, 3);
-    Engine::Text& order = UiKit::Label(row, "Order", Centered(-340, 0, 120, 56), "0",
+    Engine::Text& order = UiKit::Label(row, "Order", Centered(-340, 0, 120, 52), "0",
                                        {.Size = 32, .Color = isPlayer ? ink : SceneLook::SoftInk, .Outline = outline});
-    Engine::Image& flag = UiKit::Picture(row, "Flag", Centered(-248, 0, 50, 50), FlagName(0));
-    Engine::Text& name = UiKit::Label(row, "Name", Centered(-20, 0, 380, 56), "",
+    Engine::Image& flag = UiKit::Picture(row, "Flag", Centered(-248, 0, 46, 46), FlagName(0));
+    Engine::Text& name = UiKit::Label(row, "Name", Centered(-20, 0, 380, 52), "",
                                       {.Size = 36, .Color = ink, .Align = Engine::TextAlign::Left, .Outline = outline});
-    Engine::Text& score = UiKit::Label(row, "Score", Centered(268, 0, 170, 56), "0",
+    Engine::Text& score = UiKit::Label(row, "Score", Centered(268, 0, 170, 52), "0",
                                        {.Size = 36, .Color = ink, .Align = Engine::TextAlign::Right, .Outline = outline});
     UiKit::Label(row, "Star", Centered(376, 0, 44, 52), "\u2605",
                  {.Size = 40, .Color = isPlayer ? SceneLook::Orange : SceneLook::Gold, .Bold = false, .Outline = 2});
@@ -219,26 +219,28 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     Engine::Node& panel = UiKit::Group(holder, "RecapPanel", UiKit::Fill());
     Engine::Image& dim = UiKit::Panel(panel, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
     dim.SetRaycastTarget(true);
-    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 0, 960, 1520), SceneLook::Panel, 60, Engine::Shade::Flat);
+    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 90, 960, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
 
     // Child 0 shows after a win, child 1 after a loss (with `_alwaysClimb`).
-    Engine::Node& title = UiKit::Group(c, "Title", Centered(0, 690, 900, 100));
+    Engine::Node& title = UiKit::Group(c, "Title", Centered(0, 600, 900, 100));
     UiKit::Label(title, "Win", UiKit::Fill(), "LEVEL COMPLETE!", {.Size = 70, .Color = SceneLook::Gold, .Outline = 6});
     UiKit::Label(title, "Lose", UiKit::Fill(), "BOARD FULL!", {.Size = 74, .Color = SceneLook::Red, .Outline = 6});
 
     // The stars leave their counter for the star here, and the board climbs with them.
-    Engine::Node& pivot = UiKit::Group(c, "StarsPivot", Centered(0, 590, 120, 100));
-    UiKit::Label(pivot, "Star", UiKit::Fill(), "\u2605", {.Size = 100, .Color = SceneLook::Gold, .Bold = false, .Outline = 5});
+    Engine::Node& pivot = UiKit::Group(c, "StarsPivot", Centered(0, 512, 100, 80));
+    UiKit::Label(pivot, "Star", UiKit::Fill(), "\u2605", {.Size = 80, .Color = SceneLook::Gold, .Bold = false, .Outline = 5});
 
-    Engine::Node& boardParent = UiKit::Group(c, "Board", Centered(0, 130, ListWidth, PanelHeight));
+    Engine::Node& boardParent = UiKit::Group(c, "Board", Centered(0, 465 - PanelHeight * 0.5f, ListWidth, PanelHeight));
 
-    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -410, 860, 200));
-    Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 40, 800, 120));
-    Engine::Slider& xp = XpBar(rankSection, Centered(0, -60, 660, 54));
+    // The praise for a promotion rises from the stats recap's XP bar (200 units below the
+    // canvas centre); this form puts its own bar there too, under its rank display.
+    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -240, 860, 200));
+    Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 30, 800, 110));
+    Engine::Slider& xp = XpBar(rankSection, Centered(0, -50, 660, 54));
 
-    Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -620, 860, 150));
+    Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -500, 860, 150));
     UiKit::ButtonParts next = UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green,
                                                 "NEXT  \u25B6", 64, 56);
     UiKit::ButtonParts retry = UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange,
