@@ -145,6 +145,7 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Number("leaderboard.climb_seconds", t.LeaderboardClimbSeconds, 0));
     f.push_back(Number("leaderboard.scroll_seconds", t.LeaderboardScrollSeconds, 0));
     f.push_back(Range("leaderboard.place_seconds", t.LeaderboardPlaceSeconds, 0));
+    f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
     return f;
 }
 

@@ -97,6 +97,11 @@ struct GameTuning {
     /// Bounds of the scroll time of one place, seconds.
     Engine::Vector2 LeaderboardPlaceSeconds;
 
+    // Recap stars (section [stars]).
+    /// A won level's score per goal bubble (the fewest bubbles that meet its goals) for the
+    /// second star (x) and the third (y).
+    Engine::Vector2 StarScorePerGoal;
+
     /// The ranks' names and badge colours, lowest first, without division XP.
     static std::vector<RankTier> RankLooks();
     /// Praise shown when a division or rank is reached.

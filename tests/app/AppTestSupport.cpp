@@ -18,12 +18,15 @@
 namespace AppTest {
 
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels() {
-    static const std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels = [] {
-        auto result = LoadLevelFiles(std::filesystem::path(POPGRID_DATA_DIR) / "levels", SceneLayout::Geometry());
-        if (!result) ADD_FAILURE() << result.Error().Message();
-        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
-    }();
+    static const std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels =
+        LoadLevels(std::filesystem::path(POPGRID_DATA_DIR) / "levels");
     return levels;
+}
+
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const std::filesystem::path& folder) {
+    auto result = LoadLevelFiles(folder, SceneLayout::Geometry());
+    if (!result) ADD_FAILURE() << result.Error().Message();
+    return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(std::move(result.Value())) : nullptr;
 }
 
 GameConfig ShippedConfig() {
@@ -50,9 +53,9 @@ void Tap(GameSession& session, const Engine::Node& element, int settle) {
     Frames(session, settle);
 }
 
-ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir) {
-    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' '" POPGRID_BINARY_DIR "/popgrid' " +
-                                arguments + " 2>&1";
+ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir, const std::string& environment) {
+    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' env " + environment + " '" POPGRID_BINARY_DIR
+                                "/popgrid' " + arguments + " 2>&1";
     ChildRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
