@@ -112,6 +112,9 @@ struct GameConfig {
     BoardGeometry Geometry = SceneLayout::Geometry();
     /// Begin play at once instead of waiting for the start control.
     bool AutoPlay = false;
+    /// A won level opens the leaderboard recap (its stars climb the board); false: the stats
+    /// recap, as a lost level does.
+    bool LeaderboardRecapAfterWin = true;
     /// Filled by every build with the scene's parts (optional).
     std::shared_ptr<GameSceneParts> Parts;
 };

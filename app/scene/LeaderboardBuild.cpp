@@ -302,7 +302,8 @@ void WireRecapForms(SceneBuild& build, const RecapForm& leaderboard) {
         parts->RetryButton = form.Retry;
         parts->RecapButtons = form.Buttons;
     };
-    manager->_onLevelComplete.AddListener(manager, [choose, leaderboard](Master::GameManager* m) { choose(m, leaderboard); });
+    const RecapForm won = build.Config.LeaderboardRecapAfterWin ? leaderboard : stats;
+    manager->_onLevelComplete.AddListener(manager, [choose, won](Master::GameManager* m) { choose(m, won); });
     manager->_onLevelFail.AddListener(manager, [choose, stats](Master::GameManager* m) { choose(m, stats); });
     manager->_leaderboardPanel = build.LeaderboardPanel;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
