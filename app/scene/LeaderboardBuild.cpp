@@ -234,8 +234,8 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
 
     Engine::Node& boardParent = UiKit::Group(c, "Board", Centered(0, 465 - PanelHeight * 0.5f, ListWidth, PanelHeight));
 
-    // The praise for a promotion rises from the stats recap's XP bar (200 units below the
-    // canvas centre); this form puts its own bar there too, under its rank display.
+    // The praise for a promotion rises where the stats recap's buttons will be; here too that
+    // is below the bar, where this form's buttons will be, clear of the board and the rank.
     Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -240, 860, 200));
     Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 30, 800, 110));
     Engine::Slider& xp = XpBar(rankSection, Centered(0, -50, 660, 54));
