@@ -226,6 +226,8 @@ std::string LeaderboardManager::FormatBoard(std::optional<int> playerScore) cons
 }
 
 void LeaderboardManager::SaveData(bool isNew) {
+    // A new board's rows and date go into the save together or not at all.
+    Engine::Settings::Transaction together;
     LeaderboardData(FormatBoard());
     if (!isNew) return;
     LeaderboardDate(Engine::Clock::Now().ToString());

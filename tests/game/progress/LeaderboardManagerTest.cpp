@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "tests/game/progress/LeaderboardScene.h"
 
@@ -74,6 +75,21 @@ TEST_F(LeaderboardTest, TheFirstBoardFallsFromTheTopToThePlayerAndIsStoredWithIt
     EXPECT_EQ(std::count(data.begin(), data.end(), ','), 9);
     EXPECT_NE(data.find("1003|2|You|0"), std::string::npos) << data;
     EXPECT_EQ(data.rfind("1000|", 0), 0u) << data;
+}
+
+TEST_F(LeaderboardTest, ANewBoardStoresItsRowsAndDateInOneTransaction) {
+    auto store = std::make_unique<Engine::RecordingSettingsStore>();
+    Engine::RecordingSettingsStore* recorder = store.get();
+    auto previous = Engine::Settings::SetStore(std::move(store));
+    BuildAndSetup();
+    const std::vector<std::string>& events = recorder->Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0], "Begin");
+    EXPECT_EQ(events[1].rfind("LB=", 0), 0u);
+    EXPECT_EQ(events[2], std::string("LBD=\"") + Noon + "\"");
+    EXPECT_EQ(events[3], "Commit");
+    scene.reset();
+    Engine::Settings::SetStore(std::move(previous));
 }
 
 TEST_F(LeaderboardTest, ABoardAsOldAsItsLifetimeIsKeptAndOneASecondOlderIsReplaced) {
