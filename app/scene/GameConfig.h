@@ -27,6 +27,9 @@ namespace Master {
 class GameManager;
 class GameStarter;
 } // namespace Master
+namespace Helper {
+class CharacterMotion;
+}
 class BubbleManager;
 class Challenge;
 class Shooter;
@@ -93,6 +96,8 @@ struct GameSceneParts {
     Engine::Button* RetryButton = nullptr;
     /// The recap's buttons node: active once the XP gain is over.
     Engine::Node* RecapButtons = nullptr;
+    /// The character beside the launcher (its motion sits on the rig's root).
+    Helper::CharacterMotion* Character = nullptr;
 };
 
 /// What the game scene is built from. Shared by every build of the scene (reloads included).

@@ -59,4 +59,5 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     // Last of the overlays, so a pause (the window losing focus) shows over the recap too.
     GameSceneBuild::BuildPausePanel(build);
     GameSceneBuild::BuildFlow(build);
+    GameSceneBuild::BuildCharacter(build);
 }

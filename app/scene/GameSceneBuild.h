@@ -73,6 +73,9 @@ void BuildStartOverlay(SceneBuild& build);
 void BuildRecap(SceneBuild& build);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
+/// The character beside the launcher, dressed from the shop's selection, and the rocket look
+/// (after the flow: it cheers and slumps on the game manager's events).
+void BuildCharacter(SceneBuild& build);
 
 /// A counter label: an animated number in text.
 Vantorel::Scripts::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds);
