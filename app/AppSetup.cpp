@@ -20,7 +20,9 @@
 namespace AppSetup {
 
 void OpenSave() {
-    // When the folder cannot be written the game still plays, from memory; the store says so.
+    // When the save cannot be used (a folder that cannot be written, a file that cannot be
+    // read, another copy of the game holding it) the game still plays, from memory; the store
+    // says why in one line on standard error, before any log filter is set.
     Engine::Settings::OpenDefault();
 }
 

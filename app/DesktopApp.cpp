@@ -8,7 +8,7 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "engine/audio/MusicSource.h"
@@ -60,7 +60,11 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
             const Engine::Vector2Int size = window.PixelSize();
             session.SetFrameSize(size.x, size.y);
         }
-        if (events.ToggleFullscreen) window.SetFullscreen(!window.IsFullscreen());
+        // The layout follows the size the window really has after the change.
+        if (events.ToggleFullscreen && window.SetFullscreen(!window.IsFullscreen())) {
+            const Engine::Vector2Int size = window.PixelSize();
+            session.SetFrameSize(size.x, size.y);
+        }
         if (events.FocusLost || events.Minimized) PauseGame();
         // Escape pauses, and resumes a paused game.
         if (events.Back) {
@@ -124,7 +128,8 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         return 2;
     }
 
-    auto window = Engine::SdlWindowTarget::Create({.Title = "Popgrid", .Width = options.Width, .Height = options.Height});
+    auto window = Engine::SdlWindowTarget::Create(
+        {.Title = "Popgrid", .FitDisplay = true, .Remembered = Engine::WindowPlacement::Remembered()});
     if (!window) return 1;
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
     // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
@@ -151,6 +156,8 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         session.Shutdown();
         if (options.QuitAfter > 0) PrintFigures(loop, *window, startSeconds);
     }
+    // The next start opens where the window was.
+    Engine::WindowPlacement::Remember(window->WindowedArea());
     // The scene is gone; then the sound it played through, then the window.
     Engine::Sound::SetBackend(nullptr);
     Engine::Log::SetSink({});

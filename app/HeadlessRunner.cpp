@@ -8,7 +8,7 @@
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/LevelAssembly.h"

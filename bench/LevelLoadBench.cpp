@@ -6,6 +6,7 @@
 
 #include "app/scene/LevelAssembly.h"
 #include "engine/core/Scene.h"
+#include "game/flow/LevelList.h"
 #include "game/flow/LevelLoader.h"
 
 namespace {
@@ -32,7 +33,7 @@ void LevelListTemplates(benchmark::State& state) {
     for (const auto& record : files.Value().Records) bubbles += static_cast<int>(record.Layout->Cells.size());
     for (auto _ : state) {
         auto list = CreateLevelList(files.Value(), templates);
-        benchmark::DoNotOptimize(list);
+        for (int i = 0; i < list->Count(); ++i) benchmark::DoNotOptimize(list->Record(i).Template);
     }
     state.counters["bubbles"] = bubbles;
 }

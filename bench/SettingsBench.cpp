@@ -22,7 +22,8 @@ struct BenchSave {
     }
 };
 
-// One committed write: a write-ahead log append and an fsync.
+// One committed write: a page appended to the write-ahead log; the disk sync waits for the
+// next checkpoint.
 void BM_SqliteSetInt(benchmark::State& state) {
     BenchSave save;
     if (!save.Store) return state.SkipWithError("cannot open the save file");
@@ -30,6 +31,21 @@ void BM_SqliteSetInt(benchmark::State& state) {
     for (auto _ : state) save.Store->SetInt("Coins", ++value);
 }
 BENCHMARK(BM_SqliteSetInt);
+
+// The recap's writes as the player leaves it: the rank and the level in one transaction.
+void BM_SqliteRecapTransaction(benchmark::State& state) {
+    BenchSave save;
+    if (!save.Store) return state.SkipWithError("cannot open the save file");
+    int32_t value = 0;
+    for (auto _ : state) {
+        ISettingsStore::Transaction together(*save.Store);
+        save.Store->SetInt("XP", ++value);
+        save.Store->SetInt("Rank", value % 7);
+        save.Store->SetInt("Division", value % 5);
+        save.Store->SetInt("Level", value);
+    }
+}
+BENCHMARK(BM_SqliteRecapTransaction);
 
 void BM_SqliteSetString(benchmark::State& state) {
     BenchSave save;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 #include "app/scene/GameTuning.h"
 #include "app/session/GameSession.h"
 #include "engine/audio/RecordingSoundBackend.h"

@@ -82,12 +82,13 @@ std::shared_ptr<Engine::Node> CreateLayoutTemplate(const Vantorel::LevelMap::Lev
                                                    const BoardTemplates& templates, const BoardGeometry& geometry) {
     std::shared_ptr<Engine::Node> root = Engine::Node::NewTemplate("Layout");
     root->AddComponent<BubbleArea>();
-    const float left = -static_cast<float>(layout.Columns) * 0.5f + 0.5f;
+    // The layout is as wide as the board (the loader checks it), so its columns are the board's.
+    BoardGeometry cells = geometry;
+    cells.LineSize = layout.Columns;
     for (const auto& cell : layout.Cells) {
         const Bubble* source = templates.Bubbles[static_cast<size_t>(ToIndex(cell.Color))];
         Bubble* bubble = Engine::Instantiate(source, root.get());
-        bubble->GetNode().SetPosition(
-            {left + static_cast<float>(cell.Column), geometry.TopRowY - static_cast<float>(cell.Row), 0});
+        bubble->GetNode().SetPosition(cells.CellCenter({cell.Column, cell.Row}));
         bubble->isSticky = cell.Sticky;
     }
     return root;

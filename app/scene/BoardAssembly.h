@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/scene/BoardTemplates.h"
+#include "game/board/BoardGeometry.h"
 
 namespace Engine {
 class Grid;
@@ -15,19 +16,6 @@ struct LevelLayout;
 class BubbleManager;
 class Builder;
 struct GameTuning;
-
-/// Where the board stands in the world. Cells are one unit wide with half-integer centres;
-/// the board is `LineSize` columns centred on x = 0 and hangs from its top row.
-struct BoardGeometry {
-    /// Board width in cells.
-    int LineSize = 8;
-    /// World y of the centre of a layout's top row; the limit lies just above it.
-    float TopRowY = 8.5f;
-    /// The danger line (world y): a landing that removes nothing below it loses the level.
-    float DangerLineY = -4.5f;
-    /// World y of the kill zone's top edge: falling bubbles that reach it go.
-    float KillZoneY = -13;
-};
 
 /// The nodes and components of a board made by `CreateBoard`.
 struct BoardParts {

@@ -88,6 +88,7 @@ void BuildCanvas(SceneBuild& build) {
     build.Canvas = &canvas;
     build.Parts.Canvas = &canvas;
     build.Ui = &canvas.GetNode();
+    build.StartLayer = &UiKit::Group(*build.Ui, "Start", UiKit::Fill());
     build.HudLayer = &UiKit::Group(*build.Ui, "Hud", UiKit::Fill());
     build.FlightLayer = &UiKit::Group(*build.Ui, "Flights", UiKit::Fill());
     build.OverlayLayer = &UiKit::Group(*build.Ui, "Overlays", UiKit::Fill());

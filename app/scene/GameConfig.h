@@ -63,7 +63,8 @@ constexpr float WorldX(float pixelColumn) { return (pixelColumn - ReferenceWidth
 inline constexpr float LauncherY = -8;
 inline constexpr float BoosterTopPixel = 1792;
 /// The board's geometry: 8 columns, top row centred half a unit below the upper edge, the
-/// danger line under the 14th row, the kill zone below the view.
+/// danger line under the 14th row, the kill zone below the view, and the launcher's reach (the
+/// upright four-cell piece's top, two units above the launcher): layouts hold 13 rows.
 BoardGeometry Geometry();
 } // namespace SceneLayout
 

@@ -4,7 +4,6 @@
 #include "app/scene/LevelAssembly.h"
 #include "app/scene/SceneLook.h"
 #include "engine/core/Scene.h"
-#include "game/economy/GameData.h"
 #include "game/flow/LevelList.h"
 #include "game/flow/LevelLoader.h"
 
@@ -12,30 +11,10 @@ BoardGeometry SceneLayout::Geometry() {
     return {.LineSize = 8,
             .TopRowY = BoardTopY - 0.5f,
             .DangerLineY = BoardTopY - static_cast<float>(BoardRows),
-            .KillZoneY = -HalfHeight - 3};
+            .KillZoneY = -HalfHeight - 3,
+            // The launcher holds a piece by its middle; the tallest, upright, reaches two cells up.
+            .LauncherTopY = LauncherY + 2};
 }
-
-namespace {
-
-// The level records, with a layout template only for the record this build plays: a scene
-// plays one level, and the other layouts would only take memory. The template is made from
-// this build's bubble templates, so it wears this build's materials.
-std::shared_ptr<const Vantorel::LevelMap::LevelList> LevelListFor(const Vantorel::LevelMap::LevelListFile& file,
-                                                                  const BoardTemplates& templates,
-                                                                  const BoardGeometry& geometry) {
-    auto list = std::make_shared<Vantorel::LevelMap::LevelList>();
-    list->_startLevel = file.StartLevel;
-    list->_skipLevels = file.SkipLevels;
-    for (const auto& record : file.Records)
-        list->_levels.push_back({.Type = record.Type, .Difficulty = record.Difficulty, .Popup = record.Popup});
-    const int index = list->CorrectLevel(list->OverrideLevel(Vantorel::Scripts::GameData::Level()));
-    const auto& record = file.Records[static_cast<size_t>(index)];
-    if (record.Layout)
-        list->_levels[static_cast<size_t>(index)].Template = CreateLayoutTemplate(*record.Layout, templates, geometry);
-    return list;
-}
-
-} // namespace
 
 void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     SceneLook::RegisterPictures();
@@ -48,7 +27,7 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     // copies the level's layout and raises the level start once everything else is up).
     GameSceneBuild::BuildWorld(build);
     GameSceneBuild::BuildBoard(build);
-    build.Levels = LevelListFor(*config.Levels, build.Templates, config.Geometry);
+    build.Levels = CreateLevelList(*config.Levels, build.Templates, config.Geometry);
     GameSceneBuild::BuildCanvas(build);
     GameSceneBuild::BuildAudio(build);
     GameSceneBuild::BuildHud(build);

@@ -34,6 +34,8 @@ struct SceneBuild {
     Engine::Canvas* Canvas = nullptr;
     /// The canvas node and the layers under it, in drawing order.
     Engine::Node* Ui = nullptr;
+    /// The start control, under the HUD so its buttons keep their presses.
+    Engine::Node* StartLayer = nullptr;
     Engine::Node* HudLayer = nullptr;
     Engine::Node* FlightLayer = nullptr;
     Engine::Node* OverlayLayer = nullptr;

@@ -132,6 +132,7 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
         f.push_back(WholeList("ranks." + Lower(t.Ranks[r].Name), t.Ranks[r].DivisionXp, DivisionsPerRank, 1));
     f.push_back(Range("xp.win_factor", t.WinXpFactor, 0));
     f.push_back(Range("xp.loss_factor", t.LossXpFactor, 0));
+    f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
     return f;
 }
 

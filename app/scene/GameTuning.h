@@ -79,6 +79,11 @@ struct GameTuning {
     Engine::Vector2 WinXpFactor;
     Engine::Vector2 LossXpFactor;
 
+    // Recap stars (section [stars]).
+    /// A won level's score per goal bubble (the fewest bubbles that meet its goals) for the
+    /// second star (x) and the third (y).
+    Engine::Vector2 StarScorePerGoal;
+
     /// The ranks' names and badge colours, lowest first, without division XP.
     static std::vector<RankTier> RankLooks();
     /// Praise shown when a division or rank is reached.

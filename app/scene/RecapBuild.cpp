@@ -1,5 +1,6 @@
 // The recap panel: result, level stats, rank with its XP bar, and the next or retry button.
 #include <string>
+#include <vector>
 
 #include "app/scene/Breathe.h"
 #include "app/scene/GameSceneBuild.h"
@@ -95,6 +96,35 @@ Engine::Slider& XpBar(Engine::Node& parent) {
     return *slider;
 }
 
+// A tilted "NEW!" badge at the right end of a stats row (y: the badge's height on the stats
+// panel), hidden until a best is beaten.
+Engine::Image& NewBadge(Engine::Node& stats, const char* name, float y) {
+    Engine::Image& badge = UiKit::Panel(stats, name, Centered(330, y, 150, 44), SceneLook::Red, 22);
+    UiKit::Label(badge.GetNode(), "Text", UiKit::Fill(), "NEW!", {.Size = 28, .Outline = 2});
+    badge.GetNode().SetEulerAngles({0, 0, -12});
+    badge.GetNode().SetActive(false);
+    return badge;
+}
+
+// Keeps a label naming the rank and division the shown rank display shows, also while the
+// climb moves the display on.
+class RankCaption : public Engine::Behaviour<RankCaption> {
+public:
+    Engine::Node* _ranks = nullptr;
+    Engine::Text* _text = nullptr;
+
+    void Update() override {
+        if (!_ranks || !_text) return;
+        for (int i = 0; i < _ranks->ChildCount(); ++i)
+            if (Engine::Node* display = _ranks->Child(i); display->ActiveSelf())
+                if (auto* manager = display->GetComponent<RankManager>()) {
+                    std::string rank = manager->GetRank();
+                    if (rank != _text->GetText()) _text->SetText(std::move(rank));
+                    return;
+                }
+    }
+};
+
 void Burst(Engine::Node* confetti, const Engine::Vector3& at) {
     if (!confetti) return;
     if (auto* particles = confetti->GetComponent<Engine::ParticleSystem>()) Helper::Utils::SpawnParticles(*particles, at);
@@ -115,21 +145,31 @@ void BuildRecap(SceneBuild& build) {
     Engine::Node& title = ResultItem(c, "Title", Centered(0, 570, 860, 120), "LEVEL COMPLETE!",
                                      {.Size = 74, .Color = SceneLook::Gold, .Outline = 6}, "BOARD FULL!",
                                      {.Size = 80, .Color = SceneLook::Red, .Outline = 6});
-    Engine::Node& emblem = ResultItem(c, "Emblem", Centered(0, 430, 860, 150), "\u2605\u2605\u2605",
-                                      {.Size = 130, .Color = SceneLook::Gold, .Bold = false, .Outline = 5}, "\u2639",
-                                      {.Size = 140, .Color = SceneLook::SoftInk, .Bold = false, .Outline = 5});
+    // The emblem: after a win the stars the score earned, lit over dim ones; after a loss a sad face.
+    Engine::Node& emblem = UiKit::Group(c, "Emblem", Centered(0, 430, 860, 150));
+    Engine::Node& starRow = UiKit::Group(emblem, "Win", UiKit::Fill());
+    std::vector<Engine::Node*> stars;
+    for (int i = 0; i < 3; ++i) {
+        const float x = 150.0f * static_cast<float>(i - 1);
+        const float y = i == 1 ? 12.0f : 0.0f;
+        UiKit::Label(starRow, "Slot", Centered(x, y, 150, 150), "\u2605",
+                     {.Size = 130, .Color = {1, 1, 1, 0.16f}, .Bold = false, .Outline = 3});
+        stars.push_back(&UiKit::Label(starRow, "Star", Centered(x, y, 150, 150), "\u2605",
+                                      {.Size = 130, .Color = SceneLook::Gold, .Bold = false, .Outline = 5})
+                             .GetNode());
+    }
+    UiKit::Label(emblem, "Lose", UiKit::Fill(), "\u2639",
+                 {.Size = 140, .Color = SceneLook::SoftInk, .Bold = false, .Outline = 5});
 
     Engine::Image& statsBack =
         UiKit::Panel(c, "Stats", Centered(0, 190, 800, 320), SceneLook::PanelDark, 36, Engine::Shade::Flat);
     Engine::Node& stats = statsBack.GetNode();
     Engine::Text& score = Stat(stats, "Score", -190, 100, "SCORE", "0");
     Engine::Text& best = Stat(stats, "BestScore", 190, 100, "BEST", "0");
-    Engine::Image& newBest = UiKit::Panel(stats, "NewBest", Centered(330, 150, 150, 44), SceneLook::Red, 22);
-    UiKit::Label(newBest.GetNode(), "Text", UiKit::Fill(), "NEW!", {.Size = 28, .Outline = 2});
-    newBest.GetNode().SetEulerAngles({0, 0, -12});
-    newBest.GetNode().SetActive(false);
+    Engine::Image& newBest = NewBadge(stats, "NewBest", 150);
     Engine::Text& time = Stat(stats, "Time", -190, 0, "TIME", "00:00");
     Engine::Text& bestTime = Stat(stats, "BestTime", 190, 0, "BEST TIME", "--:--");
+    Engine::Image& newBestTime = NewBadge(stats, "NewBestTime", 50);
     Engine::Text& coins = Stat(stats, "Coins", -190, -100, "COINS", "0");
     Engine::Text& diamonds = Stat(stats, "Diamonds", 190, -100, "DIAMONDS", "0");
     UiKit::Picture(*coins.GetNode().Parent(), "Icon", Centered(-110, -16, 54, 54), SceneLook::CoinPicture);
@@ -156,22 +196,22 @@ void BuildRecap(SceneBuild& build) {
         r._divisionSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.Division, .Volume = 0.7f};
         r._rankSound = {.Haptic = Engine::HapticPreset::HeavyImpact, .Clip = sounds.RankUp, .Volume = 0.8f};
     });
-    // The rank text shows where the climb ended once it has.
-    ranks->_onFinish.AddListener(&rankText, [ranksNode = &ranksNode](Engine::Text* text) {
-        for (int i = 0; i < ranksNode->ChildCount(); ++i)
-            if (Engine::Node* display = ranksNode->Child(i); display->ActiveSelf())
-                if (auto* manager = display->GetComponent<RankManager>()) text->SetText(manager->GetRank());
-    });
-    // Each promotion is praised over the bar; a new rank also throws confetti.
-    Engine::Node* barNode = &xp.GetNode();
-    ranks->_onDivisionUp.AddListener(ranks, [barNode](RankAnimator* r) { r->SayNiceWord(barNode->Position()); });
-    ranks->_onRankUp.AddListener(ranks, [barNode, confetti](RankAnimator* r) {
-        r->SayNiceWord(barNode->Position());
-        Burst(confetti, {0, 2, 0});
+    // The rank text names what the rank display shows, frame by frame as the climb goes on.
+    rankText.GetNode().AddComponentWith<RankCaption>([&](RankCaption& caption) {
+        caption._ranks = &ranksNode;
+        caption._text = &rankText;
     });
 
     // The buttons: next after a win, retry after a loss; shown once the XP is in.
     Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -500, 860, 150));
+    // Each promotion is praised where the buttons will be (hidden until the climb ends), so the
+    // rising word never covers the rank; a new rank also throws confetti.
+    Engine::Node* praiseAt = &buttons;
+    ranks->_onDivisionUp.AddListener(ranks, [praiseAt](RankAnimator* r) { r->SayNiceWord(praiseAt->Position()); });
+    ranks->_onRankUp.AddListener(ranks, [praiseAt, confetti](RankAnimator* r) {
+        r->SayNiceWord(praiseAt->Position());
+        Burst(confetti, {0, 2, 0});
+    });
     UiKit::ButtonParts next = UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green,
                                                 "NEXT  \u25B6", 64, 56);
     UiKit::ButtonParts retry = UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange,
@@ -194,8 +234,12 @@ void BuildRecap(SceneBuild& build) {
         r._bestTimeText = &bestTime;
         r._coinsText = &coins;
         r._diamondsText = &diamonds;
+        r._starMarks = stars;
+        r._challenge = build.Parts.Goals;
+        r._starScorePerGoal = build.Config.Tuning->StarScorePerGoal;
     });
     recap->_onBestScore.AddListener(&newBest.GetNode(), [](Engine::Node* badge) { badge->SetActive(true); });
+    recap->_onBestTime.AddListener(&newBestTime.GetNode(), [](Engine::Node* badge) { badge->SetActive(true); });
     next.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
                                        &Vantorel::Recaps::RecapPanel::NextLevel);
     retry.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/scene/GameScene.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

@@ -24,6 +24,12 @@ public:
     /// The world position of a cell's centre, in the grid's plane.
     Vector3 GetCellCenterWorld(Vector2Int cell) const;
 
+    /// The cell that contains a point of a grid's own plane (cells cellSize wide and high, cell
+    /// (0, 0) with its lower-left corner at the origin, lower and left edges inside).
+    static Vector2Int LocalCell(Vector2 local, Vector2 cellSize);
+    /// The centre of a cell in a grid's own plane.
+    static Vector2 LocalCellCenter(Vector2Int cell, Vector2 cellSize);
+
 private:
     Vector2 _cellSize{1, 1};
 };

@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -50,18 +53,66 @@ SaveDatabase::OpenStatus StatusOf(int resultCode) {
                                                                  : SaveDatabase::OpenStatus::CannotWrite;
 }
 
-// Whether the file at path is missing, empty (SQLite makes a new database of both) or starts
-// with the SQLite header. Read here rather than by SQLite, which would first replay a
-// leftover journal into whatever the file holds.
-bool HasDatabaseHeader(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return true; // SQLite reports what else it is
-    if (std::filesystem::file_size(path, error) == 0 && !error) return true;
-    static constexpr char Header[] = "SQLite format 3";
-    char bytes[sizeof Header] = {};
-    std::ifstream file(path, std::ios::binary);
-    file.read(bytes, sizeof bytes);
-    return file.gcount() == sizeof bytes && std::memcmp(bytes, Header, sizeof Header) == 0;
+// Owner only: the save is the player's business.
+constexpr mode_t FileMode = 0600;
+
+// SQLite keeps these beside the database, created with the database file's mode.
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+struct FileCheck {
+    SaveDatabase::OpenStatus Status = SaveDatabase::OpenStatus::Opened; // Opened: go on
+    std::string Reason;
+};
+
+std::string Describe(const char* what, int error) { return fmt::format("{}: {}", what, std::strerror(error)); }
+
+// Whether what is at path is missing (then created here, owner-only, for SQLite to fill),
+// empty (SQLite makes a new database of it) or starts with the SQLite header; something that
+// cannot be opened is not known to be damaged. Read here rather than by SQLite, which would
+// first replay a leftover journal into whatever the file holds, and would wait for ever on a
+// pipe.
+FileCheck CheckFile(const std::filesystem::path& path) {
+    using Status = SaveDatabase::OpenStatus;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) return {Status::CannotRead, Describe("cannot be opened", errno)};
+        const int created = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, FileMode);
+        if (created < 0) return {Status::CannotWrite, Describe("cannot be created", errno)};
+        // The umask may have taken bits away; SQLite gives the companions this mode too.
+        fchmod(created, FileMode);
+        close(created);
+        return {};
+    }
+    FileCheck check;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        check = {Status::CannotRead, Describe("cannot be examined", errno)};
+    } else if (S_ISDIR(info.st_mode)) {
+        check = {Status::CannotRead, "it is a folder"};
+    } else if (!S_ISREG(info.st_mode)) {
+        check = {Status::CannotRead, "it is not a regular file"};
+    } else if (info.st_size > 0) {
+        static constexpr char Header[] = "SQLite format 3";
+        char bytes[sizeof Header] = {};
+        const ssize_t got = pread(fd, bytes, sizeof bytes, 0);
+        if (got < 0)
+            check = {Status::CannotRead, Describe("cannot be read", errno)};
+        else if (got != static_cast<ssize_t>(sizeof bytes) || std::memcmp(bytes, Header, sizeof Header) != 0)
+            check = {Status::Damaged, "not a database file"};
+    }
+    // An older save may be readable by everyone; it is ours to close up (nothing else changes).
+    if (check.Status == Status::Opened && (info.st_mode & 0777) != FileMode) fchmod(fd, FileMode);
+    close(fd);
+    return check;
+}
+
+void CloseUpCompanions(const std::filesystem::path& path) {
+    for (const char* companion : Companions) {
+        const std::string name = path.string() + companion;
+        struct stat info {};
+        if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0777) != FileMode)
+            chmod(name.c_str(), FileMode);
+    }
 }
 
 // Runs one statement to its end; the first column of its first row goes to firstValue
@@ -96,7 +147,9 @@ struct Connection {
 SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& path) {
     // Nothing below may change a file that turns out not to be a save: the caller keeps it
     // aside for the player, byte for byte, together with its companions.
-    if (!HasDatabaseHeader(path)) return {.Status = OpenStatus::Damaged, .Reason = "not a database file"};
+    if (FileCheck check = CheckFile(path); check.Status != OpenStatus::Opened)
+        return {.Status = check.Status, .Reason = std::move(check.Reason)};
+    CloseUpCompanions(path);
 
     Connection connection;
     const int openCode =
@@ -126,7 +179,9 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& path) {
             return {.Status = OpenStatus::Damaged, .Reason = "not a save file: " + connection.Error()};
     }
 
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schema}) {
+    // Small pages for a small table: each commit appends one page to the log. The size holds
+    // for a new file only; an older save keeps its own.
+    for (const char* sql : {"PRAGMA page_size=1024", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", Schema}) {
         if (const int code = sqlite3_exec(connection.db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK)
             return {.Status = StatusOf(code), .Reason = connection.Error()};
     }
@@ -134,6 +189,9 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& path) {
 
     std::shared_ptr<SaveDatabase> database(new SaveDatabase(connection.db, path));
     connection.db = nullptr;
+    database->_begin = database->Prepare("BEGIN IMMEDIATE");
+    database->_commit = database->Prepare("COMMIT");
+    database->_rollback = database->Prepare("ROLLBACK");
     return {.Database = std::move(database), .Status = OpenStatus::Opened};
 }
 
@@ -156,6 +214,33 @@ sqlite3_stmt* SaveDatabase::Prepare(std::string_view sql) {
     }
     _statements.push_back(statement);
     return statement;
+}
+
+bool SaveDatabase::InGroup() const { return sqlite3_get_autocommit(_db) == 0; }
+
+bool SaveDatabase::Begin() {
+    if (_begin == nullptr || InGroup()) return false;
+    StatementUse use(_begin);
+    return sqlite3_step(_begin) == SQLITE_DONE;
+}
+
+bool SaveDatabase::Commit(std::string* error) {
+    int code = SQLITE_MISUSE;
+    if (_commit != nullptr && InGroup()) {
+        StatementUse use(_commit);
+        code = sqlite3_step(_commit);
+    }
+    if (code == SQLITE_DONE) return true;
+    if (error != nullptr) *error = ErrorMessage();
+    // A commit that failed may leave the group open: undo it so later writes stand alone.
+    Rollback();
+    return false;
+}
+
+void SaveDatabase::Rollback() {
+    if (_rollback == nullptr || !InGroup()) return;
+    StatementUse use(_rollback);
+    sqlite3_step(_rollback);
 }
 
 StatementUse::~StatementUse() {

@@ -1,13 +1,19 @@
 #include "engine/storage/SaveFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SaveDatabase.h"
+#include "engine/storage/SaveLock.h"
 
 namespace Engine {
 
@@ -65,6 +71,26 @@ bool MoveAside(const fs::path& file, const fs::path& kept, std::string& reason) 
     return true;
 }
 
+// Creates folder and any missing folder above it, each owner-only whatever the umask;
+// folders already there are left as they are. Returns the failure, empty when none.
+std::string CreateFolder(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path at = folder; !at.empty() && !Exists(at); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (mkdir(it->c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue; // made meanwhile by someone else
+            return std::strerror(errno);
+        }
+        chmod(it->c_str(), 0700);
+    }
+    if (!fs::is_directory(folder, error)) return error ? error.message() : "not a folder";
+    return {};
+}
+
 void LogCannotSave(const fs::path& where, std::string_view reason) {
     Log::Error(fmt::format("Cannot save progress to {} ({}); playing on without saving", where.string(), reason));
 }
@@ -80,14 +106,30 @@ std::optional<fs::path> SaveFile::DefaultFolder() {
 }
 
 std::shared_ptr<SaveDatabase> SaveFile::Open(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        LogCannotSave(folder, error.message());
+    if (const std::string failure = CreateFolder(folder); !failure.empty()) {
+        LogCannotSave(folder, failure);
         return nullptr;
     }
 
     const fs::path file = folder / FileName;
+    // Held before the file is looked at: a copy that comes second neither reads nor moves it.
+    SaveLock::Result lock = SaveLock::Take(WithSuffix(file, LockSuffix));
+    switch (lock.Status) {
+    case SaveLock::LockStatus::Held: break;
+    case SaveLock::LockStatus::InUse:
+        Log::Error(fmt::format("Save file {} is in use by another copy of the game; playing on without saving",
+                               file.string()));
+        return nullptr;
+    case SaveLock::LockStatus::Unlocked:
+        Log::Warning(fmt::format("Save file {} cannot be locked ({}); another copy of the game started now could "
+                                 "overwrite this one's progress",
+                                 file.string(), lock.Reason));
+        break;
+    case SaveLock::LockStatus::CannotOpen:
+        LogCannotSave(file, fmt::format("cannot create its lock file: {}", lock.Reason));
+        return nullptr;
+    }
+
     SaveDatabase::OpenResult result = SaveDatabase::Open(file);
     if (result.Status == SaveDatabase::OpenStatus::Damaged) {
         const std::optional<fs::path> kept = KeptName(file);
@@ -106,6 +148,7 @@ std::shared_ptr<SaveDatabase> SaveFile::Open(const fs::path& folder) {
         LogCannotSave(file, result.Reason);
         return nullptr;
     }
+    result.Database->HoldLock(std::move(lock.Lock));
     return std::move(result.Database);
 }
 

@@ -69,9 +69,31 @@ void SqliteSettingsStore::Load() {
                                _database->ErrorMessage()));
 }
 
+void SqliteSettingsStore::BeginTransaction() {
+    _groupLost = false;
+    // Another user of the file (the analytics) may have a group open: the writes join it.
+    _ownsGroup = !_database->InGroup() && _database->Begin();
+    if (!_ownsGroup && !_database->InGroup()) {
+        _groupLost = true;
+        Log::Error(fmt::format("Could not start saving a group of settings to {}: {}; they hold for this run only",
+                               Path().string(), _database->ErrorMessage()));
+    }
+}
+
+void SqliteSettingsStore::CommitTransaction() {
+    const bool owned = _ownsGroup;
+    _ownsGroup = false;
+    if (!owned || _groupLost) return;
+    if (std::string error; !_database->Commit(&error))
+        Log::Error(fmt::format("Could not save a group of settings to {}: {}; they hold for this run only",
+                               Path().string(), error));
+}
+
 void SqliteSettingsStore::Write(std::string_view key, Value value) {
     int code = SQLITE_MISUSE;
-    if (_upsert != nullptr) {
+    if (InTransaction() && _groupLost) {
+        code = SQLITE_DONE; // told once when the group was lost
+    } else if (_upsert != nullptr) {
         StatementUse use(_upsert);
         use.BindText(1, key);
         if (const auto* number = std::get_if<int32_t>(&value))
@@ -80,9 +102,15 @@ void SqliteSettingsStore::Write(std::string_view key, Value value) {
             use.BindText(2, std::get<std::string>(value));
         code = sqlite3_step(_upsert);
     }
-    if (code != SQLITE_DONE)
+    if (code != SQLITE_DONE) {
         Log::Error(fmt::format("Could not save setting \"{}\" to {}: {}; it holds for this run only", key,
                                Path().string(), _database->ErrorMessage()));
+        // Half a group must not reach the file: undo what it wrote, keep the rest in memory.
+        if (InTransaction()) {
+            _groupLost = true;
+            if (_ownsGroup) _database->Rollback();
+        }
+    }
     // Look up first so rewriting an existing key does not allocate a new key string.
     if (const auto it = _values.find(key); it != _values.end())
         it->second = std::move(value);

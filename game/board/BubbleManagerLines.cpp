@@ -5,13 +5,14 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "game/board/BoardGeometry.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
 #include "game/flow/GameManager.h"
 #include "game/shooter/Shooter.h"
 
 const std::vector<Engine::RaycastHit2D>& BubbleManager::CheckBubbleLine(float position, int& count) {
-    const float left = -static_cast<float>(_lineSize) * 0.5f;
+    const float left = BoardGeometry::LeftEdge(_lineSize);
     count = Engine::Physics2D::LinecastNonAlloc({left, position}, {left + static_cast<float>(_lineSize), position},
                                                 _lineHits.data(), static_cast<int>(_lineHits.size()), _lineLayer);
     return _lineHits;
@@ -61,7 +62,7 @@ Engine::Sequence BubbleManager::CompressArea() {
     std::vector<Engine::RaycastHit2D> hits(static_cast<size_t>(std::max(_lineDepth, 0)));
     const float top = _lastLine->Position().y;
     for (int i = 0; i < _lineSize; ++i) {
-        const float x = -static_cast<float>(_lineSize) * 0.5f + 0.5f + static_cast<float>(i);
+        const float x = BoardGeometry::ColumnCenter(_lineSize, i);
         const int count = Engine::Physics2D::LinecastNonAlloc({x, top}, {x, top - static_cast<float>(_lineDepth)},
                                                               hits.data(), static_cast<int>(hits.size()), _lineLayer);
         Engine::Log::Info(Engine::Format("{0} > (x{1})", i, count));

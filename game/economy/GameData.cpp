@@ -1,10 +1,12 @@
 #include "game/economy/GameData.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "engine/core/CloneMap.h"
+#include "engine/storage/SaturatingInt.h"
 #include "engine/storage/Settings.h"
 #include "game/economy/AnimatedText.h"
 #include "game/economy/LootManager.h"
@@ -18,6 +20,9 @@ constexpr const char* LevelKey = "Level";
 constexpr const char* CoinsKey = "Coins";
 constexpr const char* DiamondsKey = "Diamonds";
 
+// The label shows the level counted from 1, so the highest level is one below the limit.
+constexpr int MaxLevel = std::numeric_limits<int>::max() - 1;
+
 [[noreturn]] void ThrowCurrency(CurrencyType currency) {
     throw std::out_of_range(
         fmt::format("currency: {} is not a currency (Coins 0, Diamonds 1)", static_cast<int>(currency)));
@@ -29,14 +34,14 @@ void Show(Vantorel::Scripts::AnimatedText* label, int value) {
 
 } // namespace
 
-int GameData::Level() { return Engine::Settings::GetInt(LevelKey, 0); }
+int GameData::Level() { return Engine::Settings::GetIntInRange(LevelKey, 0, 0, MaxLevel); }
 void GameData::Level(int level) { Engine::Settings::SetInt(LevelKey, level); }
 int GameData::Coins() { return Engine::Settings::GetInt(CoinsKey, 0); }
 void GameData::Coins(int coins) { Engine::Settings::SetInt(CoinsKey, coins); }
 int GameData::Diamonds() { return Engine::Settings::GetInt(DiamondsKey, 0); }
 void GameData::Diamonds(int diamonds) { Engine::Settings::SetInt(DiamondsKey, diamonds); }
 
-void GameData::NextLevel() { Level(Level() + 1); }
+void GameData::NextLevel() { Level(std::min(Engine::SaturatingAdd(Level(), 1), MaxLevel)); }
 void GameData::PreviousLevel() {
     // Level numbers count from 0; a level -1 would select no record and break the next load.
     const int level = Level();
@@ -52,16 +57,16 @@ int GameData::GetCurrency(CurrencyType currency) {
 }
 
 void GameData::AddCoins(int coins) {
-    if (coins > 0) GameCoins += coins;
-    const int total = Coins() + coins;
+    if (coins > 0) GameCoins = Engine::SaturatingAdd(GameCoins, coins);
+    const int total = Engine::SaturatingAdd(Coins(), coins);
     Coins(total);
     SetCoins(total);
     OnCurrencyChange(CurrencyType::Coins);
 }
 
 void GameData::AddDiamonds(int diamonds) {
-    if (diamonds > 0) GameDiamonds += diamonds;
-    const int total = Diamonds() + diamonds;
+    if (diamonds > 0) GameDiamonds = Engine::SaturatingAdd(GameDiamonds, diamonds);
+    const int total = Engine::SaturatingAdd(Diamonds(), diamonds);
     Diamonds(total);
     SetDiamonds(total);
     OnCurrencyChange(CurrencyType::Diamonds);
@@ -75,7 +80,7 @@ void GameData::AddCurrency(CurrencyType currency, int value) {
     ThrowCurrency(currency);
 }
 
-void GameData::UseCurrency(CurrencyType currency, int cost) { AddCurrency(currency, -cost); }
+void GameData::UseCurrency(CurrencyType currency, int cost) { AddCurrency(currency, Engine::SaturatingNegate(cost)); }
 
 void GameData::Subscribe(IGameDataListener* listener) { Listeners.push_back(listener); }
 
@@ -86,12 +91,12 @@ void GameData::OnCurrencyChange(CurrencyType type) {
 }
 
 void GameData::AddScore(int score) {
-    Score += score;
+    Score = Engine::SaturatingAdd(Score, score);
     SetScore(Score);
 }
 
 void GameData::AddStars(int stars) {
-    Stars += stars;
+    Stars = Engine::SaturatingAdd(Stars, stars);
     SetStars(Stars);
 }
 
@@ -100,7 +105,7 @@ void GameData::AddStarsLoot(int stars, const Engine::Vector3& position, bool isW
     Master::LootManager::AddLoot(Master::LootType::Stars, stars, position, isWorldPosition);
 }
 
-void GameData::SetLevel(int level) { Show(_levelText, level + 1); }
+void GameData::SetLevel(int level) { Show(_levelText, Engine::SaturatingAdd(level, 1)); }
 void GameData::SetScore(int score) { Show(_scoreText, score); }
 void GameData::SetStars(int stars) { Show(_starsText, stars); }
 void GameData::SetCoins(int coins) { Show(_coinsText, coins); }

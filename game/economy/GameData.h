@@ -41,7 +41,9 @@ public:
     std::vector<IGameDataListener*> Listeners;
 
     // Persistent values (static: usable without a scene).
-    /// The stored level number, counted from 0 (stored "Level", default 0).
+    /// The stored level number, counted from 0 (stored "Level", default 0). A stored value
+    /// below 0 reads as 0 and one at the 32-bit limit as one below it (the label counts from
+    /// 1), each with one log line.
     static int Level();
     /// Stores the level number.
     static void Level(int level);
@@ -51,7 +53,7 @@ public:
     /// The stored diamond balance (stored "Diamonds", default 0).
     static int Diamonds();
     static void Diamonds(int diamonds);
-    /// Stored level + 1.
+    /// Stored level + 1, held at the highest level.
     static void NextLevel();
     /// Stored level - 1, but never below 0: no level record can be selected for -1.
     static void PreviousLevel();
@@ -61,7 +63,8 @@ public:
 
     // Currency changes.
     /// Adds coins (negative: spends, without a balance check): counts positive amounts into
-    /// `GameCoins`, stores the new balance, shows it, then tells every listener.
+    /// `GameCoins`, stores the new balance, shows it, then tells every listener. Sums stop at
+    /// the 32-bit limits instead of wrapping.
     void AddCoins(int coins);
     /// The same for diamonds.
     void AddDiamonds(int diamonds);

@@ -41,8 +41,8 @@ void GameManager::OnDestroy() {
 
 void GameManager::LoadLevel(int level) {
     const LevelList& levels = *_levelList;
-    const int played = levels.OverrideLevel(level);
-    _levelData = levels[levels.CorrectLevel(played)];
+    // The record is chosen here only: the list makes its layout for the record chosen.
+    _levelData = levels.Record(levels.RecordIndex(level));
     _levelLayout = nullptr;
     if (_levelData.Template) {
         Engine::Node* parent = _levels ? _levels : &GetScene()->Root();
@@ -98,7 +98,7 @@ Engine::Sequence GameManager::LateFinish(bool isWin) {
 
 void GameManager::NextLevel() {
     Vantorel::LevelMap::LevelMap::NewLevel = true;
-    GameData::Level(GameData::Level() + 1);
+    GameData::NextLevel();
     Restart();
 }
 

@@ -11,4 +11,10 @@ int LevelList::CorrectLevel(int level) const {
     return _skipLevels + (level - _skipLevels) % (count - _skipLevels);
 }
 
+LevelData LevelList::Record(int index) const {
+    LevelData record = (*this)[index];
+    if (!record.Template && _layoutSource) record.Template = _layoutSource(index);
+    return record;
+}
+
 } // namespace Vantorel::LevelMap

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "game/flow/LevelData.h"
@@ -21,6 +23,10 @@ public:
     int _skipLevels = 0;
     /// The level records, in play order.
     std::vector<LevelData> _levels;
+    /// Makes the layout template of a record whose `Template` is not made yet (record index ->
+    /// template, null for a record without a layout). The level assembly sets it so that a
+    /// scene makes only the layout it plays; empty when every record carries its template.
+    std::function<std::shared_ptr<Engine::Node>(int index)> _layoutSource;
 
     /// The record at index (0 <= index < Count()).
     const LevelData& operator[](int index) const { return _levels[static_cast<size_t>(index)]; }
@@ -32,6 +38,12 @@ public:
     /// then s + (level - s) mod (Count() - s) with s = `_skipLevels`, so the records from s on
     /// repeat in order for ever. A negative number (a broken store) gives record 0.
     int CorrectLevel(int level) const;
+    /// The record index played for a stored level number: `CorrectLevel` (`OverrideLevel`
+    /// (level)). The one rule every reader of the played record uses.
+    int RecordIndex(int level) const { return CorrectLevel(OverrideLevel(level)); }
+    /// The record at index (0 <= index < Count()) with its layout template: the record's own, or
+    /// one made by `_layoutSource` (anew at each call) when the record does not carry it.
+    LevelData Record(int index) const;
 };
 
 } // namespace Vantorel::LevelMap

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <fstream>
 #include <map>
-#include <sstream>
+
+#include "game/board/BoardModel.h"
 
 namespace Vantorel::LevelMap {
 
@@ -101,45 +102,33 @@ LevelFileError Fault(std::string_view file, int line, std::string fault) {
     return {.File = std::string(file), .Line = line, .Fault = std::move(fault)};
 }
 
-/// Finds a bubble not joined, across cell sides, to any anchor: returns its index or -1.
-int FirstUnanchored(const LevelLayout& layout) {
-    std::vector<int> grid(static_cast<size_t>(layout.Columns * layout.Rows), -1);
-    auto at = [&](int c, int r) -> int& { return grid[static_cast<size_t>(r * layout.Columns + c)]; };
-    for (size_t i = 0; i < layout.Cells.size(); ++i) at(layout.Cells[i].Column, layout.Cells[i].Row) = static_cast<int>(i);
-    std::vector<bool> reached(layout.Cells.size(), false);
-    std::vector<int> open;
-    for (size_t i = 0; i < layout.Cells.size(); ++i)
-        if (layout.Cells[i].Sticky) {
-            reached[i] = true;
-            open.push_back(static_cast<int>(i));
-        }
-    while (!open.empty()) {
-        const LayoutCell& cell = layout.Cells[static_cast<size_t>(open.back())];
-        open.pop_back();
-        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& s : steps) {
-            const int c = cell.Column + s[0];
-            const int r = cell.Row + s[1];
-            if (c < 0 || r < 0 || c >= layout.Columns || r >= layout.Rows) continue;
-            const int j = at(c, r);
-            if (j >= 0 && !reached[static_cast<size_t>(j)]) {
-                reached[static_cast<size_t>(j)] = true;
-                open.push_back(j);
-            }
-        }
-    }
-    for (size_t i = 0; i < reached.size(); ++i)
-        if (!reached[i]) return static_cast<int>(i);
-    return -1;
-}
-
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
+// Reads a level file whole into text; returns what is wrong with it, or "" when it was read.
+// The file's kind is looked at before it is opened: opening a pipe would wait for a writer.
+std::string ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "cannot be read";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a file";
+    if (!std::filesystem::is_regular_file(status)) return "is not a plain file (a pipe, a device or the like)";
+    const std::string tooLarge = "is larger than " + std::to_string(MaxLevelFileBytes / 1024 / 1024) +
+                                 " MiB, the most a level file may hold";
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxLevelFileBytes) return tooLarge;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    if (!in) return "cannot be read";
+    text.clear();
+    if (!error) text.reserve(static_cast<size_t>(size));
+    // Read by pieces, and no further than one byte past the limit: a file that grew since it
+    // was looked at is still cut short.
+    char piece[16384];
+    while (text.size() <= MaxLevelFileBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return "cannot be read";
+    if (text.size() > MaxLevelFileBytes) return tooLarge;
+    return {};
 }
 
 } // namespace
@@ -179,7 +168,9 @@ LevelFileResult<LevelLayout> ParseLayout(std::string_view text, std::string_view
                          "row is " + std::to_string(line.size()) + " cells wide, the board is " +
                              std::to_string(rules.Columns));
         if (layout.Rows >= rules.MaxRows)
-            return Fault(fileName, lineNo, "more than " + std::to_string(rules.MaxRows) + " rows");
+            return Fault(fileName, lineNo,
+                         "more than " + std::to_string(rules.MaxRows) + " rows: the board holds " +
+                             std::to_string(rules.MaxRows) + " above its danger line and the launcher");
         for (int column = 0; column < rules.Columns; ++column) {
             const char c = line[static_cast<size_t>(column)];
             if (c == '.') continue;
@@ -197,13 +188,14 @@ LevelFileResult<LevelLayout> ParseLayout(std::string_view text, std::string_view
     if (layout.Rows == 0) return Fault(fileName, lastLine, "layout has no rows");
     if (layout.Cells.empty()) return Fault(fileName, lastLine, "layout has no bubbles");
     if (rules.RequireAnchor) {
-        const int loose = FirstUnanchored(layout);
-        if (loose >= 0) {
-            const LayoutCell& cell = layout.Cells[static_cast<size_t>(loose)];
-            return Fault(fileName, rowLines[static_cast<size_t>(cell.Row)],
-                         "bubble in column " + std::to_string(cell.Column + 1) +
+        BoardModel board(layout.Columns, layout.Rows, layout.Rows);
+        for (const LayoutCell& cell : layout.Cells) board.Set(cell.Column, cell.Row, ToIndex(cell.Color), cell.Sticky);
+        // The first loose bubble in reading order: top row first, left to right.
+        const std::vector<BoardCell> loose = board.Unanchored();
+        if (!loose.empty())
+            return Fault(fileName, rowLines[static_cast<size_t>(loose.front().Row)],
+                         "bubble in column " + std::to_string(loose.front().Column + 1) +
                              " is not joined to any anchor (lowercase cell)");
-        }
     }
     return layout;
 }
@@ -240,6 +232,9 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
         } else if (key == "level") {
             if (words.size() != 5)
                 return Fault(fileName, lineNo, "a level record needs a type, a difficulty, a popup and a layout file");
+            if (static_cast<int>(list.Records.size()) >= MaxLevelRecords)
+                return Fault(fileName, lineNo,
+                             "more than " + std::to_string(MaxLevelRecords) + " level records, the most a list may hold");
             LevelRecordFile record{.Line = lineNo};
             using LT = LevelType;
             using LD = LevelDifficulty;
@@ -281,7 +276,7 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
 LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& folder, const LayoutRules& rules) {
     const std::filesystem::path listPath = folder / "levels.txt";
     std::string text;
-    if (!ReadFile(listPath, text)) return Fault(listPath.string(), 0, "cannot be read");
+    if (const std::string fault = ReadFile(listPath, text); !fault.empty()) return Fault(listPath.string(), 0, fault);
     LevelFileResult<LevelListFile> parsed = ParseLevelList(text, listPath.string());
     if (!parsed) return parsed;
     LevelListFile list = std::move(parsed.Value());
@@ -293,8 +288,8 @@ LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& fold
         if (known == layouts.end()) {
             const std::filesystem::path path = folder / record.LayoutFile;
             std::string layoutText;
-            if (!ReadFile(path, layoutText))
-                return Fault(listPath.string(), record.Line, "layout file " + Quote(record.LayoutFile) + " cannot be read");
+            if (const std::string fault = ReadFile(path, layoutText); !fault.empty())
+                return Fault(listPath.string(), record.Line, "layout file " + Quote(record.LayoutFile) + " " + fault);
             LevelFileResult<LevelLayout> layout = ParseLayout(layoutText, path.string(), rules);
             if (!layout) return layout.Error();
             known = layouts.emplace(record.LayoutFile, std::move(layout.Value())).first;

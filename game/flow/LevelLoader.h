@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/board/BoardGeometry.h"
 #include "game/board/BubbleColor.h"
 #include "game/flow/LevelDifficulty.h"
 #include "game/flow/LevelPopup.h"
@@ -26,6 +28,11 @@
 // uppercase letter is a plain bubble, a lowercase one a sticky anchor. '#' lines are comments.
 
 namespace Vantorel::LevelMap {
+
+/// The largest level file read (a list or a layout): many times the shipped data.
+inline constexpr std::uintmax_t MaxLevelFileBytes = 1024 * 1024;
+/// The most records a level list may hold.
+inline constexpr int MaxLevelRecords = 10000;
 
 /// What is wrong with a level file, and where.
 struct LevelFileError {
@@ -103,20 +110,29 @@ struct LevelListFile {
 struct LayoutRules {
     /// Every row must be exactly this wide (the board's width in cells).
     int Columns = 8;
-    /// At most this many rows.
-    int MaxRows = 30;
+    /// At most this many rows: what the board holds between its top row and its danger line,
+    /// clear of the launcher (`BoardGeometry::MaxLayoutRows`).
+    int MaxRows = BoardGeometry{}.MaxLayoutRows();
     /// Whether a layout needs at least one sticky anchor (level files do: without one the
     /// whole board falls at the first removal).
     bool RequireAnchor = true;
+
+    /// The rules of a board: its width, and the rows it holds.
+    static LayoutRules ForBoard(const BoardGeometry& geometry) {
+        return {.Columns = geometry.LineSize, .MaxRows = geometry.MaxLayoutRows()};
+    }
 };
 
 /// Parses a layout's text. fileName only names the file in faults.
 LevelFileResult<LevelLayout> ParseLayout(std::string_view text, std::string_view fileName,
                                          const LayoutRules& rules = {});
 /// Parses the level list's text (the layouts are not read). Checks the settings and records,
-/// at least one record, 0 <= skip < record count and start < record count.
+/// at least one and at most `MaxLevelRecords` records, 0 <= skip < record count and start <
+/// record count.
 LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string_view fileName);
 /// Reads folder/levels.txt and every layout file it names; the first fault of any file wins.
+/// Only plain files are read, of at most `MaxLevelFileBytes` each: a folder, a pipe or a
+/// device in a file's place, or a larger file, is a fault that names the file.
 LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& folder, const LayoutRules& rules = {});
 
 /// The character of a layout cell ('.' for an empty cell).

@@ -1,12 +1,15 @@
 #include "game/progress/RankAnimator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/storage/SaturatingInt.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Slider.h"
@@ -27,9 +30,23 @@ constexpr int LastDivision = static_cast<int>(DivisionId::I);
 
 // Stored values are clamped on every read; a negative one (never written by the game) reads
 // as the lowest rank or division rather than indexing before the tables.
-int ClampedRank(int stored) { return std::clamp(stored, 0, LastRank); }
-int ClampedDivision(int stored) { return std::clamp(stored, 0, LastDivision); }
+int ClampedRank() { return Engine::Settings::GetIntInRange("Rank", 0, 0, LastRank); }
+int ClampedDivision() { return Engine::Settings::GetIntInRange("Division", 0, 0, LastDivision); }
+
+// The bar's value as stored XP: whole, and inside the 32-bit range however large a table is.
+int BarXp(const Engine::Slider& bar) { return Engine::SaturatingRound(bar.Value()); }
 } // namespace
+
+int RankAnimator::ClimbXp() const {
+    int64_t total = 0;
+    if (_ranks)
+        for (Engine::Node* display : _ranks->Children())
+            if (const auto* manager = display->GetComponent<RankManager>())
+                for (int xp : manager->GetDivisions()) total += std::max(xp, 0);
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+int RankAnimator::StoredXp() const { return Engine::Settings::GetIntInRange("XP", 0, 0, ClimbXp()); }
 
 // Stored rank.
 
@@ -41,6 +58,8 @@ int RankAnimator::XP() { return Engine::Settings::GetInt("XP", 0); }
 void RankAnimator::XP(int xp) { Engine::Settings::SetInt("XP", xp); }
 
 void RankAnimator::Set(int xp, int rank, int division) {
+    // A rank torn by a crash between these writes would give the XP of one division to another.
+    Engine::Settings::Transaction together;
     XP(xp);
     Rank(rank);
     Division(division);
@@ -51,13 +70,13 @@ void RankAnimator::Set(int xp, int rank, int division) {
 RankManager* RankAnimator::LoadRank(Engine::Slider* xpSlider) { return LoadRank(_animated, xpSlider); }
 
 RankManager* RankAnimator::LoadRank(bool animated, Engine::Slider* xpSlider) {
-    const int rank = ClampedRank(Rank());
-    const int division = ClampedDivision(Division());
+    const int rank = ClampedRank();
+    const int division = ClampedDivision();
     RankManager* manager = LoadRank(static_cast<RankId>(rank), static_cast<DivisionId>(division), animated);
     if (!xpSlider || !manager) return manager;
     const int maxXp = manager->HasDivisions() ? manager->GetDivisionXp(static_cast<DivisionId>(division)) : 0;
     xpSlider->SetMaxValue(static_cast<float>(maxXp));
-    SetSliderValue(*xpSlider, static_cast<float>(XP()));
+    SetSliderValue(*xpSlider, static_cast<float>(StoredXp()));
     return manager;
 }
 
@@ -130,7 +149,7 @@ Engine::Sequence RankAnimator::GainXp(int xp, Engine::Slider* xpSlider) {
 
 Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
     // Stored values above the table read as the top rank.
-    if (Rank() >= LastRank) {
+    if (ClampedRank() == LastRank) {
         Finish();
         co_return;
     }
@@ -141,9 +160,9 @@ Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
     Master::TextManager::AddText(xpSlider->GetNode().Position(), Engine::Format("+{0}", xp), Master::TextType::Normal);
     xpSlider->GetNode().SetActive(true);
 
-    int rank = ClampedRank(Rank());
-    int division = ClampedDivision(Division());
-    float startXp = static_cast<float>(XP());
+    int rank = ClampedRank();
+    int division = ClampedDivision();
+    int startXp = StoredXp();
     int xpLeft = xp;
     bool shown = false;
 
@@ -158,13 +177,14 @@ Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
         const float maxXp = static_cast<float>(manager->GetDivisionXp(static_cast<DivisionId>(division)));
         if (xp == 0) {
             xpSlider->SetMaxValue(maxXp);
-            SetSliderValue(*xpSlider, startXp);
+            SetSliderValue(*xpSlider, static_cast<float>(startXp));
             break;
         }
-        co_await AnimateSlider(xpSlider, startXp, startXp + static_cast<float>(xp), maxXp);
+        co_await AnimateSlider(xpSlider, static_cast<float>(startXp), static_cast<float>(int64_t{startXp} + xp),
+                               maxXp);
         if (!bar) co_return;
         // What did not fit in this division.
-        xpLeft = xpLeft + static_cast<int>(startXp) - Engine::Mathf::RoundToInt(xpSlider->Value());
+        xpLeft = Engine::SaturatingAdd(xpLeft, int64_t{startXp} - BarXp(*xpSlider));
         if (xpSlider->Value() < xpSlider->MaxValue()) break;
 
         // The division is full.
@@ -188,7 +208,7 @@ Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
     }
 
     _isDirty = true;
-    _xpLocal = Engine::Mathf::RoundToInt(xpSlider->Value());
+    _xpLocal = BarXp(*xpSlider);
     _rankLocal = rank;
     _divisionLocal = std::min(division, LastDivision);
 

@@ -65,7 +65,9 @@ public:
     /// Raised when a gain has ended (or does nothing).
     Engine::Event<> _onFinish;
 
-    // Stored rank (static: usable without a scene). Reads default to 0 and are not clamped.
+    // Stored rank (static: usable without a scene). Reads default to 0 and are not clamped;
+    // the shown rank and the gain read them clamped to the tables, XP to [0, the XP of the
+    // whole climb], with one log line for a value outside.
     /// Stored "Rank".
     static int Rank();
     static void Rank(int rank);
@@ -75,7 +77,7 @@ public:
     /// Stored "XP": the XP collected inside the current division.
     static int XP();
     static void XP(int xp);
-    /// Stores "XP", "Rank" and "Division", in that order.
+    /// Stores "XP", "Rank" and "Division", in that order, as one settings transaction.
     static void Set(int xp, int rank, int division);
 
     /// `LoadRank (_animated, xpSlider)`.
@@ -132,6 +134,10 @@ public:
 private:
     /// Runs sequence to its end, then (or when it is stopped) sets *done.
     static Engine::Sequence Tracked(Engine::Sequence sequence, std::shared_ptr<bool> done);
+    /// The XP of every division of every rank: more stored XP than that is not a player's.
+    int ClimbXp() const;
+    /// Stored "XP" in [0, ClimbXp ()].
+    int StoredXp() const;
 
     int _xpLocal = 0;
     int _rankLocal = 0;

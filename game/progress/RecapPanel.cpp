@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Slider.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
@@ -56,11 +57,15 @@ Engine::Sequence RecapPanel::GainScore(int score) {
 }
 
 void RecapPanel::NextLevel() {
+    // The rank and the level move land together: a crash between them would grant the
+    // level's XP a second time.
+    Engine::Settings::Transaction together;
     if (RankAnimator::Instance) RankAnimator::Instance->SaveRank();
     if (Master::GameManager::Instance) Master::GameManager::Instance->NextLevel();
 }
 
 void RecapPanel::RestartLevel() {
+    Engine::Settings::Transaction together;
     if (RankAnimator::Instance) RankAnimator::Instance->SaveRank();
     if (Master::GameManager::Instance) Master::GameManager::Instance->Restart();
 }

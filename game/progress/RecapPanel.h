@@ -54,11 +54,12 @@ public:
     int CorrectScore(int score, bool isWin) const;
     /// A timed sequence: the rank animator's gain of score (when there is one), then the buttons.
     Engine::Sequence GainScore(int score);
-    /// Stores the rank (when there is a rank animator), then moves on to the next level.
-    /// Bound to the next-level button.
+    /// Stores the rank (when there is a rank animator), then moves on to the next level; the
+    /// rank and the next level are stored as one settings transaction. Bound to the
+    /// next-level button.
     void NextLevel();
-    /// Stores the rank (when there is a rank animator), then replays the level. Bound to the
-    /// restart button.
+    /// Stores the rank (when there is a rank animator, as one settings transaction), then
+    /// replays the level. Bound to the restart button.
     void RestartLevel();
 
     /// Whether `Finish` was called for a won level (false before it is called).

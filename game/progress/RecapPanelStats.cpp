@@ -1,11 +1,14 @@
 #include "game/progress/RecapPanelStats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Format.h"
 #include "engine/storage/Settings.h"
+#include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
 
@@ -41,11 +44,35 @@ int RecapPanelStats::LoadStats(int score, bool isWin) {
     // A best time of 0 is stored but not shown: the label keeps its authored text.
     if (BestTime() > 0) SetTimeText(*_bestTimeText, BestTime());
 
+    if (isWin) ShowStars(StarCount(score, GoalBubbles(), _starScorePerGoal));
+
     if (const auto* data = Vantorel::Scripts::GameData::Instance) {
         _coinsText->SetText(Engine::Format("{0}", data->GameCoins));
         _diamondsText->SetText(Engine::Format("{0}", data->GameDiamonds));
     }
     return score;
+}
+
+int RecapPanelStats::StarCount(int score, int goalBubbles, Engine::Vector2 scorePerGoal) {
+    if (goalBubbles <= 0) return 3;
+    const double goals = static_cast<double>(goalBubbles);
+    if (score >= static_cast<double>(scorePerGoal.y) * goals) return 3;
+    if (score >= static_cast<double>(scorePerGoal.x) * goals) return 2;
+    return 1;
+}
+
+int RecapPanelStats::GoalBubbles() const {
+    if (!_challenge) return 0;
+    const std::vector<int>& targets = _challenge->_currentTarget;
+    if (targets.empty()) return 0;
+    int colours = 0;
+    for (size_t slot = 1; slot < targets.size(); ++slot) colours += std::max(0, targets[slot]);
+    return std::max(targets[0], colours);
+}
+
+void RecapPanelStats::ShowStars(int stars) {
+    for (size_t i = 0; i < _starMarks.size(); ++i)
+        if (_starMarks[i]) _starMarks[i]->SetActive(static_cast<int>(i) < stars);
 }
 
 void RecapPanelStats::SetTimeText(Engine::Text& text, int time) {
@@ -64,6 +91,8 @@ void RecapPanelStats::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_diamondsText);
     map.Remap(_onBestScore);
     map.Remap(_onBestTime);
+    map.Remap(_starMarks);
+    map.Remap(_challenge);
 }
 
 } // namespace Vantorel::Recaps

@@ -1,11 +1,16 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "game/progress/RecapPanel.h"
 
 namespace Engine {
+class Node;
 class Text;
-}
+} // namespace Engine
+class Challenge;
 
 namespace Vantorel::Recaps {
 
@@ -32,6 +37,13 @@ public:
     Engine::Event<> _onBestScore;
     /// Raised when a won level's time beats the stored best time (or is the first).
     Engine::Event<> _onBestTime;
+    /// A win's star marks, first star first: the first `StarCount` of them are shown (optional).
+    std::vector<Engine::Node*> _starMarks;
+    /// The level goals the stars measure the score against (optional: a win without them has
+    /// every star).
+    Challenge* _challenge = nullptr;
+    /// Score per goal bubble (see `GoalBubbles`) that earns the second star (x) and the third (y).
+    Engine::Vector2 _starScorePerGoal;
 
     /// Stored "BestScore": the highest level score reached (default 0).
     static int BestScore();
@@ -49,6 +61,14 @@ public:
     /// text shows time (whole seconds) as minutes and seconds, "mm:ss" with at least two digits
     /// each (95 reads 01:35, 3600 reads 60:00).
     static void SetTimeText(Engine::Text& text, int time);
+    /// The stars of a won level: 1, then 2 from score x times goalBubbles, 3 from y times it;
+    /// 3 when there are no goal bubbles.
+    static int StarCount(int score, int goalBubbles, Engine::Vector2 scorePerGoal);
+    /// The fewest bubbles that meet every goal of `_challenge`: the any-colour goal or the
+    /// colour goals together, whichever asks more (0 without goals).
+    int GoalBubbles() const;
+    /// Shows the first stars of `_starMarks` and hides the others.
+    void ShowStars(int stars);
     /// The level time the stats show: the game manager's time of play in whole seconds, 0
     /// without a game manager.
     static int LevelTime();

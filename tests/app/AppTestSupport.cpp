@@ -18,12 +18,15 @@
 namespace AppTest {
 
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels() {
-    static const std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels = [] {
-        auto result = LoadLevelFiles(std::filesystem::path(POPGRID_DATA_DIR) / "levels", SceneLayout::Geometry());
-        if (!result) ADD_FAILURE() << result.Error().Message();
-        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
-    }();
+    static const std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels =
+        LoadLevels(std::filesystem::path(POPGRID_DATA_DIR) / "levels");
     return levels;
+}
+
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const std::filesystem::path& folder) {
+    auto result = LoadLevelFiles(folder, SceneLayout::Geometry());
+    if (!result) ADD_FAILURE() << result.Error().Message();
+    return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(std::move(result.Value())) : nullptr;
 }
 
 GameConfig ShippedConfig() {

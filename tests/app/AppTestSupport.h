@@ -17,6 +17,9 @@ namespace AppTest {
 
 /// The level files of data/levels, parsed once.
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels();
+/// The level files of folder, checked against the game's board; null (and a test failure that
+/// says why) when they do not load.
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const std::filesystem::path& folder);
 
 /// A config for the shipped levels.
 GameConfig ShippedConfig();

@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "app/scene/BotPlanner.h"
+#include "app/bot/BotPlanner.h"
+#include "engine/core/Log.h"
+#include "game/board/BubbleManager.h"
 #include "game/board/BubbleColor.h"
 #include "game/flow/LevelLoader.h"
+#include "tests/support/BoardCases.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 
+// The board of the tests: 8 columns, left edge at x = -4, danger row 14 (the fixture's too).
+const BoardGeometry Geometry;
 constexpr float BoardLeft = -4;
 constexpr int R = ToIndex(BubbleColor::Red);
 constexpr int Y = ToIndex(BubbleColor::Yellow);
@@ -18,17 +24,7 @@ constexpr int B = ToIndex(BubbleColor::Blue);
 
 // Rows drawn as in the level files: '.' empty, a letter a colour, lowercase an anchor.
 BoardModel Board(const std::vector<std::string>& rows) {
-    BoardModel board(8, 24, 14);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-        for (int column = 0; column < 8; ++column) {
-            const char c = rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
-            if (c == '.') continue;
-            for (int color = 1; color < BubbleColorCount; ++color)
-                for (bool sticky : {false, true})
-                    if (Vantorel::LevelMap::LayoutCharacter(static_cast<BubbleColor>(color), sticky) == c)
-                        board.Set(column, row, color, sticky);
-        }
-    return board;
+    return ModelOf(rows, 24 - static_cast<int>(rows.size()), 14);
 }
 
 ShapeModel Horizontal(int left, int right) { return {{{-0.5f, 0}, {0.5f, 0}}, {left, right}}; }
@@ -54,12 +50,43 @@ class ShotTest : public testing::TestWithParam<ShotCase> {};
 
 TEST_P(ShotTest, LandsAndResolvesAsTheBoardDoes) {
     const ShotCase& c = GetParam();
-    const ShotOutcome out = SimulateShot(Board(c.rows), c.shape, GoalNeeds(7, 0), BoardLeft, c.launcherX);
+    const ShotOutcome out = SimulateShot(Board(c.rows), c.shape, GoalNeeds(7, 0), Geometry, c.launcherX);
     ASSERT_TRUE(out.Valid);
     EXPECT_EQ(out.Cells, c.cells);
     EXPECT_EQ(out.Popped, c.popped);
     EXPECT_EQ(out.Fallen, c.fallen);
     EXPECT_EQ(out.Loses, c.loses);
+}
+
+// The landing the bot foresees, made on the board in the scene: the scene leaves the board the
+// bot's model leaves, and removes as many bubbles.
+TEST_P(ShotTest, TheSceneResolvesTheLandingAsTheModelDoes) {
+    const ShotCase& c = GetParam();
+    const ShotOutcome out = SimulateShot(Board(c.rows), c.shape, GoalNeeds(7, 0), Geometry, c.launcherX);
+    ASSERT_TRUE(out.Valid);
+    std::vector<LandingCell> landing;
+    for (size_t i = 0; i < out.Cells.size(); ++i)
+        landing.push_back({out.Cells[i].x, out.Cells[i].y, static_cast<BubbleColor>(c.shape.Colors[i]), out.Cells[i].y == 0});
+    const int rows = static_cast<int>(c.rows.size()) + 2;
+
+    BoardModel model = Board(c.rows);
+    const LandingResult result = model.Land(ModelLanding(landing));
+
+    SceneFixture f;
+    f.Board()._dropDelay = {0, 0};
+    f.Board()._distanceDelay = {0, 0};
+    f.SetupLayout(c.rows);
+    Engine::LogCapture log;
+    f.Land(landing);
+    f.Seconds(1);
+    int sceneRemoved = 0;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("DestroyBubbles x", 0) == 0) sceneRemoved = std::stoi(line.substr(16));
+
+    EXPECT_EQ(f.BoardRows(rows), RowsOf(model, rows));
+    EXPECT_EQ(sceneRemoved, out.Popped);
+    EXPECT_EQ(static_cast<int>(result.Removed.size()), out.Popped);
+    EXPECT_EQ(f.Board().IsGameOver(), out.Loses);
 }
 
 std::vector<std::string> TallColumn() {
@@ -95,21 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BotPlanner, ShotsOffTheColumnsAreRefused) {
     const BoardModel board = Board({"bbbbbbbb"});
-    EXPECT_FALSE(SimulateShot(board, Horizontal(R, R), GoalNeeds(7, 0), BoardLeft, HorizontalAt(2) + 0.5f).Valid);
-    EXPECT_FALSE(SimulateShot(board, Horizontal(R, R), GoalNeeds(7, 0), BoardLeft, HorizontalAt(7)).Valid);
+    EXPECT_FALSE(SimulateShot(board, Horizontal(R, R), GoalNeeds(7, 0), Geometry, HorizontalAt(2) + 0.5f).Valid);
+    EXPECT_FALSE(SimulateShot(board, Horizontal(R, R), GoalNeeds(7, 0), Geometry, HorizontalAt(7)).Valid);
 }
 
 TEST(BotPlanner, BestShotPrefersAMatchAndWhatTheGoalsNeed) {
     // Red pops on the right, yellow on the left; the goals want yellow.
     const BoardModel board = Board({"bbbbbbbb", "YY....RR", "YY....RR"});
-    const ShotOutcome any = BestShot(board, Vertical(R, R), GoalNeeds(7, 0), BoardLeft, {-3.5f, 3.5f});
+    const ShotOutcome any = BestShot(board, Vertical(R, R), GoalNeeds(7, 0), Geometry, {-3.5f, 3.5f});
     EXPECT_GE(any.Popped, 3);
     EXPECT_GE(any.LauncherX, 1.5f); // beside or under the reds
 
     GoalNeeds yellow(7, 0);
     yellow[static_cast<size_t>(Y)] = 10;
     const ShotOutcome wanted = BestShot(Board({"bbbbbbbb", "YY....RR", "YY....RR"}), ShapeModel{{{0, 0.5f}, {0, -0.5f}}, {Y, Y}},
-                                        yellow, BoardLeft, {-3.5f, 3.5f});
+                                        yellow, Geometry, {-3.5f, 3.5f});
     EXPECT_EQ(wanted.Useful, wanted.Popped);
     EXPECT_LE(wanted.LauncherX, -1.5f); // beside or under the yellows
 }
@@ -118,7 +145,7 @@ TEST(BotPlanner, BestShotKeepsOffTheDangerLine) {
     // Every column but the last is nearly full; only the last keeps the level alive.
     std::vector<std::string> rows{"bbbbbbbb"};
     for (int row = 1; row <= 12; ++row) rows.push_back(row % 2 ? "RYRYRYR." : "YRYRYRY.");
-    const ShotOutcome best = BestShot(Board(rows), Vertical(G, B), GoalNeeds(7, 0), BoardLeft, {-3.5f, 3.5f});
+    const ShotOutcome best = BestShot(Board(rows), Vertical(G, B), GoalNeeds(7, 0), Geometry, {-3.5f, 3.5f});
     EXPECT_FALSE(best.Loses);
     EXPECT_FLOAT_EQ(best.LauncherX, VerticalAt(7));
 }

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/render/DrawList.h"

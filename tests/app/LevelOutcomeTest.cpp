@@ -45,12 +45,7 @@ std::shared_ptr<const Vantorel::LevelMap::LevelListFile> WriteLevel(const AppTes
     std::ofstream layout(folder.Path() / "01.txt");
     for (const std::string& row : rows) layout << row << "\n";
     layout.close();
-    auto result = LoadLevelFiles(folder.Path(), SceneLayout::Geometry());
-    if (!result) {
-        ADD_FAILURE() << result.Error().Message();
-        return nullptr;
-    }
-    return std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value());
+    return AppTest::LoadLevels(folder.Path());
 }
 
 class LevelOutcomeTest : public testing::Test {

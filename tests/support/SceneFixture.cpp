@@ -137,8 +137,7 @@ BubbleArea& SceneFixture::SetupLayout(const ::Rows& rows) {
 }
 
 Engine::Vector3 SceneFixture::CellCenter(int column, int row) const {
-    const float left = -static_cast<float>(_options.Geometry.LineSize) * 0.5f + 0.5f;
-    return {left + static_cast<float>(column), _options.Geometry.TopRowY - static_cast<float>(row), 0};
+    return _options.Geometry.CellCenter({column, row});
 }
 
 Bubble* SceneFixture::At(int column, int row) const {
@@ -153,10 +152,7 @@ Bubble* SceneFixture::At(int column, int row) const {
 ::Rows SceneFixture::BoardRows(int count) const {
     ::Rows rows(static_cast<size_t>(count), std::string(static_cast<size_t>(_options.Geometry.LineSize), '.'));
     for (Bubble* bubble : Board().GetAllBubbles()) {
-        const Engine::Vector3 p = bubble->GetNode().Position();
-        const float left = -static_cast<float>(_options.Geometry.LineSize) * 0.5f;
-        const int column = static_cast<int>(std::floor(p.x - left));
-        const int row = static_cast<int>(std::floor(_options.Geometry.TopRowY + 0.5f - p.y));
+        const auto [column, row] = _options.Geometry.CellOf(bubble->GetNode().Position());
         if (column < 0 || column >= _options.Geometry.LineSize || row < 0 || row >= count) continue;
         char c = Vantorel::LevelMap::LayoutCharacter(bubble->Color(), bubble->isSticky);
         if (bubble->Color() == BubbleColor::None) c = bubble->isSticky ? 'n' : 'N';
@@ -176,6 +172,7 @@ std::vector<Bubble*> SceneFixture::Land(const std::vector<LandingCell>& cells) {
     for (const LandingCell& cell : cells) {
         Bubble* bubble = Board().InstantiateNewBubble(&_scene->Root(), CellCenter(cell.Column, cell.Row),
                                                       ToIndex(cell.Color));
+        bubble->isSticky = cell.Sticky;
         bubble->Settle();
         bubbles.push_back(bubble);
     }

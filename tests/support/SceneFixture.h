@@ -67,11 +67,13 @@ struct SceneFixtureOptions {
     std::function<void(SceneFixture&)> Customize;
 };
 
-/// One new bubble of a landing: its cell and colour.
+/// One new bubble of a landing: its cell, colour and whether it lands as an anchor (as one
+/// does in the sticky ceiling's reach).
 struct LandingCell {
     int Column = 0;
     int Row = 0;
     BubbleColor Color = BubbleColor::None;
+    bool Sticky = false;
 };
 
 class SceneFixture {

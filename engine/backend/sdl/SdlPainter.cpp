@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PictureLibrary.h"
+#include "engine/ui/TextFit.h"
 
 namespace Engine {
 namespace {
@@ -106,6 +108,7 @@ struct SdlPainter::Impl {
     std::size_t maskLimitBytes = 6u << 20;
     std::vector<std::uint32_t> scratch;
     SdlText text;
+    std::unordered_map<std::string, FittedText> fits;
     struct Image {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
@@ -380,25 +383,53 @@ struct SdlPainter::Impl {
         }
     }
 
+    // How text at size fits rectangle r: smaller and broken at spaces when it is too wide.
+    // Kept, since the same labels are fitted frame after frame.
+    const FittedText& Fit(const std::string& t, int size, bool bold, const PixelRect& r) {
+        std::string key = fmt::format("{}|{}|{}|{}|{}", size, bold ? 1 : 0, Round(r.w), Round(r.h), t);
+        if (auto it = fits.find(key); it != fits.end()) return it->second;
+        if (fits.size() >= 256) fits.clear();
+        const TextMeasure measure = [this, bold](std::string_view piece, int s) { return text.Measure(piece, s, bold).first; };
+        return fits.emplace(std::move(key), FitText(t, r.w, r.h, size, measure)).first->second;
+    }
+
     void Text(const DrawCommand& d) {
         bool outlined = d.outline > 0 && d.outlineColor.a > 0;
         if (d.text.empty() || d.fontSize < 1 || (d.color.a <= 0 && !outlined)) return;
         int size = Round(d.fontSize);
         Rgba8 fill = ToRgba8(d.color);
         fill.a = StepAlpha(fill.a);
+        const int lineAlign = d.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                              : d.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_CENTER;
+        const PixelRect& r = d.rect;
         const SdlText::Cache::Entry* e = nullptr;
         int w = 0, h = 0;
-        if (fill.a > 0) {
-            e = text.Get(d.text, size, d.bold, 0, Packed(fill));
-            if (!e) return;
-            w = e->width;
-            h = e->height;
-        } else {
-            // Only the outline shows: place it by the glyphs' own size.
-            std::tie(w, h) = text.Measure(d.text, size, d.bold);
-            if (w <= 0 || h <= 0) return;
+        // The texture (or, when only the outline shows, the glyphs' size) of t at s.
+        auto lay = [&](const std::string& t, int s) {
+            e = nullptr;
+            if (fill.a > 0) {
+                e = text.Get(t, s, d.bold, 0, Packed(fill), lineAlign);
+                if (!e) return false;
+                w = e->width;
+                h = e->height;
+                return true;
+            }
+            std::tie(w, h) = text.Measure(t, s, d.bold);
+            return w > 0 && h > 0;
+        };
+        if (!lay(d.text, size)) return;
+        // Too wide for its rectangle: smaller, on more lines when there is room, never broken
+        // inside a word.
+        const std::string* shown = &d.text;
+        std::string fitted;
+        if (r.w >= 1 && static_cast<float>(w) > r.w + 1) {
+            const FittedText& fit = Fit(d.text, size, d.bold, r);
+            for (const std::string& line : fit.Lines) fitted += (fitted.empty() ? "" : "\n") + line;
+            size = fit.Size;
+            shown = &fitted;
+            if (!lay(fitted, size)) return;
         }
-        const PixelRect& r = d.rect;
         float x = d.align == TextAlign::Left ? r.x : d.align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
         float y = d.valign == TextVAlign::Top      ? r.y
                   : d.valign == TextVAlign::Bottom ? r.y + r.h - h
@@ -417,9 +448,9 @@ struct SdlPainter::Impl {
             int o = std::max(1, Round(d.outline));
             Rgba8 line = ToRgba8(d.outlineColor);
             line.a = StepAlpha(line.a);
-            if (auto* oe = text.Get(d.text, size, d.bold, o, Packed(line)))
+            if (auto* oe = text.Get(*shown, size, d.bold, o, Packed(line), lineAlign))
                 copy(oe->texture, {ix - o, iy - o, oe->width, oe->height}, {pivot.x + o, pivot.y + o});
-            if (fill.a > 0) e = text.Get(d.text, size, d.bold, 0, Packed(fill)); // the outline may have pushed it out
+            if (fill.a > 0) e = text.Get(*shown, size, d.bold, 0, Packed(fill), lineAlign); // the outline may have pushed it out
         }
         if (e) copy(e->texture, {ix, iy, e->width, e->height}, pivot);
     }
@@ -567,6 +598,7 @@ void SdlPainter::ClearCaches() {
     _impl->maskOrder.clear();
     _impl->maskBytes = 0;
     _impl->text.Strings().Clear();
+    _impl->fits.clear();
     _impl->DropImages();
 }
 SDL_Renderer* SdlPainter::Renderer() const { return _impl->renderer; }

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -21,14 +27,48 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
+// While one lives, the process's standard error goes nowhere. The audio libraries under SDL
+// (ALSA above all) print their own lines while SDL probes for a device; a machine without
+// one then shows several lines of them before the game's own warning, which says it all.
+class QuietStderr {
+public:
+#ifndef __EMSCRIPTEN__
+    QuietStderr() {
+        std::fflush(stderr);
+        _saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (_saved < 0) return;
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved = -1;
+#endif
+};
+
 } // namespace
 
 SdlSoundBackend::SdlSoundBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool started = false;
+    bool opened = false;
+    {
+        const QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = started && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    if (!started) {
         Log::Warning(fmt::format("Sound: no audio driver ({}); playing silently", SDL_GetError()));
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!opened) {
         Log::Warning(fmt::format("Sound: no audio device ({}); playing silently", Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

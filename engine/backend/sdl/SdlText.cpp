@@ -129,23 +129,26 @@ TTF_Font* SdlText::Font(int size, bool bold, int outline) {
     if (!font) return nullptr;
     if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // Glyphs at fractions of a pixel: on whole pixels small captions open gaps inside words.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     _fonts[key] = font;
     return font;
 }
 
-const SdlText::Cache::Entry* SdlText::Get(std::string_view text, int size, bool bold, int outline, std::uint32_t rgba) {
+const SdlText::Cache::Entry* SdlText::Get(std::string_view text, int size, bool bold, int outline, std::uint32_t rgba,
+                                          int lineAlign) {
     if (text.empty() || size <= 0 || !Ready()) return nullptr;
     size = std::min(size, 1024);
-    Key key{std::string(text), size, outline, bold, rgba};
+    const bool lines = text.find('\n') != std::string_view::npos;
+    Key key{std::string(text), size, outline, bold, rgba, lines ? lineAlign : 0};
     if (const Cache::Entry* e = _strings.Find(key)) return e;
     TTF_Font* font = Font(size, bold, outline);
     if (!font) return nullptr;
     SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
                      static_cast<Uint8>(rgba)};
-    SDL_Surface* surface = key.text.find('\n') == std::string::npos
-                               ? TTF_RenderUTF8_Blended(font, key.text.c_str(), colour)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), colour, 0);
+    if (lines) TTF_SetFontWrappedAlign(font, lineAlign);
+    SDL_Surface* surface = !lines ? TTF_RenderUTF8_Blended(font, key.text.c_str(), colour)
+                                  : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), colour, 0);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     int w = surface->w, h = surface->h;
@@ -159,9 +162,20 @@ std::pair<int, int> SdlText::Measure(std::string_view text, int size, bool bold)
     if (text.empty() || size <= 0 || !Ready()) return {0, 0};
     TTF_Font* font = Font(std::min(size, 1024), bold, 0);
     if (!font) return {0, 0};
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return {0, 0};
-    return {w, h};
+    // Line by line: the widest line, and a line's height per line.
+    int width = 0, lineCount = 0, lineHeight = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, std::string(text.substr(start, end - start)).c_str(), &w, &h) != 0) return {0, 0};
+        width = std::max(width, w);
+        lineHeight = std::max(lineHeight, h);
+        ++lineCount;
+        start = end + 1;
+    }
+    if (lineCount > 1) lineHeight = std::max(lineHeight, TTF_FontLineSkip(font));
+    return {width, lineHeight * lineCount};
 }
 
 } // namespace Engine

@@ -26,13 +26,14 @@ public:
         int outline = 0;
         bool bold = false;
         std::uint32_t rgba = 0;
+        int align = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             return std::hash<std::string>{}(k.text) ^ (static_cast<std::size_t>(k.size) * 0x9E3779B1u) ^
                    (static_cast<std::size_t>(k.outline) << 20) ^ (k.bold ? 0x5bd1e995u : 0u) ^
-                   (static_cast<std::size_t>(k.rgba) * 0x85EBCA6Bu);
+                   (static_cast<std::size_t>(k.rgba) * 0x85EBCA6Bu) ^ (static_cast<std::size_t>(k.align) << 28);
         }
     };
     using Cache = SdlTextureCache<Key, KeyHash>;
@@ -46,8 +47,10 @@ public:
     void SetFontFiles(std::string regular, std::string bold);
     /// The texture of text at size pixels in colour (0xRRGGBBAA), or of an outline of outline
     /// pixels around the glyphs when outline > 0; nullptr when there is no font or nothing to draw.
-    const Cache::Entry* Get(std::string_view text, int size, bool bold, int outline, std::uint32_t rgba);
-    /// Width and height in pixels of text drawn at size (0, 0 without a font).
+    /// Text with newlines is drawn on several lines, aligned by lineAlign (TTF_WRAPPED_ALIGN_*).
+    const Cache::Entry* Get(std::string_view text, int size, bool bold, int outline, std::uint32_t rgba,
+                            int lineAlign = TTF_WRAPPED_ALIGN_LEFT);
+    /// Width and height in pixels of text drawn at size, lines broken at newlines (0, 0 without a font).
     std::pair<int, int> Measure(std::string_view text, int size, bool bold);
     /// Whether fonts could be found and opened (searches on first call).
     bool Ready();

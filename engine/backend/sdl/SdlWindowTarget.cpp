@@ -25,8 +25,13 @@ std::unique_ptr<SdlWindowTarget> SdlWindowTarget::Create(const WindowDef& def) {
     if (def.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.Hidden) flags = (flags & ~static_cast<Uint32>(SDL_WINDOW_SHOWN)) | SDL_WINDOW_HIDDEN;
     std::unique_ptr<SdlWindowTarget> target(new SdlWindowTarget());
-    target->_window = SDL_CreateWindow(def.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(1, def.Width), std::max(1, def.Height), flags);
+    // Before the window manager has framed the window its frame is unknown: the window is
+    // fitted as if it had none, and again once the frame shows (`HandleEvent`).
+    const std::vector<ScreenArea> displays = def.FitDisplay ? UsableDisplays() : std::vector<ScreenArea>{};
+    ScreenArea area{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                    std::max(1, def.Width), std::max(1, def.Height)};
+    if (def.FitDisplay && !displays.empty()) area = WindowPlacement::Choose(displays, def.Remembered, {0, 0});
+    target->_window = SDL_CreateWindow(def.Title.c_str(), area.X, area.Y, area.Width, area.Height, flags);
     if (!target->_window) {
         Log::Error(fmt::format("No window: {}", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,8 +52,62 @@ std::unique_ptr<SdlWindowTarget> SdlWindowTarget::Create(const WindowDef& def) {
         target->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     target->_painter = std::make_unique<SdlPainter>(target->_renderer);
+    target->_fitPending = def.FitDisplay && !displays.empty();
+    target->_asked = area;
+    target->FitFrame();
     target->_pixelSize = target->PixelSize();
+    target->NoteWindowed();
     return target;
+}
+
+std::vector<ScreenArea> SdlWindowTarget::UsableDisplays() {
+    std::vector<ScreenArea> areas;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+Vector2Int SdlWindowTarget::FrameSize() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0) return {0, 0};
+    return {left + right, top + bottom};
+}
+
+void SdlWindowTarget::NoteWindowed() {
+    if (_coverDisplay) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w > 0 && h > 0) _windowed = {x, y, w, h};
+}
+
+void SdlWindowTarget::FitFrame() {
+    if (!_fitPending) return;
+    const Vector2Int frame = FrameSize();
+    if (frame == Vector2Int{0, 0}) return;
+    _fitPending = false;
+    // The window manager took the place asked for as its frame's: ask again now that SDL knows
+    // the frame, after fitting the area with it (a remembered place that fits stays).
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &w, &h);
+    const ScreenArea placed = WindowPlacement::Choose(UsableDisplays(), _asked, frame);
+    if (placed == ScreenArea{x, y, w, h}) return;
+    SDL_SetWindowSize(_window, placed.Width, placed.Height);
+    SDL_SetWindowPosition(_window, placed.X, placed.Y);
+}
+
+bool SdlWindowTarget::Refresh() {
+    const Vector2Int size = PixelSize();
+    if (size == _pixelSize) return false;
+    _pixelSize = size;
+    return true;
 }
 
 SdlWindowTarget::~SdlWindowTarget() {
@@ -90,26 +149,54 @@ float SdlWindowTarget::PixelScale() const {
 
 bool SdlWindowTarget::HandleEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != WindowId()) return false;
+    FitFrame();
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: {
-        Vector2Int size = PixelSize();
-        if (size == _pixelSize) return false;
-        _pixelSize = size;
-        return true;
-    }
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        NoteWindowed();
+        return Refresh();
+    case SDL_WINDOWEVENT_MOVED: NoteWindowed(); return false;
     default: return false;
     }
 }
 
-void SdlWindowTarget::SetFullscreen(bool on) { SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+bool SdlWindowTarget::SetFullscreen(bool on) {
+    if (on == IsFullscreen()) return Refresh();
+    if (on) {
+        NoteWindowed();
+        // Only a window manager makes SDL's full screen real: without one SDL reports the
+        // display's size while the window keeps its own. A window that has a frame has a
+        // manager; one without is made to cover its display itself, which any X server does.
+        _coverDisplay = FrameSize() == Vector2Int{0, 0};
+        if (_coverDisplay) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &bounds) != 0) return Refresh();
+            SDL_SetWindowBordered(_window, SDL_FALSE);
+            SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(_window, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else {
+        if (_coverDisplay) {
+            _coverDisplay = false;
+            SDL_SetWindowBordered(_window, SDL_TRUE);
+            SDL_SetWindowSize(_window, _windowed.Width, _windowed.Height);
+            SDL_SetWindowPosition(_window, _windowed.X, _windowed.Y);
+        } else {
+            SDL_SetWindowFullscreen(_window, 0);
+        }
+    }
+    // Whatever was asked, the frame is as big as the window now says.
+    return Refresh();
+}
 
 bool SdlWindowTarget::IsFullscreen() const {
-    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return _coverDisplay || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlWindowTarget::Show() { SDL_ShowWindow(_window); }

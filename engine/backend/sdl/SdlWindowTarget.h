@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/backend/sdl/WindowPlacement.h"
 #include "engine/core/Math.h"
 
 struct SDL_Window;
@@ -17,9 +20,14 @@ class SdlPainter;
 /// How the desktop window opens.
 struct WindowDef {
     std::string Title = "Popgrid";
-    /// Size in screen points (a high-DPI screen gives more pixels).
+    /// Size in screen points (a high-DPI screen gives more pixels), when not `FitDisplay`.
     int Width = 540;
     int Height = 960;
+    /// Opens at the remembered area when it still fits a display, else at the largest 9:16
+    /// size that fits the first display's usable area (window frame included), centred there.
+    bool FitDisplay = false;
+    /// The area the window had last time (see `WindowPlacement::Remembered`), for `FitDisplay`.
+    std::optional<ScreenArea> Remembered;
     bool Resizable = true;
     bool HighDpi = true;
     bool VSync = true;
@@ -50,10 +58,18 @@ public:
     float PixelScale() const;
     /// Looks at one event; true when it changed the frame's pixel size (set the camera's then).
     bool HandleEvent(const SDL_Event& event);
-    /// Full screen on the desktop's resolution, or back to a window.
-    void SetFullscreen(bool on);
+    /// Full screen on the desktop's resolution, or back to a window. Returns whether the frame's
+    /// pixel size changed: it is read from the window after the change, never taken from the
+    /// size asked for (without a window manager the window may keep its old size).
+    bool SetFullscreen(bool on);
     bool IsFullscreen() const;
     void Show();
+    /// The client area the window last had while it was a plain window (not full screen, not
+    /// maximised), in screen points: what to remember for the next start.
+    ScreenArea WindowedArea() const { return _windowed; }
+    /// The usable area (without task bars) of every display, in screen points; empty when SDL's
+    /// video is not running.
+    static std::vector<ScreenArea> UsableDisplays();
 
     /// Whether presenting waits for the display (the software renderer does not: pace frames then).
     bool HasVSync() const { return _vsync; }
@@ -66,11 +82,26 @@ public:
 
 private:
     SdlWindowTarget() = default;
+    /// Reads the window's real size into the frame size; true when it changed.
+    bool Refresh();
+    /// Notes the window's area as the windowed one when it is a plain window.
+    void NoteWindowed();
+    /// The window frame's width and height together (0, 0 when unknown or none).
+    Vector2Int FrameSize() const;
+    /// Once the window manager's frame is known, fits the window again if it sticks out.
+    void FitFrame();
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlPainter> _painter;
     Vector2Int _pixelSize;
+    ScreenArea _windowed;
+    /// Full screen made by covering the display with a frameless window (no window manager).
+    bool _coverDisplay = false;
+    /// Fitted to the display before its frame was known.
+    bool _fitPending = false;
+    /// The area the window was opened at.
+    ScreenArea _asked;
     bool _vsync = false;
     std::string _driver;
 };

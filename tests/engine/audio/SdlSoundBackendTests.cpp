@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/backend/sdl/SdlSoundBackend.h"
@@ -118,4 +122,33 @@ TEST_F(SdlSound, BackendsCanFollowOneAnother) {
             EXPECT_TRUE(backend.IsMusicSounding());
         }
     }
+}
+
+// The ALSA driver on a machine without a sound card: the library's own complaints while SDL
+// looks for a device never reach the terminal; the game's single warning (a log line) does.
+TEST_F(SdlSound, TheAudioLibrariesPrintNothingWhileADeviceIsSought) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    // No card's name: ALSA complains about it as it does on a machine without one.
+    setenv("ALSA_CARD", "no-such-card", 1);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(captured), STDERR_FILENO);
+    LogCapture log;
+    {
+        SdlSoundBackend backend;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        if (!backend.IsOpen()) {
+            EXPECT_EQ(log.Lines().size(), 1u) << "one warning of the game's own";
+        }
+    }
+    unsetenv("ALSA_CARD");
+    std::string printed(4096, '\0');
+    std::rewind(captured);
+    printed.resize(std::fread(printed.data(), 1, printed.size(), captured));
+    std::fclose(captured);
+    EXPECT_EQ(printed, "") << "printed while SDL looked for a sound device";
 }

@@ -186,6 +186,51 @@ TEST_F(HeadlessRenderTest, TextDrawsGlyphsAndBoldIsHeavier) {
     EXPECT_GT(size.y, 40);
 }
 
+TEST_F(HeadlessRenderTest, TextTooWideForItsRectangleShrinksIntoItWithoutBreakingAWord) {
+    SdlHeadlessTarget target(400, 200);
+    ASSERT_TRUE(target.Valid());
+    ASSERT_TRUE(target.Painter().HasFont());
+    struct Case {
+        const char* text;
+        PixelRect rect;
+        int lines; // rows of glyphs expected
+    };
+    const Case cases[] = {
+        {"COLOUR", {140, 80, 120, 40}, 1},
+        {"VERY HARD", {140, 80, 120, 40}, 1},     // one line tall: smaller, on one line
+        {"VERY HARD", {140, 40, 150, 120}, 2},    // room for two lines: a word a line
+        {"Reach the goals", {100, 30, 200, 140}, 3}, // the largest size that fits: a word a line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.rect.w << "x" << c.rect.h);
+        DrawList list;
+        list.Text(c.rect, c.text, 48, Color::White(), TextAlign::Center, TextVAlign::Middle, true);
+        target.Draw(list);
+        // Where the glyphs landed, and the rows of pixels they fill.
+        int left = 400, right = -1, top = 200, bottom = -1, bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < 200; ++y) {
+            bool any = false;
+            for (int x = 0; x < 400; ++x)
+                if (target.PixelAt(x, y).r > 0.5f) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            if (any && !inBand) ++bands;
+            inBand = any;
+        }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, c.rect.x - 1);
+        EXPECT_LE(right, c.rect.x + c.rect.w + 1);
+        EXPECT_GE(top, c.rect.y - 1);
+        EXPECT_LE(bottom, c.rect.y + c.rect.h + 1);
+        EXPECT_EQ(bands, c.lines);
+    }
+}
+
 TEST_F(HeadlessRenderTest, AMissingFontIsOneErrorLineAndTextIsSkipped) {
     SdlHeadlessTarget target(200, 80);
     ASSERT_TRUE(target.Valid());

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/SaveDatabase.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
@@ -170,6 +171,101 @@ TEST(SqliteSettingsStoreTest, RefusedWriteIsLoggedAndKeptForThisRun) {
     EXPECT_EQ(store.GetInt("Coins", -1), -1);
     SqliteSettingsStore reopened(SaveDatabase::Open(file).Database);
     EXPECT_EQ(reopened.GetString("Coins", ""), "thirty");
+}
+
+// What another program reading the file sees of key: its integer, or nullopt when absent.
+std::optional<int64_t> ReadFromFile(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int64(select, 0);
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(SettingsTransactionTest, NestedScopesJoinTheOutermost) {
+    RecordingSettingsStore store;
+    {
+        ISettingsStore::Transaction outer(store);
+        store.SetInt("XP", 1);
+        {
+            ISettingsStore::Transaction inner(store);
+            store.SetInt("Rank", 2);
+            EXPECT_TRUE(store.InTransaction());
+        }
+        EXPECT_TRUE(store.InTransaction());
+        store.SetInt("Level", 3);
+    }
+    EXPECT_FALSE(store.InTransaction());
+    EXPECT_EQ(store.Events(), (std::vector<std::string>{"Begin", "XP=1", "Rank=2", "Level=3", "Commit"}));
+}
+
+TEST(SettingsTransactionTest, FileGetsTheGroupWhenTheOutermostScopeEnds) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Valid());
+    const auto file = dir.Path() / "save.db";
+    SqliteSettingsStore store(SaveDatabase::Open(file).Database);
+    store.SetInt("XP", 1);
+    {
+        ISettingsStore::Transaction outer(store);
+        store.SetInt("XP", 40);
+        {
+            ISettingsStore::Transaction inner(store);
+            store.SetInt("Rank", 2);
+        }
+        // The store reads its own writes at once; the file has none of the group yet.
+        EXPECT_EQ(store.GetInt("XP", 0), 40);
+        EXPECT_EQ(store.GetInt("Rank", 0), 2);
+        EXPECT_EQ(ReadFromFile(file, "XP"), 1);
+        EXPECT_EQ(ReadFromFile(file, "Rank"), std::nullopt);
+    }
+    EXPECT_EQ(ReadFromFile(file, "XP"), 40);
+    EXPECT_EQ(ReadFromFile(file, "Rank"), 2);
+    // Writes after the group are their own again.
+    store.SetInt("Level", 5);
+    EXPECT_EQ(ReadFromFile(file, "Level"), 5);
+}
+
+TEST(SettingsTransactionTest, AGroupTheFileRefusesPartlyReachesItNotAtAll) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Valid());
+    const auto file = dir.Path() / "save.db";
+    SqliteSettingsStore store(SaveDatabase::Open(file).Database);
+    store.SetInt("XP", 1);
+    store.SetInt("Rank", 1);
+    // The file refuses one write of the group (as a full disk would).
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON settings WHEN NEW.key = 'Rank' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    LogCapture log;
+    {
+        ISettingsStore::Transaction group(store);
+        store.SetInt("XP", 2);
+        store.SetInt("Rank", 2);
+        store.SetInt("Division", 2);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("\"Rank\""), std::string::npos) << log.Lines()[0];
+    // This run goes on with the whole group; the file keeps none of it.
+    EXPECT_EQ(store.GetInt("XP", 0), 2);
+    EXPECT_EQ(store.GetInt("Division", 0), 2);
+    EXPECT_EQ(ReadFromFile(file, "XP"), 1);
+    EXPECT_EQ(ReadFromFile(file, "Rank"), 1);
+    EXPECT_EQ(ReadFromFile(file, "Division"), std::nullopt);
+    // The next write stands on its own again.
+    store.SetInt("Level", 3);
+    EXPECT_EQ(ReadFromFile(file, "Level"), 3);
 }
 
 class SettingsFacadeTest : public testing::Test {

@@ -18,6 +18,7 @@
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/presentation/Audio.h"
+#include "tests/support/BoardCases.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -29,16 +30,6 @@ void NoDelays(BubbleManager& board) {
     board._dropDelay = {0, 0};
     board._distanceDelay = {0, 0};
 }
-
-struct LandingCase {
-    const char* name;
-    Rows layout;
-    std::vector<LandingCell> landing;
-    int removed;    // the "DestroyBubbles x{n}" count, 0 when nothing goes
-    Rows after;     // the board once the pops and falls are over
-};
-
-void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class Landings : public testing::TestWithParam<LandingCase> {};
 
@@ -59,36 +50,8 @@ TEST_P(Landings, RemoveWhatTheyCompleteAndDropWhatHangsFromNothing) {
     EXPECT_FALSE(f.Board().IsGameOver());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, Landings,
-    testing::Values(
-        LandingCase{"FourInALine", {"bbbbbbbb", "RR......"}, {{2, 1, BubbleColor::Red}, {3, 1, BubbleColor::Red}}, 4,
-                    {"bbbbbbbb", "........"}},
-        LandingCase{"NoGroupNoRow", {"bbbbbbbb", "RR......"}, {{2, 1, BubbleColor::Yellow}}, 0,
-                    {"bbbbbbbb", "RRY....."}},
-        LandingCase{"TwoColoursTwoGroups", {"bbbbbbbb", "RR..GG.."},
-                    {{2, 1, BubbleColor::Red}, {3, 1, BubbleColor::Green}}, 6, {"bbbbbbbb", "........"}},
-        LandingCase{"TwoPairsMakeNoGroup", {"bbbbbbbb", "R......G"},
-                    {{1, 1, BubbleColor::Red}, {6, 1, BubbleColor::Green}}, 0, {"bbbbbbbb", "RR....GG"}},
-        LandingCase{"GroupsJoinAcrossSidesOnly", {"bbbbbbbb", "RR......", "..R....."}, {{3, 2, BubbleColor::Red}},
-                    0, {"bbbbbbbb", "RR......", "..RR...."}},
-        LandingCase{"FullRowWithoutGroup", {"bbbbbbbb", "RGYRGYR."}, {{7, 1, BubbleColor::Yellow}}, 8,
-                    {"bbbbbbbb", "........"}},
-        LandingCase{"SevenInARowIsNotALine", {"bbbbbbbb", "RGYRGY.."}, {{6, 1, BubbleColor::Pink}}, 0,
-                    {"bbbbbbbb", "RGYRGYP."}},
-        LandingCase{"RowAndGroupTogether", {"bbbbbbbb", "RGYRGYP.", ".......P"}, {{7, 1, BubbleColor::Pink}}, 9,
-                    {"bbbbbbbb", "........", "........"}},
-        LandingCase{"DropsThroughRemovedOnlyKeepsOtherColours",
-                    {"b......b", "RR.....Y", "G......P"}, {{2, 1, BubbleColor::Red}}, 3,
-                    {"b......b", ".......Y", ".......P"}},
-        LandingCase{"NoAnchorDropsEverything", {"BB.YY...", "G......."}, {{2, 0, BubbleColor::Blue}}, 3,
-                    {"........", "........"}},
-        LandingCase{"NoneBubblesGroupWithEachOther", {"bbbbbbbb", "........"},
-                    {{0, 1, BubbleColor::None}, {1, 1, BubbleColor::None}, {2, 1, BubbleColor::None}}, 3,
-                    {"bbbbbbbb", "........"}},
-        LandingCase{"NothingRemovedRunsNoFallingCheck", {"RR......", "G......."}, {{2, 0, BubbleColor::Yellow}}, 0,
-                    {"RRY.....", "G......."}}),
-    [](const testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Board, Landings, testing::ValuesIn(ResolutionLandings()),
+                         [](const testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
 
 struct ThresholdCase {
     const char* name;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Text.h"
@@ -10,7 +12,7 @@
 #include "game/economy/GameData.h"
 #include "tests/game/economy/EconomyScene.h"
 #include "tests/support/GameTestEnvironment.h"
-#include "tests/support/RecordingSettingsStore.h"
+#include "engine/storage/RecordingSettingsStore.h"
 
 using Vantorel::Scripts::AnimatedText;
 using Vantorel::Scripts::CurrencyType;
@@ -120,31 +122,36 @@ TEST_P(AddCoinsTable, StoresShowsThenNotifies) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AddCoinsTable,
                          testing::Values(AddCase{"gain", 120, 30, 150, 30}, AddCase{"spend", 120, -50, 70, 0},
-                                         AddCase{"zero", 120, 0, 120, 0}, AddCase{"overspend", 10, -25, -15, 0}),
+                                         AddCase{"zero", 120, 0, 120, 0}, AddCase{"overspend", 10, -25, -15, 0},
+                                         // Sums on a stored number stop at the 32-bit limits.
+                                         AddCase{"atTheTop", INT_MAX, 1, INT_MAX, 1},
+                                         AddCase{"pastTheTop", 100, INT_MAX, INT_MAX, INT_MAX - 5},
+                                         AddCase{"atTheBottom", INT_MIN, -1, INT_MIN, 0},
+                                         AddCase{"pastTheBottom", -100, INT_MIN, INT_MIN, 0}),
                          [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
 // A zero amount is still a change like any other: the stored value is written again, the label
 // is set from the store (even when something else had changed it) and the listeners are told.
 TEST_F(GameDataTest, ZeroAmountStillWritesShowsAndNotifies) {
-    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
-    TestSupport::RecordingSettingsStore& store = *recording;
+    auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+    Engine::RecordingSettingsStore& store = *recording;
     Engine::Settings::SetStore(std::move(recording));
     Engine::Settings::SetInt("Coins", 120);
     Engine::Settings::SetInt("Diamonds", 8);
     Build();
     data->SetCoins(999);
     data->SetDiamonds(999);
-    store.Writes.clear();
+    store.Clear();
 
     data->AddCoins(0);
-    EXPECT_EQ(store.Writes, std::vector<std::string>{"Coins"});
+    EXPECT_EQ(store.WrittenKeys(), std::vector<std::string>{"Coins"});
     EXPECT_EQ(coins->_value, 120);
     ASSERT_EQ(listener.notices.size(), 1u);
     EXPECT_EQ(listener.notices[0].type, CurrencyType::Coins);
     EXPECT_EQ(listener.notices[0].coinsLabel, 120) << "told after the label is set";
 
     data->AddDiamonds(0);
-    EXPECT_EQ(store.Writes, (std::vector<std::string>{"Coins", "Diamonds"}));
+    EXPECT_EQ(store.WrittenKeys(), (std::vector<std::string>{"Coins", "Diamonds"}));
     EXPECT_EQ(diamonds->_value, 8);
     ASSERT_EQ(listener.notices.size(), 2u);
     EXPECT_EQ(listener.notices[1].type, CurrencyType::Diamonds);
@@ -263,6 +270,76 @@ TEST_F(GameDataTest, NextLevelStoresButLeavesTheLabel) {
     GameData::PreviousLevel();
     EXPECT_EQ(Engine::Settings::GetInt("Level", -1), 0);
 }
+
+TEST_F(GameDataTest, ArithmeticOnStoredNumbersStopsAtTheLimits) {
+    Engine::Settings::SetInt("Diamonds", 0);
+    Engine::Settings::SetInt("Level", INT_MAX - 1);
+    Build();
+    EXPECT_EQ(level->_value, INT_MAX);
+    // Paying the lowest cost there is gains the most there is, rather than negating past it.
+    data->UseCurrency(CurrencyType::Diamonds, INT_MIN);
+    EXPECT_EQ(GameData::Diamonds(), INT_MAX);
+    data->AddDiamonds(INT_MAX);
+    EXPECT_EQ(GameData::Diamonds(), INT_MAX);
+    EXPECT_EQ(data->GameDiamonds, INT_MAX);
+    // The highest level is the last one the label can count.
+    GameData::NextLevel();
+    EXPECT_EQ(GameData::Level(), INT_MAX - 1);
+    data->SetLevel(INT_MAX);
+    EXPECT_EQ(level->_value, INT_MAX);
+    data->AddScore(INT_MAX);
+    data->AddScore(1);
+    data->AddStars(INT_MIN);
+    data->AddStars(-1);
+    EXPECT_EQ(data->Score, INT_MAX);
+    EXPECT_EQ(data->Stars, INT_MIN);
+}
+
+struct StoredCase {
+    const char* name;
+    const char* key;
+    int stored;
+    int read;
+    std::string line; // empty: read as stored, nothing logged
+};
+
+class StoredValueTable : public GameDataTest, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValueTable, ReadsAsAPlayerExpectsWithOneLine) {
+    const StoredCase c = GetParam();
+    Engine::Settings::SetInt(c.key, c.stored);
+    Engine::LogCapture log;
+    Build();
+    const std::string key = c.key;
+    auto read = [&] { return key == "Level" ? GameData::Level() : key == "Coins" ? GameData::Coins() : GameData::Diamonds(); };
+    EXPECT_EQ(read(), c.read);
+    EXPECT_EQ(read(), c.read);
+    if (key == "Level") {
+        EXPECT_EQ(level->_value, c.read + 1);
+    }
+    if (c.line.empty()) {
+        EXPECT_TRUE(log.Lines().empty());
+    } else {
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << "one line however often it is read";
+    }
+    EXPECT_EQ(Engine::Settings::GetInt(c.key, 0), c.stored) << "reading never rewrites";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredValueTable,
+    testing::Values(
+        StoredCase{"level", "Level", 41, 41, ""},
+        StoredCase{"negativeLevel", "Level", -5, 0,
+                   "Stored \"Level\" holds -5, outside 0..2147483646; reading it as 0"},
+        StoredCase{"lowestLevel", "Level", INT_MIN, 0,
+                   "Stored \"Level\" holds -2147483648, outside 0..2147483646; reading it as 0"},
+        StoredCase{"levelAtTheLimit", "Level", INT_MAX, INT_MAX - 1,
+                   "Stored \"Level\" holds 2147483647, outside 0..2147483646; reading it as 2147483646"},
+        // A balance overspent by a caller that did not check it is a balance like any other.
+        StoredCase{"overspentCoins", "Coins", -15, -15, ""},
+        StoredCase{"coinsAtTheLimit", "Coins", INT_MAX, INT_MAX, ""},
+        StoredCase{"diamondsAtTheBottom", "Diamonds", INT_MIN, INT_MIN, ""}),
+    [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, RunningValuesAddAndShow) {
     Build();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene/LevelAssembly.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleArea.h"
@@ -39,7 +40,7 @@ TEST(LevelAssembly, EveryShippedLevelBecomesALayoutTemplateTheBoardTakesAsDrawn)
 
     for (int i = 0; i < list->Count(); ++i) {
         const LevelRecordFile& record = file.Records[static_cast<size_t>(i)];
-        const LevelData& data = (*list)[i];
+        const LevelData data = list->Record(i);
         EXPECT_EQ(data.Type, record.Type);
         EXPECT_EQ(data.Difficulty, record.Difficulty);
         EXPECT_EQ(data.Popup, record.Popup);
@@ -51,7 +52,7 @@ TEST(LevelAssembly, EveryShippedLevelBecomesALayoutTemplateTheBoardTakesAsDrawn)
 
     // One tall layout played through, as the game manager and the board do it.
     const int tallest = list->Count() - 1;
-    Engine::Node& copy = Engine::Instantiate(*(*list)[tallest].Template, nullptr);
+    Engine::Node& copy = Engine::Instantiate(*list->Record(tallest).Template, nullptr);
     fixture.Board().SetupArea(copy.GetComponent<BubbleArea>());
     const Rows drawn = FileRows(file.Records[static_cast<size_t>(tallest)].LayoutFile);
     EXPECT_EQ(fixture.BoardRows(static_cast<int>(drawn.size())), drawn);
@@ -64,8 +65,24 @@ TEST(LevelAssembly, ARecordWithoutLayoutHasNoTemplate) {
     SceneFixture fixture;
     const auto list = CreateLevelList(file, fixture.Templates());
     ASSERT_EQ(list->Count(), 1);
-    EXPECT_FALSE((*list)[0].Template);
+    EXPECT_FALSE(list->Record(0).Template);
     EXPECT_EQ((*list)[0].Popup, LevelPopup::Gift);
+}
+
+// The list outlives the scene whose templates it copies from (a test, a tool): it then makes no
+// layout, and says so, rather than copy templates that are gone.
+TEST(LevelAssembly, AListMakesNoLayoutOnceItsScenesTemplatesAreGone) {
+    const auto files = LoadLevelFiles(LevelsFolder);
+    ASSERT_TRUE(files.Ok()) << files.Error().Message();
+    std::shared_ptr<const LevelList> list;
+    {
+        SceneFixture fixture;
+        list = CreateLevelList(files.Value(), fixture.Templates(), fixture.Geometry());
+        EXPECT_TRUE(list->Record(0).Template);
+    }
+    Engine::LogCapture log;
+    EXPECT_FALSE(list->Record(0).Template);
+    EXPECT_EQ(log.Count("Level layouts: the bubble templates are gone with their scene"), 1);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <string>
 
+#include "app/scene/GameConfig.h"
 #include "game/flow/LevelLoader.h"
 
 using namespace Vantorel::LevelMap;
@@ -236,6 +240,121 @@ TEST_F(LevelFolder, BadLayoutNamesTheLayoutFileAndLine) {
     EXPECT_EQ(result.Error().File, (_folder / "a.txt").string());
     EXPECT_EQ(result.Error().Line, 2);
     EXPECT_NE(result.Error().Fault.find("unknown cell \"?\" in column 3"), std::string::npos);
+}
+
+// Files that are not level files, or too much of one: each is refused, the file and the limit
+// named, and nothing waits for ever (a pipe) or reads without end (a device).
+struct UnreadableCase {
+    const char* name;
+    // Makes folder's levels.txt (and a.txt) into the case.
+    std::function<void(const std::filesystem::path& folder)> make;
+    bool inLayout; // the fault is reported at the list's record line for a.txt
+    const char* fault;
+    int line = -1; // where, when not where inLayout says (the record past the limit)
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+const std::string OneRecord = "level Normal Normal None a.txt\n";
+
+class UnreadableFiles : public LevelFolder, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFiles, AreRefusedNamingTheFileAndTheLimit) {
+    const UnreadableCase& c = GetParam();
+    c.make(_folder);
+    const auto result = LoadLevelFolder(_folder);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error().File, (_folder / "levels.txt").string());
+    EXPECT_EQ(result.Error().Line, c.line >= 0 ? c.line : c.inLayout ? 1 : 0);
+    if (c.inLayout) {
+        EXPECT_NE(result.Error().Fault.find("layout file \"a.txt\" "), std::string::npos);
+    }
+    EXPECT_NE(result.Error().Fault.find(c.fault), std::string::npos) << result.Error().Message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableFiles,
+    testing::Values(
+        UnreadableCase{"ListIsAPipe",
+                       [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo((f / "levels.txt").c_str(), 0600), 0); },
+                       false, "is not a plain file"},
+        UnreadableCase{"LayoutIsAPipe",
+                       [](const std::filesystem::path& f) {
+                           WriteText(f / "levels.txt", OneRecord);
+                           ASSERT_EQ(mkfifo((f / "a.txt").c_str(), 0600), 0);
+                       },
+                       true, "is not a plain file"},
+        UnreadableCase{"LayoutLinksToAnEndlessDevice",
+                       [](const std::filesystem::path& f) {
+                           WriteText(f / "levels.txt", OneRecord);
+                           std::filesystem::create_symlink("/dev/zero", f / "a.txt");
+                       },
+                       true, "is not a plain file"},
+        UnreadableCase{"ListIsAFolder",
+                       [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "levels.txt"); },
+                       false, "is a folder, not a file"},
+        UnreadableCase{"LayoutIsAFolder",
+                       [](const std::filesystem::path& f) {
+                           WriteText(f / "levels.txt", OneRecord);
+                           std::filesystem::create_directory(f / "a.txt");
+                       },
+                       true, "is a folder, not a file"},
+        UnreadableCase{"ListLargerThanTheLimit",
+                       [](const std::filesystem::path& f) {
+                           // Comments: a list that would parse, were it not too large.
+                           std::string text = OneRecord;
+                           while (text.size() <= MaxLevelFileBytes) text += "# " + std::string(77, '-') + "\n";
+                           WriteText(f / "levels.txt", text);
+                           WriteText(f / "a.txt", "bbbbbbbb\n");
+                       },
+                       false, "is larger than 1 MiB, the most a level file may hold"},
+        UnreadableCase{"LayoutLargerThanTheLimit",
+                       [](const std::filesystem::path& f) {
+                           WriteText(f / "levels.txt", OneRecord);
+                           WriteText(f / "a.txt", "bbbbbbbb\n" + std::string(MaxLevelFileBytes, '\n'));
+                       },
+                       true, "is larger than 1 MiB"},
+        UnreadableCase{"MoreRecordsThanTheLimit",
+                       [](const std::filesystem::path& f) {
+                           std::string text;
+                           for (int i = 0; i <= MaxLevelRecords; ++i) text += "level Normal Normal None -\n";
+                           WriteText(f / "levels.txt", text);
+                       },
+                       false, "more than 10000 level records, the most a list may hold", MaxLevelRecords + 1}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelFolder, AFileAtTheLimitsStillLoads) {
+    std::string text;
+    for (int i = 0; i < MaxLevelRecords; ++i) text += "level Normal Normal None -\n";
+    WriteText(_folder / "levels.txt", text);
+    const auto result = LoadLevelFolder(_folder);
+    ASSERT_TRUE(result.Ok()) << result.Error().Message();
+    EXPECT_EQ(result.Value().Records.size(), static_cast<size_t>(MaxLevelRecords));
+
+    WriteText(_folder / "levels.txt", OneRecord);
+    WriteText(_folder / "a.txt", "bbbbbbbb\n" + std::string(MaxLevelFileBytes - 9, '\n'));
+    ASSERT_EQ(std::filesystem::file_size(_folder / "a.txt"), MaxLevelFileBytes);
+    const auto layout = LoadLevelFolder(_folder);
+    EXPECT_TRUE(layout.Ok()) << layout.Error().Message();
+}
+
+// The game's board holds a layout down to the row above the one that reaches the upright
+// four-cell piece waiting in the launcher (and above the danger line): 13 rows. Longer layouts
+// are refused with the limit said.
+TEST(LayoutParser, TheGamesBoardHoldsThirteenRowsAndSaysSo) {
+    const LayoutRules rules = LayoutRules::ForBoard(SceneLayout::Geometry());
+    EXPECT_EQ(rules.Columns, 8);
+    ASSERT_EQ(rules.MaxRows, 13);
+    std::string text = "bbbbbbbb\n";
+    for (int row = 1; row < rules.MaxRows; ++row) text += "B.......\n";
+    EXPECT_TRUE(ParseLayout(text, "13.txt", rules).Ok());
+    const auto tall = ParseLayout(text + "B.......\n", "14.txt", rules);
+    ASSERT_FALSE(tall.Ok());
+    EXPECT_EQ(tall.Error().Line, 14);
+    EXPECT_EQ(tall.Error().Message(),
+              "14.txt:14: more than 13 rows: the board holds 13 above its danger line and the launcher");
 }
 
 // The levels the game ships.

@@ -2,12 +2,14 @@
 // pending rank, driven through the recap as the game does.
 #include <gtest/gtest.h>
 
+#include <climits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "tests/game/progress/ProgressScene.h"
-#include "tests/support/RecordingSettingsStore.h"
 
 namespace ProgressTest {
 namespace {
@@ -214,19 +216,19 @@ TEST_F(RankAnimatorTest, SaveRankStoresOnlyAPendingRank) {
 // The three stored values are written XP first, then Rank, then Division, both directly and
 // when a pending rank is saved.
 TEST_F(RankAnimatorTest, RankIsWrittenAsXpThenRankThenDivision) {
-    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
-    TestSupport::RecordingSettingsStore& store = *recording;
+    auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+    Engine::RecordingSettingsStore& store = *recording;
     Engine::Settings::SetStore(std::move(recording));
     const std::vector<std::string> order{"XP", "Rank", "Division"};
     Store(0, 0, 90);
-    EXPECT_EQ(store.Writes, order);
+    EXPECT_EQ(store.WrittenKeys(), order);
     Build();
     Tick();
     OpenRecap(true, 35);
     ASSERT_TRUE(RunUntilButtons());
-    store.Writes.clear();
+    store.Clear();
     Ranks().SaveRank();
-    EXPECT_EQ(store.Writes, order);
+    EXPECT_EQ(store.WrittenKeys(), order);
     EXPECT_EQ(RankAnimator::XP(), 25);
     EXPECT_EQ(RankAnimator::Division(), 1);
 }
@@ -254,6 +256,68 @@ TEST_F(RankAnimatorTest, PromotionSoundsFollowTheirEvents) {
     EXPECT_EQ(rankSoundsAtEvent, std::vector<int>{0});
     EXPECT_EQ(played(DivisionHaptic), 1);
     EXPECT_EQ(played(RankHaptic), 1);
+}
+
+TEST_F(RankAnimatorTest, StoredRankOutsideItsRangeReadsAsTheNearestWithOneLine) {
+    // The default tables hold 6200 XP from the first division to the top rank.
+    struct Case {
+        const char* name;
+        int rank, division, xp;
+        const char* visible;
+        const char* label;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"in range", 1, 2, 150, "Silver", "150/200", {}},
+        {"negative rank", -3, 0, 10, "Bronze", "10/100",
+         {"Stored \"Rank\" holds -3, outside 0..6; reading it as 0"}},
+        {"division past the table", 0, 9, 10, "Bronze", "10/180",
+         {"Stored \"Division\" holds 9, outside 0..4; reading it as 4"}},
+        {"negative XP", 0, 0, -30, "Bronze", "0/100", {"Stored \"XP\" holds -30, outside 0..6200; reading it as 0"}},
+        {"XP at the 32-bit limit", 0, 0, INT_MAX, "Bronze", "100/100",
+         {"Stored \"XP\" holds 2147483647, outside 0..6200; reading it as 6200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        Store(c.rank, c.division, c.xp);
+        Engine::LogCapture log;
+        Build();
+        Tick();
+        OpenRecap(true, 0);
+        ASSERT_TRUE(RunUntilButtons());
+        EXPECT_EQ(VisibleRanks(), std::vector<std::string>{c.visible});
+        EXPECT_EQ(barLabel->GetText(), c.label);
+        // Read at creation, on the recap and by the gain: told once.
+        EXPECT_EQ(log.Lines(), c.lines);
+        EXPECT_EQ(RankAnimator::XP(), c.xp) << "reading never rewrites";
+    }
+}
+
+TEST_F(RankAnimatorTest, AbsurdStoredXpClimbsNoHigherThanTheTopRank) {
+    Store(0, 0, INT_MAX);
+    Build();
+    Tick();
+    OpenRecap(true, 10);
+    ASSERT_TRUE(RunUntilButtons(120));
+    ASSERT_TRUE(Ranks().IsDirty());
+    EXPECT_EQ(Ranks().PendingRank(), 6);
+    EXPECT_EQ(VisibleRanks(), std::vector<std::string>{"Legend"});
+}
+
+TEST_F(RankAnimatorTest, GainsAtThe32BitLimitStayInsideIt) {
+    tables[0] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    Store(0, 0, INT_MAX - 10);
+    Build();
+    Tick();
+    OpenRecap(true, INT_MAX);
+    ASSERT_TRUE(RunUntilButtons(120));
+    ASSERT_TRUE(Ranks().IsDirty());
+    EXPECT_EQ(Ranks().PendingRank(), 0);
+    EXPECT_GE(Ranks().PendingDivision(), 1) << "the first division was full";
+    EXPECT_GE(Ranks().PendingXp(), 0);
+    recap->RestartLevel();
+    EXPECT_GE(RankAnimator::XP(), 0);
 }
 
 TEST_F(RankAnimatorTest, AnimatorsRunOnlyOnDisplaysShownDuringAClimb) {

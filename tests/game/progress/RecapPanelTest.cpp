@@ -6,11 +6,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
+#include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/progress/LevelMap.h"
 #include "tests/game/progress/ProgressScene.h"
-#include "tests/support/RecordingSettingsStore.h"
 
 namespace ProgressTest {
 namespace {
@@ -59,6 +60,44 @@ TEST(RecapTimeTest, TimeReadsAsMinutesAndSecondsOfAtLeastTwoDigits) {
         SCOPED_TRACE(c.time);
         Vantorel::Recaps::RecapPanelStats::SetTimeText(label, c.time);
         EXPECT_EQ(label.GetText(), c.text);
+    }
+}
+
+TEST(RecapStarsTest, TheScorePerGoalBubbleEarnsOneToThreeStars) {
+    struct Case {
+        int score, goalBubbles, stars;
+    };
+    const Engine::Vector2 per{80, 150};
+    const Case cases[] = {
+        {0, 40, 1},    {3199, 40, 1}, {3200, 40, 2}, // 80 a bubble: the second star
+        {5999, 40, 2}, {6000, 40, 3}, {90000, 40, 3}, // 150 a bubble: the third
+        {0, 0, 3},                                    // a level without goals
+        {100, -5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << " for " << c.goalBubbles);
+        EXPECT_EQ(RecapPanelStats::StarCount(c.score, c.goalBubbles, per), c.stars);
+    }
+}
+
+TEST(RecapStarsTest, GoalBubblesAreTheFewestThatMeetEveryGoal) {
+    struct Case {
+        std::vector<int> targets; // per slot, slot 0: any colour
+        int bubbles;
+    };
+    const Case cases[] = {
+        {{0, 12, 0, 8, 0, 0, 0}, 20},  // colour goals add up
+        {{30, 12, 0, 8, 0, 0, 0}, 30}, // the any-colour goal asks more: colour bubbles count there too
+        {{10, 12, 0, 8, 0, 0, 0}, 20},
+        {{0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    Challenge goals;
+    RecapPanelStats stats;
+    EXPECT_EQ(stats.GoalBubbles(), 0) << "no goals at all";
+    stats._challenge = &goals;
+    for (const Case& c : cases) {
+        goals._currentTarget = c.targets;
+        EXPECT_EQ(stats.GoalBubbles(), c.bubbles);
     }
 }
 
@@ -158,18 +197,18 @@ TEST_F(RecapPanelTest, NextLevelStoresTheRankAndTheNextLevelAndReloadsIntoItsRec
 
 // Going on stores the pending rank before the next level number.
 TEST_F(RecapPanelTest, NextLevelStoresTheRankBeforeTheLevel) {
-    auto recording = std::make_unique<TestSupport::RecordingSettingsStore>();
-    TestSupport::RecordingSettingsStore& store = *recording;
+    auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+    Engine::RecordingSettingsStore& store = *recording;
     Engine::Settings::SetStore(std::move(recording));
     Store(0, 0, 90);
     Build();
     Tick();
     OpenRecap(true, 35);
     ASSERT_TRUE(RunUntilButtons());
-    store.Writes.clear();
+    store.Clear();
     nextButton->Click();
     std::vector<std::string> writes;
-    for (const std::string& key : store.Writes)
+    for (const std::string& key : store.WrittenKeys())
         if (key == "XP" || key == "Rank" || key == "Division" || key == "Level") writes.push_back(key);
     EXPECT_EQ(writes, (std::vector<std::string>{"XP", "Rank", "Division", "Level"}));
     EXPECT_EQ(GameData::Level(), 1);
@@ -192,6 +231,32 @@ TEST_F(RecapPanelTest, RestartStoresTheRankAndReplaysTheLevel) {
     Tick();
     EXPECT_EQ(scene->BuildCount(), 2);
     EXPECT_EQ(VisibleRanks(), std::vector<std::string>{"Platinum"});
+}
+
+TEST_F(RecapPanelTest, LeavingWritesTheRankAndTheLevelAsOneTransaction) {
+    struct Case {
+        const char* name;
+        bool next;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"next level", true, {"Begin", "XP=25", "Rank=0", "Division=1", "Level=1", "Commit"}},
+        {"restart", false, {"Begin", "XP=25", "Rank=0", "Division=1", "Commit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recording = std::make_unique<Engine::RecordingSettingsStore>();
+        Engine::RecordingSettingsStore& store = *recording;
+        Engine::Settings::SetStore(std::move(recording));
+        Store(0, 0, 90);
+        Build();
+        Tick();
+        OpenRecap(true, 35);
+        ASSERT_TRUE(RunUntilButtons());
+        store.Clear();
+        (c.next ? nextButton : restartButton)->Click();
+        EXPECT_EQ(store.Events(), c.writes);
+    }
 }
 
 TEST_F(RecapPanelTest, LeavingBeforeTheClimbEndsStoresNothing) {

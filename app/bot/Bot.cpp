@@ -1,7 +1,6 @@
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/scene/GameConfig.h"
 #include "engine/core/Node.h"
@@ -128,21 +127,20 @@ void Bot::Play(const GameSceneParts& parts) {
         return;
 
     const BoardGeometry geometry = SceneLayout::Geometry();
-    const float boardLeft = -static_cast<float>(geometry.LineSize) * 0.5f;
     const BoardModel board = ReadBoard(parts);
     GoalNeeds needs(BubbleColorCount, 0);
     if (parts.Goals)
         for (int s = 0; s < BubbleColorCount; ++s) needs[static_cast<size_t>(s)] = parts.Goals->Remaining(s);
 
     const ShapeModel current = ReadShape(*shooter->CurrentShape());
-    const ShotOutcome now = BestShot(board, current, needs, boardLeft, shooter->_positionBounds);
+    const ShotOutcome now = BestShot(board, current, needs, geometry, shooter->_positionBounds);
 
     // A quarter turn (or three) that lands better: turn, then look again.
     if (_turnsThisShot < 3) {
         int bestTurns = 0;
         double bestScore = now.Score;
         for (int t = 1; t < 4; ++t) {
-            const ShotOutcome turned = BestShot(board, current.Turned(t), needs, boardLeft, shooter->_positionBounds);
+            const ShotOutcome turned = BestShot(board, current.Turned(t), needs, geometry, shooter->_positionBounds);
             if (turned.Score > bestScore + 4) {
                 bestScore = turned.Score;
                 bestTurns = t;
@@ -155,7 +153,7 @@ void Bot::Play(const GameSceneParts& parts) {
     }
     // The waiting piece fits much better: swap them.
     if (!_swappedThisShot && shooter->NextShape()) {
-        const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, boardLeft, shooter->_positionBounds);
+        const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, geometry, shooter->_positionBounds);
         if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap))) {
             _swappedThisShot = true;
             return;
@@ -207,14 +205,10 @@ void Bot::Fire(const GameSceneParts& parts, float launcherX) {
 
 BoardModel Bot::ReadBoard(const GameSceneParts& parts) const {
     const BoardGeometry geometry = SceneLayout::Geometry();
-    BoardModel board(geometry.LineSize, 24,
-                     static_cast<int>(std::floor(geometry.TopRowY - geometry.DangerLineY)) + 1);
-    const float boardLeft = -static_cast<float>(geometry.LineSize) * 0.5f;
+    BoardModel board(geometry.LineSize, 24, geometry.DangerRow());
     for (Bubble* bubble : parts.Board->GetAllBubbles()) {
-        const Engine::Vector3 p = bubble->GetNode().Position();
-        const int column = static_cast<int>(std::floor(p.x - boardLeft));
-        const int row = static_cast<int>(std::lround(geometry.TopRowY - p.y));
-        board.Set(column, row, ToIndex(bubble->Color()), bubble->isSticky);
+        const BoardCell cell = geometry.CellOf(bubble->GetNode().Position());
+        board.Set(cell.Column, cell.Row, ToIndex(bubble->Color()), bubble->isSticky);
     }
     return board;
 }

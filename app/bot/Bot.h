@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "app/scene/BotPlanner.h"
+#include "app/bot/BotPlanner.h"
 #include "engine/core/Math.h"
 
 struct BoosterDefinition;

@@ -1,4 +1,4 @@
-#include "app/scene/BotRun.h"
+#include "app/bot/BotRun.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/scene/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -44,7 +44,7 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
     r.StoredLevel = GameData::Level();
     if (parts.Manager && parts.Manager->_levelList) {
         const auto& list = *parts.Manager->_levelList;
-        r.Record = list.CorrectLevel(list.OverrideLevel(r.StoredLevel));
+        r.Record = list.RecordIndex(r.StoredLevel);
     }
     r.Won = parts.NextButton && parts.NextButton->GetNode().ActiveInHierarchy();
     r.Frames = frames;
