@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "game/shooter/ShooterBooster.h"
+
 using Vantorel::LevelMap::LevelFileError;
 using Vantorel::LevelMap::LevelFileResult;
 
@@ -119,6 +121,10 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Number("boosters.rotate_seconds", t.RotateSeconds, 0));
     f.push_back(Number("boosters.swap_seconds", t.SwapSeconds, 0));
     f.push_back(Number("boosters.recolour_seconds", t.RecolourSeconds, 0));
+    t.BoosterPrices.assign(ShooterBoosters().size(), 0);
+    for (const BoosterDefinition& booster : ShooterBoosters())
+        f.push_back(Whole("boosters." + std::string(booster.TuningKey) + "_price",
+                          t.BoosterPrices[static_cast<size_t>(booster.Id)], 0));
 
     f.push_back(Pair("flow.pre_finish_delay", t.PreFinishDelay, 0));
     f.push_back(Pair("flow.post_finish_delay", t.PostFinishDelay, 0));

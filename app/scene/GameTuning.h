@@ -49,6 +49,8 @@ struct GameTuning {
     float RotateSeconds = 0;
     float SwapSeconds = 0;
     float RecolourSeconds = 0;
+    /// Coins each booster costs, by `ShooterBooster` value (keys named by its definition).
+    std::vector<int> BoosterPrices;
 
     // End of level (section [flow]): waits before and after the win or loss event, seconds
     // (x after a win, y after a loss).

@@ -14,11 +14,20 @@ using Vantorel::Scripts::GameData;
 
 void QuickShopItem::Awake() {
     if (_costText) _costText->SetText(std::to_string(_cost));
+    Subscribe();
+}
+
+void QuickShopItem::Start() {
+    // A button that woke before the game data (earlier in the scene's tree) subscribes now.
+    Subscribe();
+    Check();
+}
+
+void QuickShopItem::Subscribe() {
+    if (_subscribed || !GameData::Instance) return;
     GameData::Instance->Subscribe(this);
     _subscribed = true;
 }
-
-void QuickShopItem::Start() { Check(); }
 
 void QuickShopItem::OnDestroy() {
     // The game data keeps plain pointers to its listeners: a button that goes before it (a page

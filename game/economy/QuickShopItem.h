@@ -15,7 +15,7 @@ namespace Master {
 /// of that currency raises `_onEnabled` when the balance covers the price, `_onDisabled` when
 /// it does not. `Buy` pays and raises `_onBuy`; what is bought is up to its listeners. `Buy`
 /// does not test the balance: the scene keeps the button unpressable on `_onDisabled`.
-/// `GameData` must exist before the item is created (it subscribes at creation).
+/// It subscribes to `GameData` at creation, or when it first runs if the game data woke later.
 class QuickShopItem : public Engine::Behaviour<QuickShopItem>, public Vantorel::Scripts::IGameDataListener {
 public:
     // Authored.
@@ -46,6 +46,7 @@ public:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
+    void Subscribe();
     bool _subscribed = false;
 };
 

@@ -60,9 +60,11 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
     EXPECT_GT(wins, 0) << "the bot won nothing";
     const long long storedLevel = JsonNumber(json, "final", "stored_level");
     const long long coins = JsonNumber(json, "final", "coins");
-    // A win moves on one level, a loss replays it; nothing spends coins.
+    // A win moves on one level, a loss replays it; only boosters spend coins.
     EXPECT_EQ(storedLevel, wins);
-    EXPECT_EQ(coins, JsonNumber(json, "totals", "coins_gained"));
+    EXPECT_EQ(coins, JsonNumber(json, "totals", "coins_gained") - JsonNumber(json, "totals", "coins_spent"));
+    EXPECT_GE(JsonNumber(json, "totals", "coins_spent"), 0);
+    EXPECT_GE(JsonNumber(json, "totals", "boosters_bought"), 0);
 
     // The save the program left says the same (the environment puts the test's store back).
     TestSupport::GameTestEnvironment env;
