@@ -2,9 +2,11 @@
 // would start it; a press pays and then starts it; a refused booster never costs a coin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "app/bot/BotRun.h"
 #include "app/scene/GameTuning.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Node.h"
@@ -116,6 +118,31 @@ TEST(BoosterPrices, EveryButtonShowsItsPriceAndFollowsTheCoins) {
     for (BoosterButton* button : session.Parts().Boosters) EXPECT_TRUE(button->IsAffordable());
     GameData::Instance->AddCoins(-160);
     for (BoosterButton* button : session.Parts().Boosters) EXPECT_FALSE(button->IsAffordable());
+}
+
+} // namespace
+
+namespace {
+
+// The bot pays for every booster it taps and never runs the balance below zero.
+TEST(BotBoosterPurchases, EveryTapIsPaidAndTheBalanceStaysCovered) {
+    TestSupport::GameTestEnvironment env;
+    Engine::Settings::SetInt("Coins", 300);
+    GameSession session(AppTest::ShippedConfig(), 540, 960, 11, true);
+    BotRunOptions options;
+    options.Levels = 6;
+    int lowest = 300;
+    options.OnLevel = [&](const LevelResult&) { lowest = std::min(lowest, GameData::Coins()); };
+    const BotRunResult result = RunBot(session, options);
+    ASSERT_FALSE(result.Failed) << result.Failure;
+    int bought = 0;
+    for (const LevelResult& level : result.Levels) {
+        EXPECT_EQ(level.Boosters, level.BoostersBought) << "a tap the coins did not pay for";
+        EXPECT_GE(level.CoinsSpent, 40 * level.BoostersBought);
+        bought += level.BoostersBought;
+    }
+    EXPECT_GT(bought, 0) << "with coins to spend the bot uses boosters";
+    EXPECT_GE(lowest, 0);
 }
 
 } // namespace
