@@ -97,6 +97,10 @@ struct GameSceneParts {
     Engine::Button* RetryButton = nullptr;
     /// The recap's buttons node: active once the XP gain is over.
     Engine::Node* RecapButtons = nullptr;
+    /// The hidden overlay of the menu pages, and the shop and upgrades pages in it.
+    Engine::Node* MenuPages = nullptr;
+    Engine::Node* ShopPage = nullptr;
+    Engine::Node* UpgradesPage = nullptr;
     /// The character beside the launcher (its motion sits on the rig's root).
     Helper::CharacterMotion* Character = nullptr;
 };

@@ -37,6 +37,7 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildRecap(build);
     // Last of the overlays, so a pause (the window losing focus) shows over the recap too.
     GameSceneBuild::BuildPausePanel(build);
+    GameSceneBuild::BuildMenuPages(build);
     GameSceneBuild::BuildFlow(build);
     GameSceneBuild::BuildCharacter(build);
 }

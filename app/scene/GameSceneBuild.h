@@ -75,6 +75,9 @@ void BuildStartOverlay(SceneBuild& build);
 void BuildRecap(SceneBuild& build);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
+/// The shop and upgrades pages in a hidden overlay (before the flow: the level start applies
+/// the upgrade panels).
+void BuildMenuPages(SceneBuild& build);
 /// The character beside the launcher, dressed from the shop's selection, and the rocket look
 /// (after the flow: it cheers and slumps on the game manager's events).
 void BuildCharacter(SceneBuild& build);
