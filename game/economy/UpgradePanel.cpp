@@ -25,6 +25,13 @@ int UpgradePanel::UpgradeLevel() const { return Engine::Settings::GetInt(GetNode
 
 void UpgradePanel::UpgradeLevel(int level) { Engine::Settings::SetInt(GetNode().Name(), level); }
 
+int UpgradePanel::Bought() const {
+    // A stored level above the last reads as the last, one below -1 as none; either could come
+    // from a damaged save, and the next level's number must not overflow.
+    const int last = static_cast<int>(_upgrades.size()) - 1;
+    return std::clamp(UpgradeLevel(), -1, std::max(last, -1));
+}
+
 void UpgradePanel::Awake() {
     if (!IsLocked()) return;
     SetEnabled(false);
@@ -49,7 +56,7 @@ void UpgradePanel::RemapReferences(const Engine::CloneMap& map) {
 void UpgradePanel::Check() {
     if (IsLocked()) return;
     _onCheck.Invoke();
-    const int a = UpgradeLevel();
+    const int a = Bought();
     const int n = static_cast<int>(_upgrades.size());
     const int value = a >= 0 ? Limited(_upgrades, a) : 0;
     if (_descriptionText) _descriptionText->SetText(GetDescription(value));
@@ -63,11 +70,11 @@ void UpgradePanel::Check() {
     if (!CanBuy()) _onDisable.Invoke();
 }
 
-bool UpgradePanel::CanBuy() const { return GameData::GetCurrency(_currency) >= Limited(_costs, UpgradeLevel() + 1); }
+bool UpgradePanel::CanBuy() const { return GameData::GetCurrency(_currency) >= Limited(_costs, Bought() + 1); }
 
 void UpgradePanel::Upgrade() {
     _onUpgrade.Invoke();
-    const int next = UpgradeLevel() + 1;
+    const int next = Bought() + 1;
     GameData::Instance->AddCurrency(_currency, -Limited(_costs, next));
     const int n = static_cast<int>(_upgrades.size());
     Master::Audio::PlaySound(next < n - 1 ? _upgradeSound : _maxSound);
@@ -77,7 +84,7 @@ void UpgradePanel::Upgrade() {
 
 void UpgradePanel::Apply() {
     if (IsLocked()) return;
-    const int a = UpgradeLevel();
+    const int a = Bought();
     if (a < 0) return;
     const int value = Limited(_upgrades, a);
     AddUpgrade(_upgradeType, value - _applied);

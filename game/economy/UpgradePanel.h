@@ -87,6 +87,8 @@ public:
 private:
     /// The value handed on by this panel in this scene so far.
     int _applied = 0;
+    /// The stored level limited to [-1, last level].
+    int Bought() const;
     /// index limited to the last index of values (0 for an empty list).
     static int Limited(const std::vector<int>& values, int index);
 };

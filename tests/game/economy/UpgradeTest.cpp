@@ -154,6 +154,31 @@ TEST_F(UpgradeTest, AStoredLevelBeyondTheLastReadsAsTheLast) {
     EXPECT_EQ(events, (std::vector<std::string>{"check", "max"}));
 }
 
+// Levels a damaged save may hold: the panel reads them as none or the last, never past it.
+struct StoredLevel {
+    int stored;
+    const char* description;
+    const char* level;
+    std::vector<std::string> events;
+};
+
+class UpgradeStoredLevel : public UpgradeTest, public testing::WithParamInterface<StoredLevel> {};
+
+TEST_P(UpgradeStoredLevel, ReadsWithinItsLevels) {
+    const StoredLevel& c = GetParam();
+    Settings::SetInt("Coins", 1000);
+    Settings::SetInt("CoinPanel", c.stored);
+    Build();
+    EXPECT_EQ(description->GetText(), c.description);
+    EXPECT_EQ(level->GetText(), c.level);
+    EXPECT_EQ(events, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, UpgradeStoredLevel,
+                         testing::Values(StoredLevel{2147483647, "+15% coin drops", "", {"check", "max"}},
+                                         StoredLevel{-2147483647 - 1, "+0% coin drops", "1", {"check"}},
+                                         StoredLevel{-7, "+0% coin drops", "1", {"check"}}));
+
 TEST(UpgradeTypes, AnUnknownTypeIsOutOfRangeNoneDoesNothing) {
     EXPECT_NO_THROW(UpgradePanel::AddUpgrade(UpgradeType::None, 10));
     EXPECT_THROW(UpgradePanel::AddUpgrade(static_cast<UpgradeType>(4), 10), std::out_of_range);
