@@ -134,6 +134,9 @@ TEST_F(CharacterSceneTest, StandsInsideTheScreenBesideTheBoard) {
 TEST_F(CharacterSceneTest, AScreenshotShowsTheCharacterInItsColour) {
     Engine::Settings::SetInt("Color", 1);
     Start();
+    // Play hides the start screen that dims the level.
+    AppTest::Tap(*session, *session->Parts().StartOverlay);
+    AppTest::Frames(*session, 10);
     Engine::SdlHeadlessTarget frame(540, 960);
     ASSERT_TRUE(frame.Valid());
     Engine::DrawList list;

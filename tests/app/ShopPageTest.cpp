@@ -22,6 +22,7 @@
 #include "game/economy/UpgradePanel.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/CharacterMotion.h"
+#include "game/presentation/MultiPanels.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
 
@@ -43,18 +44,15 @@ protected:
         session = std::make_unique<GameSession>(AppTest::ShippedConfig(), width, height, 3, false);
         AppTest::Frames(*session, 2);
     }
-    // Shows the shop (or the upgrades) page over the level.
+    // Shows the start screen's shop (or upgrades) page, as its tab does, and lets it pop in.
     void Show(bool upgrades) {
-        const GameSceneParts& parts = session->Parts();
-        parts.MenuPages->SetActive(true);
-        parts.ShopPage->SetActive(!upgrades);
-        parts.UpgradesPage->SetActive(upgrades);
-        AppTest::Frames(*session, 3);
+        session->Parts().Tabs->OnClick(upgrades ? 1 : 0, false);
+        AppTest::Frames(*session, 30);
     }
     Engine::Node& Find(const std::string& name) const {
-        Engine::Node* node = FindUnder(*session->Parts().MenuPages, name);
+        Engine::Node* node = FindUnder(*session->Parts().StartScreen, name);
         EXPECT_NE(node, nullptr) << name;
-        return node ? *node : *session->Parts().MenuPages;
+        return node ? *node : *session->Parts().StartScreen;
     }
     Master::ShopItem& Item(const char* tab, int index) const {
         return *Find(tab).Child(index)->GetComponent<Master::ShopItem>();
@@ -76,8 +74,12 @@ protected:
         std::filesystem::create_directories(folder);
         frame.SavePng((folder / (shot + ".png")).string());
         int texts = 0;
+        bool clipped = false;
         for (const Engine::DrawCommand& c : list.Commands()) {
-            if (c.kind != Engine::DrawCommand::Kind::Text || c.text.empty()) continue;
+            // Texts inside a clipped area (the level strip of the home page) may run past it.
+            if (c.kind == Engine::DrawCommand::Kind::ClipPush) clipped = true;
+            if (c.kind == Engine::DrawCommand::Kind::ClipPop) clipped = false;
+            if (clipped || c.kind != Engine::DrawCommand::Kind::Text || c.text.empty()) continue;
             ++texts;
             SCOPED_TRACE(shot + ": \"" + c.text + "\"");
             EXPECT_GE(c.rect.x, -1);
