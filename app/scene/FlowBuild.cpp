@@ -29,6 +29,7 @@ void BuildFlow(SceneBuild& build) {
         m._postFinishDelay = build.Config.Tuning->PostFinishDelay;
         // The upgrades page's panels when the scene has them.
         m._upgrades = build.Parts.UpgradesPage ? build.Parts.UpgradesPage : &upgrades;
+        m._leaderboardPanel = build.LeaderboardPanel;
     });
     build.Parts.Manager = manager;
 
