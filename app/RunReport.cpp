@@ -18,20 +18,21 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json Counts(long long shots, long long boosters, std::uint64_t frames, long long score, long long stars, long long coins,
-            long long xp) {
-    return {{"shots", shots}, {"boosters", boosters}, {"frames", frames}, {"score", score},
-            {"stars", stars}, {"coins_gained", coins}, {"xp", xp}};
+            long long spent, long long bought, long long xp) {
+    return {{"shots", shots},         {"boosters", boosters},          {"frames", frames},
+            {"score", score},         {"stars", stars},                {"coins_gained", coins},
+            {"coins_spent", spent},   {"boosters_bought", bought},     {"xp", xp}};
 }
 
 } // namespace
 
 std::string RunReportJson(const BotRunResult& result, std::uint32_t seed, int levelsAsked) {
     Json levels = Json::array();
-    long long shots = 0, boosters = 0, score = 0, stars = 0, coins = 0, xp = 0;
+    long long shots = 0, boosters = 0, score = 0, stars = 0, coins = 0, spent = 0, bought = 0, xp = 0;
     std::uint64_t frames = 0;
     for (const LevelResult& l : result.Levels) {
         Json level = {{"stored_level", l.StoredLevel}, {"record", l.Record}, {"won", l.Won}};
-        level.update(Counts(l.Shots, l.Boosters, l.Frames, l.Score, l.Stars, l.CoinsGained, l.Xp));
+        level.update(Counts(l.Shots, l.Boosters, l.Frames, l.Score, l.Stars, l.CoinsGained, l.CoinsSpent, l.BoostersBought, l.Xp));
         levels.push_back(std::move(level));
         shots += l.Shots;
         boosters += l.Boosters;
@@ -39,12 +40,14 @@ std::string RunReportJson(const BotRunResult& result, std::uint32_t seed, int le
         score += l.Score;
         stars += l.Stars;
         coins += l.CoinsGained;
+        spent += l.CoinsSpent;
+        bought += l.BoostersBought;
         xp += l.Xp;
     }
     const int played = static_cast<int>(result.Levels.size());
     const int wins = result.Wins();
     Json totals = {{"levels", played}, {"wins", wins}, {"losses", played - wins}};
-    totals.update(Counts(shots, boosters, frames, score, stars, coins, xp));
+    totals.update(Counts(shots, boosters, frames, score, stars, coins, spent, bought, xp));
     const double perSecond = result.Seconds > 0 ? static_cast<double>(result.Frames) / result.Seconds : 0.0;
 
     const Json report = {

@@ -13,6 +13,8 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
+#include "game/economy/GameData.h"
+#include "game/economy/QuickShopItem.h"
 #include "game/shooter/BoosterButton.h"
 #include "game/shooter/Shooter.h"
 #include "game/shooter/ShooterBooster.h"
@@ -87,18 +89,31 @@ void Bot::Tap(Engine::Vector2 screen, int settleFrames) {
     for (int i = 0; i < settleFrames; ++i) _script.push_back({Frame::Kind::Wait, screen});
 }
 
-bool Bot::TapButton(const GameSceneParts& parts, int booster) {
+bool Bot::TapButton(const GameSceneParts& parts, int booster, int reserve) {
     if (booster < 0 || booster >= static_cast<int>(parts.Boosters.size())) return false;
     BoosterButton* button = parts.Boosters[static_cast<size_t>(booster)];
     if (!button || !button->IsAllowed() || !Live(&button->GetNode())) return false;
+    // Boosters cost coins: only one the coins pay for, keeping reserve back.
+    const int price = button->_quickBuy ? button->_quickBuy->_cost : 0;
+    if (!button->IsAffordable() || Vantorel::Scripts::GameData::Coins() < price + reserve) return false;
     Tap(ScreenCentre(button->GetNode()), LookFrames);
     ++_boosters;
     return true;
 }
 
-bool Bot::UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster) {
+int Bot::RescueReserve(const GameSceneParts& parts) {
+    // The price of the first rescue tried (the cheapest way out of a crowded board).
+    const BoosterDefinition* first = nullptr;
+    for (const BoosterDefinition& d : ShooterBoosters())
+        if (d.Bot.Use == BotBoosterUse::Rescue && (!first || d.Bot.RescueOrder < first->Bot.RescueOrder)) first = &d;
+    if (!first || static_cast<size_t>(first->Id) >= parts.Boosters.size()) return 0;
+    const BoosterButton* button = parts.Boosters[static_cast<size_t>(first->Id)];
+    return button && button->_quickBuy ? button->_quickBuy->_cost : 0;
+}
+
+bool Bot::UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster, int reserve) {
     int& uses = _uses[static_cast<size_t>(booster.Id)];
-    if (uses >= booster.Bot.PerLevel || !TapButton(parts, static_cast<int>(booster.Id))) return false;
+    if (uses >= booster.Bot.PerLevel || !TapButton(parts, static_cast<int>(booster.Id), reserve)) return false;
     ++uses;
     return true;
 }
@@ -135,6 +150,8 @@ void Bot::Play(const GameSceneParts& parts) {
     const ShapeModel current = ReadShape(*shooter->CurrentShape());
     const ShotOutcome now = BestShot(board, current, needs, geometry, shooter->_positionBounds);
 
+    // The coins a rescue needs stay back from the boosters that only improve a shot.
+    const int reserve = RescueReserve(parts);
     // A quarter turn (or three) that lands better: turn, then look again.
     if (_turnsThisShot < 3) {
         int bestTurns = 0;
@@ -146,7 +163,7 @@ void Bot::Play(const GameSceneParts& parts) {
                 bestTurns = t;
             }
         }
-        if (bestTurns != 0 && TapButton(parts, BoosterFor(BotBoosterUse::Turn, bestTurns))) {
+        if (bestTurns != 0 && TapButton(parts, BoosterFor(BotBoosterUse::Turn, bestTurns), reserve)) {
             ++_turnsThisShot;
             return;
         }
@@ -154,7 +171,7 @@ void Bot::Play(const GameSceneParts& parts) {
     // The waiting piece fits much better: swap them.
     if (!_swappedThisShot && shooter->NextShape()) {
         const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, geometry, shooter->_positionBounds);
-        if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap))) {
+        if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap), reserve)) {
             _swappedThisShot = true;
             return;
         }
@@ -174,7 +191,7 @@ void Bot::Play(const GameSceneParts& parts) {
     // Now and then, with nothing to pop, a person tries a booster anyway (new colours).
     for (const BoosterDefinition& d : ShooterBoosters())
         if (d.Bot.IdlePercent > 0 && now.Popped == 0 && _uses[static_cast<size_t>(d.Id)] < d.Bot.PerLevel &&
-            std::uniform_int_distribution<int>(0, 99)(_random) < d.Bot.IdlePercent && UseCounted(parts, d))
+            std::uniform_int_distribution<int>(0, 99)(_random) < d.Bot.IdlePercent && UseCounted(parts, d, reserve))
             return;
     Fire(parts, now.Valid ? now.LauncherX : 0);
 }

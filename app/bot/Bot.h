@@ -42,9 +42,13 @@ private:
     };
     void Play(const GameSceneParts& parts);
     void Tap(Engine::Vector2 screen, int settleFrames);
-    bool TapButton(const GameSceneParts& parts, int booster);
+    /// Taps the booster's button when the launcher would start it and the coins pay its price
+    /// with reserve coins to spare.
+    bool TapButton(const GameSceneParts& parts, int booster, int reserve = 0);
     /// Taps the booster's button unless its per-level uses are spent; counts a use.
-    bool UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster);
+    bool UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster, int reserve = 0);
+    /// The coins the first rescue booster costs, kept back by the boosters that only help a shot.
+    static int RescueReserve(const GameSceneParts& parts);
     void Fire(const GameSceneParts& parts, float launcherX);
     BoardModel ReadBoard(const GameSceneParts& parts) const;
     ShapeModel ReadShape(const BlockShape& shape) const;

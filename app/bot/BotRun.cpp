@@ -13,10 +13,12 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/economy/GameData.h"
+#include "game/economy/QuickShopItem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelList.h"
 #include "game/progress/RankAnimator.h"
 #include "game/progress/RankManager.h"
+#include "game/shooter/BoosterButton.h"
 
 namespace {
 
@@ -62,6 +64,23 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
     return r;
 }
 
+// Counts the boosters bought in the scene of parts and the coins paid for them.
+struct Purchases {
+    int Bought = 0;
+    int Spent = 0;
+};
+void WatchPurchases(const GameSceneParts& parts, const std::shared_ptr<Purchases>& purchases) {
+    *purchases = {};
+    for (BoosterButton* button : parts.Boosters) {
+        Master::QuickShopItem* price = button ? button->_quickBuy : nullptr;
+        if (!price) continue;
+        price->_onBuy.AddListener(price, [purchases](Master::QuickShopItem* item) {
+            ++purchases->Bought;
+            purchases->Spent += item->_cost;
+        });
+    }
+}
+
 } // namespace
 
 int BotRunResult::Wins() const {
@@ -96,6 +115,8 @@ BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
     std::uint64_t levelFrames = 0;
     bool recorded = false;
     bot->StartLevel();
+    auto purchases = std::make_shared<Purchases>();
+    WatchPurchases(session.Parts(), purchases);
 
     while (static_cast<int>(result.Levels.size()) < options.Levels || recorded) {
         session.Step();
@@ -107,6 +128,7 @@ BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
             levelFrames = 0;
             recorded = false;
             bot->StartLevel();
+            WatchPurchases(session.Parts(), purchases);
             if (static_cast<int>(result.Levels.size()) >= options.Levels) break;
             continue;
         }
@@ -115,6 +137,8 @@ BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
             LevelResult level = Record(session, levelFrames);
             level.Shots = bot->Shots();
             level.Boosters = bot->BoostersUsed();
+            level.BoostersBought = purchases->Bought;
+            level.CoinsSpent = purchases->Spent;
             result.Levels.push_back(level);
             recorded = true;
             if (options.OnLevel) options.OnLevel(level);

@@ -19,6 +19,9 @@ struct LevelResult {
     int Score = 0;
     int Stars = 0;
     int CoinsGained = 0;
+    /// Coins paid for boosters, and the boosters paid for.
+    int CoinsSpent = 0;
+    int BoostersBought = 0;
     /// XP the recap added to the rank.
     int Xp = 0;
 };

@@ -27,7 +27,8 @@ void BuildFlow(SceneBuild& build) {
         m._recapPanel = build.RecapHolder;
         m._preFinishDelay = build.Config.Tuning->PreFinishDelay;
         m._postFinishDelay = build.Config.Tuning->PostFinishDelay;
-        m._upgrades = &upgrades;
+        // The upgrades page's panels when the scene has them.
+        m._upgrades = build.Parts.UpgradesPage ? build.Parts.UpgradesPage : &upgrades;
         m._leaderboardPanel = build.LeaderboardPanel;
     });
     build.Parts.Manager = manager;

@@ -37,6 +37,9 @@ namespace Master {
 class GameManager;
 class GameStarter;
 } // namespace Master
+namespace Helper {
+class CharacterMotion;
+}
 class BubbleManager;
 class Challenge;
 class Shooter;
@@ -115,6 +118,12 @@ struct GameSceneParts {
     /// The simulated leaderboard. The recap fields above name the stats recap until a level
     /// ends, then the form that opens: the leaderboard recap after a win, the stats after a loss.
     Vantorel::Leaderboard::LeaderboardManager* Leaderboard = nullptr;
+    /// The start screen's shop and upgrades pages (the level start applies the upgrade panels
+    /// under the second).
+    Engine::Node* ShopPage = nullptr;
+    Engine::Node* UpgradesPage = nullptr;
+    /// The character beside the launcher (its motion sits on the rig's root).
+    Helper::CharacterMotion* Character = nullptr;
 };
 
 /// What the game scene is built from. Shared by every build of the scene (reloads included).

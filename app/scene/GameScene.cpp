@@ -41,4 +41,5 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildPausePanel(build);
     GameSceneBuild::BuildFlow(build);
     GameSceneBuild::WireRecapForms(build, leaderboardRecap);
+    GameSceneBuild::BuildCharacter(build);
 }

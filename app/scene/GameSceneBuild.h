@@ -81,6 +81,9 @@ void BuildStartScreen(SceneBuild& build);
 void BuildRecap(SceneBuild& build);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
+/// The character beside the launcher, dressed from the shop's selection, and the rocket look
+/// (after the flow: it cheers and slumps on the game manager's events).
+void BuildCharacter(SceneBuild& build);
 
 /// One switch row of a settings card (y from the card's centre): icon and name on the left, an
 /// on/off slider on the right; key: the stored key when it is not the setting's name.

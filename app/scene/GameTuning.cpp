@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "game/flow/DataFileText.h"
+#include "game/shooter/ShooterBooster.h"
 
 using Vantorel::LevelMap::LevelFileError;
 using Vantorel::LevelMap::LevelFileResult;
@@ -126,6 +127,23 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Number("boosters.rotate_seconds", t.RotateSeconds, 0));
     f.push_back(Number("boosters.swap_seconds", t.SwapSeconds, 0));
     f.push_back(Number("boosters.recolour_seconds", t.RecolourSeconds, 0));
+    t.BoosterPrices.assign(ShooterBoosters().size(), 0);
+    for (const BoosterDefinition& booster : ShooterBoosters())
+        f.push_back(Whole("boosters." + std::string(booster.TuningKey) + "_price",
+                          t.BoosterPrices[static_cast<size_t>(booster.Id)], 0));
+
+    static constexpr const char* Kinds[] = {"outfit", "hat", "color", "rocket"};
+    t.ShopPrices.assign(4, {});
+    t.ShopLevels.assign(4, {});
+    for (size_t k = 0; k < 4; ++k) {
+        f.push_back(WholeList("shop." + std::string(Kinds[k]) + "_prices", t.ShopPrices[k], 6, 0));
+        f.push_back(WholeList("shop." + std::string(Kinds[k]) + "_levels", t.ShopLevels[k], 6, 0));
+    }
+    f.push_back(Whole("shop.quick_buy_diamonds", t.QuickBuyDiamonds, 1));
+    f.push_back(Whole("shop.quick_buy_coins", t.QuickBuyCoins, 1));
+    f.push_back(WholeList("upgrades.values", t.UpgradeValues, 3, 0));
+    f.push_back(WholeList("upgrades.costs", t.UpgradeCosts, 3, 0));
+    f.push_back(WholeList("upgrades.lock_levels", t.UpgradeLocks, 3, 0));
 
     f.push_back(Pair("flow.pre_finish_delay", t.PreFinishDelay, 0));
     f.push_back(Pair("flow.post_finish_delay", t.PostFinishDelay, 0));

@@ -49,6 +49,23 @@ struct GameTuning {
     float RotateSeconds = 0;
     float SwapSeconds = 0;
     float RecolourSeconds = 0;
+    /// Coins each booster costs, by `ShooterBooster` value (keys named by its definition).
+    std::vector<int> BoosterPrices;
+
+    // Shop (section [shop]): per kind (Outfit, Hat, Color, Rocket) the price and the opening
+    // level (stored level, from 0) of each of its six items; the rockets cost diamonds, the
+    // rest coins. The quick buy: diamonds paid and coins given.
+    std::vector<std::vector<int>> ShopPrices;
+    std::vector<std::vector<int>> ShopLevels;
+    int QuickBuyDiamonds = 0;
+    int QuickBuyCoins = 0;
+
+    // Upgrades (section [upgrades]): the value (percent) and price of each level, the same for
+    // the three upgrades, and the stored level each opens at (coin chance, coin amount,
+    // diamond chance).
+    std::vector<int> UpgradeValues;
+    std::vector<int> UpgradeCosts;
+    std::vector<int> UpgradeLocks;
 
     // End of level (section [flow]): waits before and after the win or loss event, seconds
     // (x after a win, y after a loss).

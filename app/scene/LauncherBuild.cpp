@@ -15,7 +15,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/board/BubbleManager.h"
+#include "game/economy/QuickShopItem.h"
 #include "game/shooter/BoosterButton.h"
 #include "game/shooter/Shooter.h"
 #include "game/shooter/ShooterBooster.h"
@@ -46,6 +48,21 @@ void ClearRowIcon(Engine::Node& parent) {
     UiKit::Panel(parent, "Strike", Centered(0, 16, 96, 7), SceneLook::Red, 3, Engine::Shade::Flat);
 }
 
+// The price row along a booster button's top: a coin and the number, with the quick buy that
+// takes it.
+Master::QuickShopItem* BoosterPrice(Engine::Node& button, int coins) {
+    Engine::Node& row = UiKit::Group(button, "Price", Centered(0, 39, 120, 30));
+    UiKit::Picture(row, "Coin", Centered(-24, 0, 26, 26), SceneLook::CoinPicture);
+    Engine::Text& label = UiKit::Label(row, "Cost", Centered(14, 0, 52, 30), "", {.Size = 24, .Color = SceneLook::Gold,
+                                                                                  .Align = Engine::TextAlign::Left, .Outline = 2});
+    return button.AddComponentWith<Master::QuickShopItem>([&](Master::QuickShopItem& q) {
+        q._cost = coins;
+        q._currency = Vantorel::Scripts::CurrencyType::Coins;
+        q._costText = &label;
+        q._buySound = {.Haptic = Engine::HapticPreset::LightImpact, .Clip = GameSounds::Get().Coin, .Volume = 0.5f};
+    });
+}
+
 void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
     const Engine::Color shapeFace = Engine::Color::Hex(0x7B5CF0);
     const Engine::Color boardFace = Engine::Color::Hex(0xF2762E);
@@ -58,20 +75,27 @@ void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
         UiKit::ButtonParts button =
             UiKit::MakeButton(bar, definition.Label, Centered(left + 80 - 540, 0, 160, 118), face, "", 0, 30);
         Engine::Node& node = button.Face->GetNode();
+        // The icon a little lower than a free button's, under the price.
+        Engine::Node& icon = UiKit::Group(node, "IconRoom", Centered(0, -14, 150, 80));
+        icon.SetLocalScale({0.72f, 0.72f, 1});
         switch (definition.Icon) {
         case BoosterIcon::Glyph:
-            UiKit::Label(node, "Icon", Centered(0, 16, 150, 80), definition.Glyph,
+            UiKit::Label(icon, "Icon", Centered(0, 16, 150, 80), definition.Glyph,
                          {.Size = 64, .Bold = false, .Outline = 3});
             break;
-        case BoosterIcon::Colours: RecolourIcon(node); break;
-        case BoosterIcon::StruckRow: ClearRowIcon(node); break;
+        case BoosterIcon::Colours: RecolourIcon(icon); break;
+        case BoosterIcon::StruckRow: ClearRowIcon(icon); break;
         }
-        UiKit::Label(node, "Caption", Centered(0, -38, 150, 32), definition.Label, {.Size = 24, .Outline = 2});
+        UiKit::Label(node, "Caption", Centered(0, -42, 150, 28), definition.Label, {.Size = 22, .Outline = 2});
+        Master::QuickShopItem* price = BoosterPrice(node, build.Config.Tuning->BoosterPrices[static_cast<size_t>(definition.Id)]);
         auto* booster = node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
             b._shooter = shooter;
             b._button = button.Button;
             b._booster = definition.Id;
+            b._quickBuy = price;
         });
+        price->_onEnabled.AddListener(booster, [](BoosterButton* b) { b->SetAffordable(true); });
+        price->_onDisabled.AddListener(booster, [](BoosterButton* b) { b->SetAffordable(false); });
         build.Parts.Boosters[static_cast<size_t>(definition.Id)] = booster;
         left += 170;
     }

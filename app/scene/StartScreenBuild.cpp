@@ -11,6 +11,7 @@
 #include "app/scene/GameTuning.h"
 #include "app/scene/PopIn.h"
 #include "app/scene/SceneLook.h"
+#include "app/scene/ShopBuild.h"
 #include "app/scene/ShowAfterRelease.h"
 #include "app/scene/StartScreenArt.h"
 #include "app/scene/UiKit.h"
@@ -195,15 +196,15 @@ void BuildSettings(SceneBuild& build, Engine::Node& page) {
                  {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
 }
 
-// A page that shows its title only, until its content is built.
-void TitlePage(Engine::Node& page, const char* title) {
-    UiKit::Label(page, "Title", UiKit::Frame(90, 700, 900, 140), title, {.Size = 96, .Outline = 6});
-    UiKit::Label(page, "Soon", UiKit::Frame(90, 850, 900, 60), "Coming soon",
-                 {.Size = 40, .Color = SceneLook::SoftInk, .Outline = 0});
+void BuildShop(SceneBuild& build, Engine::Node& page) {
+    BuildShopPage(page, *build.Config.Tuning);
+    build.Parts.ShopPage = &page;
 }
-
-void BuildShop(SceneBuild&, Engine::Node& page) { TitlePage(page, "SHOP"); }
-void BuildUpgrades(SceneBuild&, Engine::Node& page) { TitlePage(page, "UPGRADES"); }
+// The level start applies the panels of this page (the game manager's upgrades node).
+void BuildUpgrades(SceneBuild& build, Engine::Node& page) {
+    BuildUpgradesPage(page, *build.Config.Tuning);
+    build.Parts.UpgradesPage = &page;
+}
 // The week's leaderboard: its title, then the board with the countdown to a new one.
 void BuildRanks(SceneBuild& build, Engine::Node& page) {
     // On a dark window like the level strip's, so the board's bubbles stay behind it.

@@ -91,6 +91,11 @@ public:
     Engine::Vector2Int _dropLoot;
     /// Factor on the coins of a bubble of a completed row, drawn from [x, y].
     Engine::Vector2 _lineMultiplier;
+    /// Extra share of coins on every coin drop (0.1: ten percent more); the fractions carry
+    /// over from drop to drop. Raised by the coin upgrades at the level's start.
+    float _coinBonus = 0;
+    /// Chance in [0, 1] that a coin drop brings one diamond too. Raised by an upgrade.
+    float _diamondChance = 0;
     /// Level score of one removed bubble per bubble of its removal: a removal of n bubbles adds
     /// ceil(`_sequenceScore` x n) to the level score for each of them as it pops (not for
     /// silent removals).
@@ -190,4 +195,6 @@ private:
     std::vector<Engine::RaycastHit2D> _lineHits;
     std::vector<BubbleColor> _startingColors;
     bool _isGameOver = false;
+    /// The coin fractions `_coinBonus` has earned but not yet paid.
+    float _coinCarry = 0;
 };

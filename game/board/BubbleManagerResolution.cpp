@@ -130,7 +130,16 @@ void BubbleManager::TryDropLoot(Bubble* bubble, float dropChance) {
         const float factor = Engine::Random::Range(_lineMultiplier.x, _lineMultiplier.y);
         coins = Engine::Mathf::CeilToInt(factor * static_cast<float>(coins));
     }
+    if (_coinBonus > 0) {
+        _coinCarry += _coinBonus * static_cast<float>(coins);
+        const int extra = Engine::Mathf::FloorToInt(_coinCarry);
+        _coinCarry -= static_cast<float>(extra);
+        coins += extra;
+    }
     Master::LootManager::DropLoot(Master::LootType::Coins, coins, bubble->GetNode().Position());
+    // No draw without the upgrade, so a board without it plays the same random numbers.
+    if (_diamondChance > 0 && Engine::Random::Value() < _diamondChance)
+        Master::LootManager::DropLoot(Master::LootType::Diamonds, 1, bubble->GetNode().Position());
 }
 
 void BubbleManager::DropFloatingBubbles() {

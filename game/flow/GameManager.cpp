@@ -9,6 +9,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/presentation/Audio.h"
 #include "game/progress/LeaderboardManager.h"
 #include "game/progress/LevelMap.h"
@@ -31,8 +32,9 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     _onLevelStart.Invoke();
-    // Every upgrade panel under `_upgrades` (inactive ones too) applies its level here once
-    // upgrades exist; they are not part of the game yet.
+    if (_upgrades)
+        for (Vantorel::Scripts::UpgradePanel* panel : _upgrades->GetComponentsInChildren<Vantorel::Scripts::UpgradePanel>(true))
+            panel->Apply();
     if (_autoPlay) Play();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
+#include "game/economy/QuickShopItem.h"
 #include "game/shooter/Shooter.h"
 
 void BoosterButton::Awake() {
@@ -14,12 +15,20 @@ void BoosterButton::Awake() {
 void BoosterButton::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_shooter);
     map.Remap(_button);
+    map.Remap(_quickBuy);
 }
 
 void BoosterButton::Update() { Refresh(); }
 
 void BoosterButton::Refresh() {
-    if (_button) _button->SetInteractable(IsAllowed());
+    if (_button) _button->SetInteractable(IsAllowed() && IsAffordable());
+}
+
+bool BoosterButton::IsAffordable() const { return !_quickBuy || _affordable; }
+
+void BoosterButton::SetAffordable(bool affordable) {
+    _affordable = affordable;
+    Refresh();
 }
 
 bool BoosterButton::IsAllowed() const {
@@ -28,5 +37,11 @@ bool BoosterButton::IsAllowed() const {
 }
 
 void BoosterButton::Use() {
-    if (_shooter) (_shooter->*BoosterDefinitionOf(_booster).Action)();
+    // Both checks come before the payment: the quick buy itself takes the price unasked.
+    if (!IsAllowed()) return;
+    if (_quickBuy) {
+        if (!_quickBuy->CanBuy()) return;
+        _quickBuy->Buy();
+    }
+    (_shooter->*BoosterDefinitionOf(_booster).Action)();
 }

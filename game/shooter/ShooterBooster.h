@@ -63,6 +63,8 @@ struct BoosterDefinition {
     bool ActsOnShapes = false;
     /// The launcher's entry point that starts it.
     void (Shooter::*Action)() = nullptr;
+    /// Its price's key in the tuning file's [boosters] section ("turn_left" for turn_left_price).
+    const char* TuningKey = "";
     BotBoosterRule Bot;
 };
 

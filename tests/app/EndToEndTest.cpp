@@ -67,7 +67,7 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
     ASSERT_EQ(json["levels"].size(), 10u);
     for (const auto& level : json["levels"])
         for (const char* key : {"stored_level", "record", "won", "shots", "boosters", "frames", "score", "stars",
-                                "coins_gained", "xp"})
+                                "coins_gained", "coins_spent", "boosters_bought", "xp"})
             EXPECT_TRUE(level.contains(key)) << key << " in " << level;
     const nlohmann::ordered_json& totals = json["totals"];
     const long long wins = totals["wins"];
@@ -81,9 +81,16 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
     EXPECT_TRUE(json["run"]["frames_per_second"].is_number_integer());
     const long long storedLevel = json["final"]["stored_level"];
     const long long coins = json["final"]["coins"];
-    // A win moves on one level, a loss replays it; nothing spends coins.
+    // A win moves on one level, a loss replays it; only boosters spend coins.
     EXPECT_EQ(storedLevel, wins);
-    EXPECT_EQ(coins, totals["coins_gained"]);
+    EXPECT_EQ(coins, totals["coins_gained"].get<long long>() - totals["coins_spent"].get<long long>());
+    long long spent = 0, bought = 0;
+    for (const auto& level : json["levels"]) {
+        spent += level["coins_spent"].get<long long>();
+        bought += level["boosters_bought"].get<long long>();
+    }
+    EXPECT_EQ(totals["coins_spent"], spent);
+    EXPECT_EQ(totals["boosters_bought"], bought);
     // The summary line counts the stored level as the report does.
     EXPECT_EQ(SummaryStoredLevel(run.Output), storedLevel) << run.Output;
 

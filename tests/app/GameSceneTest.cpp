@@ -184,6 +184,8 @@ TEST_F(GameSceneTest, ABoosterButtonWorksOnlyWhileTheLauncherAllowsIt) {
     AppTest::Frames(session, 2);
     BoosterButton* rotate = parts().Boosters[static_cast<size_t>(ShooterBooster::RotateRight)];
     auto* button = rotate->GetNode().GetComponent<Engine::Button>();
+    // Coins enough for the turn's price.
+    parts().Data->AddCoins(500);
     EXPECT_FALSE(button->IsInteractable()) << "no piece is loaded before play";
 
     StartPlay();

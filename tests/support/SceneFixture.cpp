@@ -104,7 +104,7 @@ void SceneFixture::AddRewards(Engine::Scene& scene) {
         m._parent = &flying;
         m._pool = &pool;
         m._instanceDelay = 0;
-        for (Master::LootType type : {Master::LootType::Coins, Master::LootType::Stars}) {
+        for (Master::LootType type : {Master::LootType::Coins, Master::LootType::Diamonds, Master::LootType::Stars}) {
             Master::LootAnimator record;
             record._type = type;
             record._duration = 0;

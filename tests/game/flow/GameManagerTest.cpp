@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/flow/EventsCallback.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStarter.h"
@@ -77,6 +79,8 @@ protected:
         bool autoPlay = false;
         Engine::Vector2 pre{0, 0};
         Engine::Vector2 post{0, 0};
+        /// Fills the upgrades node (before the game manager wakes).
+        std::function<void(Engine::Scene&, Engine::Node&)> upgrades;
     };
 
     void Make(Options options) {
@@ -128,6 +132,7 @@ protected:
         });
         levels = &scene.CreateNode("Levels");
         Engine::Node& upgrades = scene.CreateNode("Upgrades");
+        if (_options.upgrades) _options.upgrades(scene, upgrades);
         manager = scene.CreateNode("GameManager").AddComponentWith<GameManager>([&](GameManager& m) {
             m._autoPlay = _options.autoPlay;
             m._challenge = challenge;
@@ -515,5 +520,37 @@ INSTANTIATE_TEST_SUITE_P(
                     GiftCase{"override", 2, true, true, 6, true},
                     GiftCase{"override_first_record", 3, true, true, 0, false}),
     [](const testing::TestParamInfo<GiftCase>& info) { return std::string(info.param.name); });
+
+// Every panel under the upgrades node applies its level when the level starts, hidden ones too;
+// a locked one and one never bought do not.
+TEST_F(FlowTest, TheLevelStartAppliesEveryUpgradePanelUnderTheUpgradesNode) {
+    Engine::Settings::SetInt("Level", 4);
+    Engine::Settings::SetInt("Shown", 0);
+    Engine::Settings::SetInt("Hidden", 1);
+    Engine::Settings::SetInt("Locked", 2);
+    using Vantorel::Scripts::UpgradePanel;
+    using Vantorel::Scripts::UpgradeType;
+    Make({.upgrades = [](Engine::Scene& scene, Engine::Node& upgrades) {
+        auto panel = [&](const char* name, int lock, Engine::Node& parent) {
+            scene.CreateNode(name, &parent).AddComponentWith<UpgradePanel>([lock](UpgradePanel& p) {
+                p._upgradeType = UpgradeType::CoinChance;
+                p._upgrades = {5, 10, 15};
+                p._costs = {100, 200, 400};
+                p._locklevel = lock;
+            });
+        };
+        panel("Shown", 0, upgrades);
+        Engine::Node& page = scene.CreateNode("Page", &upgrades);
+        page.SetActive(false);
+        panel("Hidden", 2, page);
+        panel("Locked", 9, page);
+        panel("NeverBought", 0, page);
+    }});
+    const float before = _fixture->Board()._dropChance;
+    Tick();
+    // 5 from the shown panel, 10 from the hidden one.
+    EXPECT_NEAR(_fixture->Board()._dropChance - before, 0.15f, 1e-5f);
+    EXPECT_EQ(Count("start"), 1);
+}
 
 } // namespace

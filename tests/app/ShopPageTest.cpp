@@ -1,0 +1,214 @@
+// The shop and upgrades pages in the game scene: drawn inside the frame with every text fitting
+// its box, buying and wearing items, the quick buy, upgrades bought and kept over a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/scene/GameTuning.h"
+#include "app/scene/ShopLook.h"
+#include "app/session/GameSession.h"
+#include "engine/backend/sdl/SdlHeadlessTarget.h"
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/core/Node.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/board/BubbleManager.h"
+#include "game/economy/GameData.h"
+#include "game/economy/ShopItem.h"
+#include "game/economy/UpgradePanel.h"
+#include "game/flow/GameManager.h"
+#include "game/presentation/CharacterMotion.h"
+#include "game/presentation/MultiPanels.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/GameTestEnvironment.h"
+
+namespace {
+
+using Engine::Settings;
+using Vantorel::Scripts::GameData;
+
+Engine::Node* FindUnder(Engine::Node& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (Engine::Node* child : root.Children())
+        if (Engine::Node* found = FindUnder(*child, name)) return found;
+    return nullptr;
+}
+
+class ShopPageTest : public testing::Test {
+protected:
+    void Start(int width = 540, int height = 960) {
+        session = std::make_unique<GameSession>(AppTest::ShippedConfig(), width, height, 3, false);
+        AppTest::Frames(*session, 2);
+    }
+    // Shows the start screen's shop (or upgrades) page, as its tab does, and lets it pop in.
+    void Show(bool upgrades) {
+        session->Parts().Tabs->OnClick(upgrades ? 1 : 0, false);
+        AppTest::Frames(*session, 30);
+    }
+    Engine::Node& Find(const std::string& name) const {
+        Engine::Node* node = FindUnder(*session->Parts().StartScreen, name);
+        EXPECT_NE(node, nullptr) << name;
+        return node ? *node : *session->Parts().StartScreen;
+    }
+    Master::ShopItem& Item(const char* tab, int index) const {
+        return *Find(tab).Child(index)->GetComponent<Master::ShopItem>();
+    }
+    Vantorel::Scripts::UpgradePanel& Panel(const char* name) const {
+        return *Find(name).GetComponent<Vantorel::Scripts::UpgradePanel>();
+    }
+
+    // Draws the frame, saves it beside the build for a look, and checks that every text of the
+    // page lies inside the frame and fits its box at the size it is drawn.
+    void ExpectDrawnInside(const std::string& shot) {
+        const int w = session->Width(), h = session->Height();
+        Engine::SdlHeadlessTarget frame(w, h);
+        ASSERT_TRUE(frame.Valid());
+        Engine::DrawList list;
+        session->BuildFrame(list);
+        frame.Draw(list);
+        const std::filesystem::path folder = std::filesystem::path(POPGRID_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        frame.SavePng((folder / (shot + ".png")).string());
+        int texts = 0;
+        bool clipped = false;
+        for (const Engine::DrawCommand& c : list.Commands()) {
+            // Texts inside a clipped area (the level strip of the home page) may run past it.
+            if (c.kind == Engine::DrawCommand::Kind::ClipPush) clipped = true;
+            if (c.kind == Engine::DrawCommand::Kind::ClipPop) clipped = false;
+            if (clipped || c.kind != Engine::DrawCommand::Kind::Text || c.text.empty()) continue;
+            ++texts;
+            SCOPED_TRACE(shot + ": \"" + c.text + "\"");
+            EXPECT_GE(c.rect.x, -1);
+            EXPECT_GE(c.rect.y, -1);
+            EXPECT_LE(c.rect.x + c.rect.w, static_cast<float>(w) + 1);
+            EXPECT_LE(c.rect.y + c.rect.h, static_cast<float>(h) + 1);
+            const Engine::Vector2 size = frame.Painter().MeasureText(c.text, c.fontSize, c.bold);
+            EXPECT_LE(size.x, c.rect.w + 2) << "wider than its box";
+            EXPECT_GE(c.fontSize, 9) << "shrunk to unreadable";
+        }
+        EXPECT_GT(texts, 10);
+    }
+
+    TestSupport::GameTestEnvironment env;
+    std::unique_ptr<GameSession> session;
+};
+
+class ShopPageShapes : public ShopPageTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ShopPageShapes, EveryTabAndTheUpgradesAreDrawnInsideWithTextsFitting) {
+    const auto [w, h] = GetParam();
+    Settings::SetInt("Level", 2);
+    Settings::SetInt("Coins", 130);
+    Start(w, h);
+    Show(false);
+    const std::string shape = std::to_string(w) + "x" + std::to_string(h);
+    for (const char* tab : {"OUTFIT", "HAT", "COLOUR", "ROCKET"}) {
+        AppTest::Tap(*session, Find(std::string(tab) + "Tab"));
+        EXPECT_TRUE(Find(tab).ActiveInHierarchy()) << tab;
+        ExpectDrawnInside("shop_" + std::string(tab) + "_" + shape);
+    }
+    Show(true);
+    ExpectDrawnInside("upgrades_" + shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShopPageShapes,
+                         testing::Values(std::pair{540, 960}, std::pair{450, 1050}, std::pair{720, 960}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// Coins earned buy a hat and a colour; the character wears them after the next load, and the
+// purchases are still there then.
+TEST_F(ShopPageTest, BoughtItemsAreWornAfterTheNextLoad) {
+    Settings::SetInt("Coins", 200);
+    Settings::SetInt("Level", 2);
+    Start();
+    Show(false);
+    AppTest::Tap(*session, Find("HATTab"));
+    AppTest::Tap(*session, *Find("HAT").Child(2));
+    EXPECT_EQ(GameData::Coins(), 100);
+    EXPECT_EQ(Settings::GetInt("Hat", -1), 2);
+    EXPECT_TRUE(Settings::HasKey("Hat2"));
+    EXPECT_EQ(Item("HAT", 2)._state, Master::ItemState::Selected);
+    AppTest::Tap(*session, Find("COLOURTab"));
+    AppTest::Tap(*session, *Find("COLOUR").Child(1));
+    EXPECT_EQ(GameData::Coins(), 60);
+    EXPECT_EQ(Settings::GetInt("Color", -1), 1);
+
+    // The next load (a restart of the program reads the same store).
+    session.reset();
+    Start();
+    Engine::Node& character = session->Parts().Character->GetNode();
+    Engine::Node* torso = FindUnder(character, "Torso");
+    Engine::Node* hat = FindUnder(character, "Hat");
+    ASSERT_TRUE(torso && hat);
+    EXPECT_EQ(torso->GetComponent<Engine::Renderer>()->GetColor(), ShopLook::SkinColor(1));
+    EXPECT_EQ(hat->GetComponent<Engine::Renderer>()->PictureName(), ShopLook::HatPicture(2));
+    Show(false);
+    AppTest::Tap(*session, Find("HATTab"));
+    EXPECT_EQ(Item("HAT", 2)._state, Master::ItemState::Selected);
+    EXPECT_EQ(Item("HAT", 0)._state, Master::ItemState::Open);
+}
+
+TEST_F(ShopPageTest, AnItemTheCoinsDoNotCoverCannotBePressed) {
+    Settings::SetInt("Coins", 30);
+    Start();
+    Show(false);
+    AppTest::Tap(*session, *Find("OUTFIT").Child(1));
+    EXPECT_EQ(GameData::Coins(), 30);
+    EXPECT_EQ(Settings::GetInt("Outfit", 0), 0);
+    EXPECT_FALSE(Find("OUTFIT").Child(1)->GetComponent<Engine::Button>()->IsInteractable());
+}
+
+TEST_F(ShopPageTest, TheQuickBuyTradesDiamondsForCoinsWhileTheyLast) {
+    Settings::SetInt("Diamonds", 15);
+    Start();
+    Show(false);
+    Engine::Node& buy = *Find("QuickBuy").Find("Buy");
+    AppTest::Tap(*session, buy);
+    EXPECT_EQ(GameData::Diamonds(), 5);
+    EXPECT_EQ(GameData::Coins(), 250);
+    EXPECT_FALSE(buy.GetComponent<Engine::Button>()->IsInteractable());
+    AppTest::Tap(*session, buy);
+    EXPECT_EQ(GameData::Diamonds(), 5);
+    EXPECT_EQ(GameData::Coins(), 250);
+}
+
+// An upgrade bought on the page raises the next level's coin chance, and it stays bought.
+TEST_F(ShopPageTest, AnUpgradeBoughtChangesTheNextLevelsDrops) {
+    Settings::SetInt("Coins", 1000);
+    Settings::SetInt("Level", 6);
+    Start();
+    const float base = AppTest::ShippedConfig().Tuning->CoinChance;
+    EXPECT_NEAR(session->Parts().Board->_dropChance, base, 1e-5f);
+    Show(true);
+    Engine::Node& luck = Find("CoinChanceUpgrade");
+    AppTest::Tap(*session, *luck.Find("Buy"));
+    AppTest::Tap(*session, *luck.Find("Buy"));
+    EXPECT_EQ(GameData::Coins(), 700);
+    EXPECT_EQ(Settings::GetInt("CoinChanceUpgrade", -9), 1);
+    EXPECT_EQ(luck.Find("Value")->GetComponent<Engine::Text>()->GetText(), "+10% coin drops");
+    EXPECT_EQ(luck.Find("Buy")->Find("Cost")->GetComponent<Engine::Text>()->GetText(), "400");
+
+    session.reset();
+    Start();
+    EXPECT_NEAR(session->Parts().Board->_dropChance, base + 0.10f, 1e-5f);
+}
+
+TEST_F(ShopPageTest, ALockedUpgradeShowsItsLevelAndCannotBeBought) {
+    Settings::SetInt("Coins", 1000);
+    Start();
+    Show(true);
+    Engine::Node& gems = Find("DiamondChanceUpgrade");
+    EXPECT_TRUE(gems.Find("Lock")->ActiveInHierarchy());
+    const int lock = AppTest::ShippedConfig().Tuning->UpgradeLocks[2];
+    EXPECT_EQ(gems.Find("Lock")->Find("LockLevel")->GetComponent<Engine::Text>()->GetText(), std::to_string(lock + 1));
+    EXPECT_FALSE(gems.Find("Buy")->ActiveInHierarchy());
+    EXPECT_EQ(GameData::Coins(), 1000);
+}
+
+} // namespace
