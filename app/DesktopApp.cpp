@@ -8,6 +8,7 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/bot/Bot.h"
 #include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
@@ -118,6 +119,11 @@ void PrintFigures(const LoopResult& loop, Engine::SdlWindowTarget& window, doubl
 } // namespace
 
 int RunDesktop(const CommandLine& options, double startSeconds) {
+    std::string noDisplay;
+    if (!DisplayCheck::DisplayNamed(noDisplay)) {
+        fmt::print(stderr, "popgrid: {}; {}\n", noDisplay, DisplayCheck::Instead);
+        return 1;
+    }
     AppSetup::OpenSave();
     std::string fault;
     auto levels = AppSetup::LoadLevels(options, &fault);
@@ -131,6 +137,10 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     auto window = Engine::SdlWindowTarget::Create(
         {.Title = "Popgrid", .FitDisplay = true, .Remembered = Engine::WindowPlacement::Remembered()});
     if (!window) return 1;
+    if (!DisplayCheck::DriverShows(window->VideoDriverName(), noDisplay)) {
+        fmt::print(stderr, "popgrid: {}; {}\n", noDisplay, DisplayCheck::Instead);
+        return 1;
+    }
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
     // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
     // a couple of hundred recent ones are all a frame reuses. Looks of one shape and size in

@@ -51,6 +51,7 @@ std::unique_ptr<SdlWindowTarget> SdlWindowTarget::Create(const WindowDef& def) {
         target->_driver = info.name ? info.name : "";
         target->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
+    if (const char* video = SDL_GetCurrentVideoDriver()) target->_videoDriver = video;
     target->_painter = std::make_unique<SdlPainter>(target->_renderer);
     target->_fitPending = def.FitDisplay && !displays.empty();
     target->_asked = area;

@@ -75,6 +75,9 @@ public:
     bool HasVSync() const { return _vsync; }
     /// Name of the SDL render driver in use ("software" by default).
     const std::string& DriverName() const { return _driver; }
+    /// Name of the SDL video driver the window opened on ("x11", "wayland"; "offscreen" and
+    /// "dummy" show nothing).
+    const std::string& VideoDriverName() const { return _videoDriver; }
     std::uint32_t WindowId() const;
     SDL_Window* Window() const { return _window; }
     SDL_Renderer* Renderer() const { return _renderer; }
@@ -104,6 +107,7 @@ private:
     ScreenArea _asked;
     bool _vsync = false;
     std::string _driver;
+    std::string _videoDriver;
 };
 
 } // namespace Engine
