@@ -102,9 +102,10 @@ LevelFileError Fault(std::string_view file, int line, std::string fault) {
     return {.File = std::string(file), .Line = line, .Fault = std::move(fault)};
 }
 
-// Reads a level file whole into text; returns what is wrong with it, or "" when it was read.
+} // namespace
+
 // The file's kind is looked at before it is opened: opening a pipe would wait for a writer.
-std::string ReadFile(const std::filesystem::path& path, std::string& text) {
+std::string ReadLevelFile(const std::filesystem::path& path, std::string& text) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return "cannot be read";
@@ -130,8 +131,6 @@ std::string ReadFile(const std::filesystem::path& path, std::string& text) {
     if (text.size() > MaxLevelFileBytes) return tooLarge;
     return {};
 }
-
-} // namespace
 
 std::string LevelFileError::Message() const {
     if (Line > 0) return File + ":" + std::to_string(Line) + ": " + Fault;
@@ -276,7 +275,7 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
 LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& folder, const LayoutRules& rules) {
     const std::filesystem::path listPath = folder / "levels.txt";
     std::string text;
-    if (const std::string fault = ReadFile(listPath, text); !fault.empty()) return Fault(listPath.string(), 0, fault);
+    if (const std::string fault = ReadLevelFile(listPath, text); !fault.empty()) return Fault(listPath.string(), 0, fault);
     LevelFileResult<LevelListFile> parsed = ParseLevelList(text, listPath.string());
     if (!parsed) return parsed;
     LevelListFile list = std::move(parsed.Value());
@@ -288,7 +287,7 @@ LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& fold
         if (known == layouts.end()) {
             const std::filesystem::path path = folder / record.LayoutFile;
             std::string layoutText;
-            if (const std::string fault = ReadFile(path, layoutText); !fault.empty())
+            if (const std::string fault = ReadLevelFile(path, layoutText); !fault.empty())
                 return Fault(listPath.string(), record.Line, "layout file " + Quote(record.LayoutFile) + " " + fault);
             LevelFileResult<LevelLayout> layout = ParseLayout(layoutText, path.string(), rules);
             if (!layout) return layout.Error();
