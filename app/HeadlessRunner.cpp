@@ -8,11 +8,14 @@
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
+#include "app/bot/Bot.h"
 #include "app/bot/BotRun.h"
+#include "app/bot/BotSkill.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Settings.h"
 #include "engine/render/DrawList.h"
 
 namespace {

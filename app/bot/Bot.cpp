@@ -98,7 +98,9 @@ bool Bot::TapButton(const GameSceneParts& parts, int booster) {
 
 bool Bot::UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster) {
     int& uses = _uses[static_cast<size_t>(booster.Id)];
-    if (uses >= booster.Bot.PerLevel || !TapButton(parts, static_cast<int>(booster.Id))) return false;
+    if (uses >= booster.Bot.PerLevel || !_skill.MayUseBooster(0, _random) ||
+        !TapButton(parts, static_cast<int>(booster.Id)))
+        return false;
     ++uses;
     return true;
 }
@@ -136,7 +138,7 @@ void Bot::Play(const GameSceneParts& parts) {
     const ShotOutcome now = BestShot(board, current, needs, geometry, shooter->_positionBounds);
 
     // A quarter turn (or three) that lands better: turn, then look again.
-    if (_turnsThisShot < 3) {
+    if (_skill.LooksAhead && _turnsThisShot < 3) {
         int bestTurns = 0;
         double bestScore = now.Score;
         for (int t = 1; t < 4; ++t) {
@@ -152,7 +154,7 @@ void Bot::Play(const GameSceneParts& parts) {
         }
     }
     // The waiting piece fits much better: swap them.
-    if (!_swappedThisShot && shooter->NextShape()) {
+    if (_skill.LooksAhead && !_swappedThisShot && shooter->NextShape()) {
         const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, geometry, shooter->_positionBounds);
         if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap))) {
             _swappedThisShot = true;
@@ -176,7 +178,7 @@ void Bot::Play(const GameSceneParts& parts) {
         if (d.Bot.IdlePercent > 0 && now.Popped == 0 && _uses[static_cast<size_t>(d.Id)] < d.Bot.PerLevel &&
             std::uniform_int_distribution<int>(0, 99)(_random) < d.Bot.IdlePercent && UseCounted(parts, d))
             return;
-    Fire(parts, now.Valid ? now.LauncherX : 0);
+    Fire(parts, _skill.Aim(now, board, current, needs, geometry, shooter->_positionBounds, _random));
 }
 
 void Bot::Fire(const GameSceneParts& parts, float launcherX) {

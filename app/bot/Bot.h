@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/bot/BotPlanner.h"
+#include "app/bot/BotSkill.h"
 #include "engine/core/Math.h"
 
 struct BoosterDefinition;
@@ -34,6 +35,9 @@ public:
     int BoostersUsed() const { return _boosters; }
     /// Forgets the per-level counts (call when a new level begins).
     void StartLevel();
+    /// How well it plays (the expert by default).
+    void SetSkill(const BotSkill& skill) { _skill = skill; }
+    const BotSkill& Skill() const { return _skill; }
 
 private:
     struct Frame {
@@ -50,6 +54,7 @@ private:
     ShapeModel ReadShape(const BlockShape& shape) const;
 
     std::mt19937 _random;
+    BotSkill _skill;
     std::deque<Frame> _script;
     bool _pointerDown = false;
     int _wait = 0;
