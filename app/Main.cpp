@@ -6,6 +6,7 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
+#include "app/BalanceReport.h"
 #include "app/DesktopApp.h"
 #include "app/EditorApp.h"
 #include "app/HeadlessRunner.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Headless: return RunHeadless(*options);
     case CommandLine::Mode::Screenshot: return RunScreenshot(*options);
     case CommandLine::Mode::Edit: return RunEditor(*options);
-    case CommandLine::Mode::Balance: std::fputs("popgrid: --balance is not built yet\n", stderr); return 2;
+    case CommandLine::Mode::Balance: return RunBalance(*options, argv[0]);
     case CommandLine::Mode::Desktop: break;
     }
     return RunDesktop(*options, start);
