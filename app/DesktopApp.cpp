@@ -82,9 +82,11 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
         last = now;
         session.Tick(delta);
 
+        // The frame is built every tick but drawn only when it differs from the one on screen:
+        // at rest (the start card, the pause panel) nothing is painted or presented.
         frame.Clear();
         session.BuildFrame(frame);
-        window.Present(frame);
+        window.PresentChanged(frame);
         if (++result.Frames == 1) {
             result.FirstFrame = Now() - startSeconds;
             // The music takes a while to make: after the first frame is up, not before.
@@ -109,10 +111,10 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
 
 void PrintFigures(const LoopResult& loop, Engine::SdlWindowTarget& window, double startSeconds) {
     const Engine::SdlPainter& painter = window.Painter();
-    fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; "
-               "driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
-               loop.FirstFrame * 1000, loop.Frames, AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(),
-               AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
+    fmt::print("first frame {:.0f} ms; {} frames ({} drawn); resident {:.1f} MiB (peak {:.1f} MiB); "
+               "cpu {:.2f} s over {:.2f} s; driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
+               loop.FirstFrame * 1000, loop.Frames, window.PresentedFrames(), AppSetup::ResidentMiB(),
+               AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
                static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
 }
 
