@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/editor/LayoutEditor.h"
 #include "app/scene/GameConfig.h"
 #include "engine/core/Node.h"
@@ -9,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/board/BubbleEditor.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace {
 
@@ -110,6 +114,22 @@ TEST(LayoutEditor, PAsksToPlayAndThePaletteHoldsEveryColourPlainAndAnchor) {
     editor.PaletteButtons()[4]->OnClick().Invoke();
     EXPECT_EQ(editor.Selected(), 4);
     EXPECT_NE(editor.Remover()._currentTemplate, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayoutEditorProgram, AFileThatDoesNotLoadOpensNothingAndNamesTheLine) {
+    AppTest::TempFolder temp;
+    const std::filesystem::path file = temp.Path() / "broken.txt";
+    std::ofstream(file) << "# two rows\nbbbbbbbb\nbbbbbbb\n";
+    const AppTest::ChildRun run =
+        AppTest::RunProgram("--edit '" + file.string() + "' --screenshot '" + (temp.Path() / "e.png").string() + "'",
+                            temp.Path());
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Output, "popgrid: " + file.string() + ":3: row is 7 cells wide, the board is 8\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "e.png"));
 }
 
 } // namespace
