@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Vantorel::LevelMap;
@@ -179,6 +180,9 @@ std::string LayoutDocument::Save() {
         }
         written += static_cast<size_t>(n);
     }
+    // The file keeps its permissions.
+    struct stat original {};
+    if (::stat(_file.c_str(), &original) == 0) ::fchmod(fd, original.st_mode & 07777);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
