@@ -17,7 +17,8 @@ float BotSkill::Aim(const ShotOutcome& best, const BoardModel& board, const Shap
                     const BoardGeometry& geometry, Engine::Vector2 launcherRange, std::mt19937& random) const {
     if (!best.Valid) return 0;
     if (SlipPercent <= 0 || std::uniform_int_distribution<int>(0, 99)(random) >= SlipPercent) return best.LauncherX;
-    const float side = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? -1.0f : 1.0f;
+    float side = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? -1.0f : 1.0f;
+    if (FarSlipPercent > 0 && std::uniform_int_distribution<int>(0, 99)(random) < FarSlipPercent) side *= 2;
     float low = 0, high = 0;
     for (const Engine::Vector2& o : shape.Offsets) {
         low = std::min(low, o.x);
