@@ -204,7 +204,7 @@ std::string Html(const std::vector<LevelFigures>& levels, const ReportSettings& 
     double mostShots = 10;
     for (const LevelFigures& f : levels)
         if (f.ShotsPerWin) mostShots = std::max(mostShots, *f.ShotsPerWin);
-    const double shotTop = std::ceil(mostShots / 10) * 10;
+    const double shotTop = std::ceil(mostShots / 20) * 20;
     std::vector<double> shotGuides;
     for (double g = 0; g <= shotTop + 1e-9; g += shotTop / 4) shotGuides.push_back(g);
     long long plays = 0, wins = 0, failed = 0;
