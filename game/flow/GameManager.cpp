@@ -10,6 +10,7 @@
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/presentation/Audio.h"
+#include "game/progress/LeaderboardManager.h"
 #include "game/progress/LevelMap.h"
 #include "game/progress/RecapPanel.h"
 
@@ -22,8 +23,10 @@ using Vantorel::Scripts::GameData;
 void GameManager::Awake() {
     Instance = this;
     LoadLevel(GameData::Level());
-    // The leaderboard controller under `_leaderboardPanel` is set up here once it exists:
-    // the simulated leaderboard is not part of the game yet.
+    // The leaderboard may lie on a hidden page: it is found and set up all the same.
+    if (_leaderboardPanel)
+        if (auto* board = _leaderboardPanel->GetComponentInChildren<Vantorel::Leaderboard::LeaderboardManager>(true))
+            board->Setup();
 }
 
 void GameManager::Start() {
@@ -46,9 +49,9 @@ void GameManager::LoadLevel(int level) {
         Engine::Node* parent = _levels ? _levels : &GetScene()->Root();
         _levelLayout = &Engine::Instantiate(*_levelData.Template, parent);
     }
-    // The level strip (`_levelMap`, optional) is filled here with the stored number once it
-    // exists; only its `NewLevel` flag is part of the game yet.
-    //
+    // The strip shows the stored number, not the overridden one.
+    if (_levelMap) _levelMap->LoadLevels(levels, level);
+
     // The gift check needs a gift controller, which the game does not have yet; when it does:
     // if IsGiftDue (levels, level, LevelMap::NewLevel, controller present), Gift (level) on it.
 }
