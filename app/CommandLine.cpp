@@ -38,7 +38,8 @@ struct ValueFlag {
 constexpr ValueFlag ValueFlags[] = {
     {"--levels", "a number"},      {"--frames", "a number"},        {"--seed", "a number"},
     {"--quit-after", "a number"},  {"--report", "a file name"},     {"--screenshot", "a file name"},
-    {"--data", "a folder"},        {"--size", "WxH"},
+    {"--data", "a folder"},        {"--size", "WxH"},               {"--edit", "a layout file"},
+    {"--start-level", "a number"}, {"--runs", "a number"},        {"--jobs", "a number"},          {"--skill", "expert or casual"},
 };
 
 // The library's message for a flag given last with no value, in the program's words.
@@ -57,10 +58,22 @@ std::string UsageText(const std::string& saveFile) {
            "      --levels N               levels to play (default 10)\n"
            "      --seed S                 seed of the game and the bot (default 1)\n"
            "      --report FILE            write a JSON report of the run\n"
+           "      --start-level L          begin at level L (from 1), in memory: the save is left alone\n"
+           "      --skill expert|casual    how well the bot plays (default expert)\n"
            "  --screenshot FILE.png        draw the game into a PNG without a window\n"
            "      --size WxH               frame size in pixels (default 540x960)\n"
            "      --frames N               frames to run first (default 120)\n"
            "      --bot                    let the bot play meanwhile\n"
+           "  --edit FILE                  edit a layout file (E place, R remove, Ctrl+Z/Y undo/redo,\n"
+           "                               Ctrl+S save, P play it, Escape back); with --screenshot,\n"
+           "                               draw the editor into the PNG\n"
+           "  --balance --report FILE.html play levels many times and write a balance report\n"
+           "                               (and FILE.csv beside it)\n"
+           "      --levels A-B             the levels, from 1 (default 1-10; N: 1-N)\n"
+           "      --runs K                 plays per level, each with its own seed (default 8)\n"
+           "      --jobs N                 processes at once (default: one per core)\n"
+           "      --skill expert|casual    how well the bot plays (default expert)\n"
+           "      --seed S                 the first seed (default 1)\n"
            "  --data DIR                   data folder holding levels/levels.txt and tuning.txt\n"
            "  --verbose                    show the game's log lines\n"
            "  --bot                        (window) let the bot play in the window\n"
@@ -74,7 +87,9 @@ std::string UsageText(const std::string& saveFile) {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool headless = false;
+    bool balance = false;
     std::string size;
+    std::string levels;
 
     CLI::App app;
     app.set_help_flag();
@@ -86,7 +101,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     app.add_flag("--headless", headless);
     app.add_flag("--bot", cl.WithBot);
     app.add_flag("--verbose", cl.Verbose);
-    app.add_option("--levels", cl.Levels)->check(Whole(1, 1000000000));
+    app.add_flag("--balance", balance);
+    // A number of levels, or (for the balance report) a range of them.
+    app.add_option("--levels", levels)->check(CLI::Validator(
+        [](std::string& text) {
+            long long n = 0, a = 0, b = 0;
+            const size_t dash = text.find('-');
+            if (dash != std::string::npos && dash > 0 && ReadInt(text.substr(0, dash), 1, 1000000000, a) &&
+                ReadInt(text.substr(dash + 1), a, 1000000000, b))
+                return std::string();
+            if (ReadInt(text, 1, 1000000000, n)) return std::string();
+            return "'" + text + "' is not a number in [1, 1000000000]";
+        },
+        ""));
+    app.add_option("--start-level", cl.StartLevel)->check(Whole(1, 1000000000));
+    app.add_option("--runs", cl.Runs)->check(Whole(1, 100000));
+    app.add_option("--jobs", cl.Jobs)->check(Whole(1, 1024));
+    app.add_option("--skill", cl.Skill)->check(CLI::Validator(
+        [](std::string& text) {
+            return text == "expert" || text == "casual" ? std::string() : "'" + text + "' is not expert or casual";
+        },
+        ""));
+    app.add_option("--edit", cl.EditFile);
     app.add_option("--frames", cl.Frames)->check(Whole(0, 1000000000));
     app.add_option("--seed", cl.Seed)->check(Whole(0, 0xFFFFFFFFll));
     app.add_option("--quit-after", cl.QuitAfter)->check(Whole(1, 1000000000));
@@ -116,7 +152,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     // An empty name would fall back to another mode, or write nothing, without a word.
-    for (const char* flag : {"--screenshot", "--report"})
+    for (const char* flag : {"--screenshot", "--report", "--edit"})
         if (app.count(flag) > 0 && app[flag]->as<std::string>().empty()) {
             error = std::string(flag) + " needs a file name";
             return std::nullopt;
@@ -128,7 +164,35 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         cl.Height = static_cast<int>(h);
     }
 
-    if (!cl.ScreenshotFile.empty()) {
+    bool range = false;
+    if (!levels.empty()) {
+        long long a = 0, b = 0;
+        if (const size_t dash = levels.find('-'); dash != std::string::npos) {
+            ReadInt(levels.substr(0, dash), 1, 1000000000, a);
+            ReadInt(levels.substr(dash + 1), 1, 1000000000, b);
+            range = true;
+        } else {
+            ReadInt(levels, 1, 1000000000, b);
+            a = 1;
+            cl.Levels = static_cast<int>(b);
+        }
+        cl.FirstLevel = static_cast<int>(a);
+        cl.LastLevel = static_cast<int>(b);
+    }
+    if (range && !balance) {
+        error = "--levels A-B is for --balance; a headless run plays --levels N from the stored level";
+        return std::nullopt;
+    }
+
+    if (balance) {
+        if (cl.ReportFile.empty()) {
+            error = "--balance needs --report FILE.html";
+            return std::nullopt;
+        }
+        cl.RunMode = CommandLine::Mode::Balance;
+    } else if (!cl.EditFile.empty()) {
+        cl.RunMode = CommandLine::Mode::Edit;
+    } else if (!cl.ScreenshotFile.empty()) {
         cl.RunMode = CommandLine::Mode::Screenshot;
     } else if (headless) {
         if (!cl.WithBot) {

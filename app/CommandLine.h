@@ -6,12 +6,25 @@
 
 /// What the program was asked to do.
 struct CommandLine {
-    enum class Mode { Desktop, Headless, Screenshot };
+    enum class Mode { Desktop, Headless, Screenshot, Edit, Balance };
     Mode RunMode = Mode::Desktop;
     /// Let the bot play (headless runs and screenshots).
     bool WithBot = false;
     /// Levels the headless bot plays.
     int Levels = 10;
+    /// The balance report's levels, counted from 1 (--levels A-B, or N for 1-N).
+    int FirstLevel = 1;
+    int LastLevel = 10;
+    /// The balance report: plays per level, processes at once (0: one per core), the bot's
+    /// skill ("expert" or "casual").
+    int Runs = 8;
+    int Jobs = 0;
+    std::string Skill = "expert";
+    /// Headless: play from memory, leaving the save alone, beginning at this level (from 1; 0:
+    /// the saved level). The balance report's runs are played so.
+    int StartLevel = 0;
+    /// The layout file the editor opens (--edit FILE).
+    std::string EditFile;
     std::uint32_t Seed = 1;
     /// Where the headless run's JSON report goes (empty: none).
     std::string ReportFile;

@@ -8,11 +8,17 @@
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
+#include "app/bot/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/bot/BotRun.h"
+#include "app/bot/BotSkill.h"
+#include "app/bot/BotSkill.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/Settings.h"
 #include "engine/render/DrawList.h"
 
 namespace {
@@ -41,10 +47,14 @@ bool CheckTarget(const char* what, const std::string& path) {
 
 int RunHeadless(const CommandLine& options) {
     if (!options.ReportFile.empty() && !CheckTarget("report", options.ReportFile)) return 2;
-    AppSetup::OpenSave();
+    // A run from a given level plays from memory (the store the program starts with), so
+    // runs side by side never share a save.
+    if (options.StartLevel == 0) AppSetup::OpenSave();
     std::optional<GameConfig> config = LoadConfig(options);
     if (!config) return 2;
+    if (options.StartLevel > 0) Engine::Settings::SetInt("Level", options.StartLevel - 1);
     GameSession session(std::move(*config), options.Width, options.Height, options.Seed, true);
+    if (const std::optional<BotSkill> skill = BotSkill::Named(options.Skill)) session.Player()->SetSkill(*skill);
 
     BotRunOptions run;
     run.Levels = options.Levels;

@@ -6,7 +6,9 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
+#include "app/BalanceReport.h"
 #include "app/DesktopApp.h"
+#include "app/EditorApp.h"
 #include "app/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     switch (options->RunMode) {
     case CommandLine::Mode::Headless: return RunHeadless(*options);
     case CommandLine::Mode::Screenshot: return RunScreenshot(*options);
+    case CommandLine::Mode::Edit: return RunEditor(*options);
+    case CommandLine::Mode::Balance: return RunBalance(*options, argv[0]);
     case CommandLine::Mode::Desktop: break;
     }
     return RunDesktop(*options, start);

@@ -101,19 +101,25 @@ bool Bot::TapButton(const GameSceneParts& parts, int booster, int reserve) {
     return true;
 }
 
+int Bot::BoosterPrice(const GameSceneParts& parts, int booster) {
+    if (booster < 0 || static_cast<size_t>(booster) >= parts.Boosters.size()) return 0;
+    const BoosterButton* button = parts.Boosters[static_cast<size_t>(booster)];
+    return button && button->_quickBuy ? button->_quickBuy->_cost : 0;
+}
+
 int Bot::RescueReserve(const GameSceneParts& parts) {
     // The price of the first rescue tried (the cheapest way out of a crowded board).
     const BoosterDefinition* first = nullptr;
     for (const BoosterDefinition& d : ShooterBoosters())
         if (d.Bot.Use == BotBoosterUse::Rescue && (!first || d.Bot.RescueOrder < first->Bot.RescueOrder)) first = &d;
-    if (!first || static_cast<size_t>(first->Id) >= parts.Boosters.size()) return 0;
-    const BoosterButton* button = parts.Boosters[static_cast<size_t>(first->Id)];
-    return button && button->_quickBuy ? button->_quickBuy->_cost : 0;
+    return first ? BoosterPrice(parts, static_cast<int>(first->Id)) : 0;
 }
 
 bool Bot::UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster, int reserve) {
     int& uses = _uses[static_cast<size_t>(booster.Id)];
-    if (uses >= booster.Bot.PerLevel || !TapButton(parts, static_cast<int>(booster.Id), reserve)) return false;
+    if (uses >= booster.Bot.PerLevel || !_skill.MayUseBooster(BoosterPrice(parts, static_cast<int>(booster.Id)), _random) ||
+        !TapButton(parts, static_cast<int>(booster.Id), reserve))
+        return false;
     ++uses;
     return true;
 }
@@ -153,7 +159,7 @@ void Bot::Play(const GameSceneParts& parts) {
     // The coins a rescue needs stay back from the boosters that only improve a shot.
     const int reserve = RescueReserve(parts);
     // A quarter turn (or three) that lands better: turn, then look again.
-    if (_turnsThisShot < 3) {
+    if (_skill.LooksAhead && _turnsThisShot < 3) {
         int bestTurns = 0;
         double bestScore = now.Score;
         for (int t = 1; t < 4; ++t) {
@@ -169,7 +175,7 @@ void Bot::Play(const GameSceneParts& parts) {
         }
     }
     // The waiting piece fits much better: swap them.
-    if (!_swappedThisShot && shooter->NextShape()) {
+    if (_skill.LooksAhead && !_swappedThisShot && shooter->NextShape()) {
         const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, geometry, shooter->_positionBounds);
         if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap), reserve)) {
             _swappedThisShot = true;
@@ -193,7 +199,7 @@ void Bot::Play(const GameSceneParts& parts) {
         if (d.Bot.IdlePercent > 0 && now.Popped == 0 && _uses[static_cast<size_t>(d.Id)] < d.Bot.PerLevel &&
             std::uniform_int_distribution<int>(0, 99)(_random) < d.Bot.IdlePercent && UseCounted(parts, d, reserve))
             return;
-    Fire(parts, now.Valid ? now.LauncherX : 0);
+    Fire(parts, _skill.Aim(now, board, current, needs, geometry, shooter->_positionBounds, _random));
 }
 
 void Bot::Fire(const GameSceneParts& parts, float launcherX) {

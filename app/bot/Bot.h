@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/bot/BotPlanner.h"
+#include "app/bot/BotSkill.h"
 #include "engine/core/Math.h"
 
 struct BoosterDefinition;
@@ -34,6 +35,9 @@ public:
     int BoostersUsed() const { return _boosters; }
     /// Forgets the per-level counts (call when a new level begins).
     void StartLevel();
+    /// How well it plays (the expert by default).
+    void SetSkill(const BotSkill& skill) { _skill = skill; }
+    const BotSkill& Skill() const { return _skill; }
 
 private:
     struct Frame {
@@ -47,6 +51,8 @@ private:
     bool TapButton(const GameSceneParts& parts, int booster, int reserve = 0);
     /// Taps the booster's button unless its per-level uses are spent; counts a use.
     bool UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster, int reserve = 0);
+    /// The coins a booster's button asks (0 without a price).
+    static int BoosterPrice(const GameSceneParts& parts, int booster);
     /// The coins the first rescue booster costs, kept back by the boosters that only help a shot.
     static int RescueReserve(const GameSceneParts& parts);
     void Fire(const GameSceneParts& parts, float launcherX);
@@ -54,6 +60,7 @@ private:
     ShapeModel ReadShape(const BlockShape& shape) const;
 
     std::mt19937 _random;
+    BotSkill _skill;
     std::deque<Frame> _script;
     bool _pointerDown = false;
     int _wait = 0;

@@ -5,6 +5,7 @@
 namespace Engine {
 
 Input::ButtonState Input::_buttons[Input::ButtonCount];
+Input::ButtonState Input::_keys[static_cast<int>(KeyCode::Count)];
 Vector2 Input::_position;
 Vector2 Input::_previousPosition;
 std::vector<Touch> Input::_touches;
@@ -30,16 +31,31 @@ void Input::Apply(ButtonState& b, bool down) {
     (down ? b.down : b.up) = true;
 }
 
+namespace {
+bool KeyInRange(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
+} // namespace
+
+bool Input::GetKeyDown(KeyCode key) { return KeyInRange(key) && _keys[static_cast<int>(key)].down; }
+bool Input::GetKey(KeyCode key) { return KeyInRange(key) && _keys[static_cast<int>(key)].held; }
+bool Input::GetKeyUp(KeyCode key) { return KeyInRange(key) && _keys[static_cast<int>(key)].up; }
+
+void Input::SetKey(KeyCode key, bool down) {
+    if (KeyInRange(key)) Change(_keys[static_cast<int>(key)], down);
+}
+
+void Input::NextFrame(ButtonState& b) {
+    b.down = b.up = false;
+    if (!b.queued.empty()) {
+        bool next = b.queued.front();
+        b.queued.erase(b.queued.begin());
+        Apply(b, next);
+    }
+}
+
 void Input::BeginFrame() {
     _previousPosition = _position;
-    for (auto& b : _buttons) {
-        b.down = b.up = false;
-        if (!b.queued.empty()) {
-            bool next = b.queued.front();
-            b.queued.erase(b.queued.begin());
-            Apply(b, next);
-        }
-    }
+    for (auto& b : _buttons) NextFrame(b);
+    for (auto& k : _keys) NextFrame(k);
     // Lifted fingers were reported for one frame; the others have not moved yet this frame.
     _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
                                   [](const Touch& t) { return t.Phase == TouchPhase::Ended; }),
@@ -56,7 +72,10 @@ void Input::SetPointerPosition(float x, float y) { _position = {x, y}; }
 
 void Input::SetButton(int button, bool down) {
     if (button < 0 || button >= ButtonCount) return;
-    ButtonState& b = _buttons[button];
+    Change(_buttons[button], down);
+}
+
+void Input::Change(ButtonState& b, bool down) {
     bool last = b.queued.empty() ? b.held : b.queued.back();
     if (last == down) return;
     // One edge per frame: a second change waits for the next frame so neither edge is lost.
@@ -97,6 +116,7 @@ void Input::TouchUp(int fingerId) {
 
 void Input::Reset() {
     for (auto& b : _buttons) b = ButtonState{};
+    for (auto& k : _keys) k = ButtonState{};
     _position = _previousPosition = {};
     _touches.clear();
     _pointerFinger = -1;

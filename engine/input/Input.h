@@ -12,6 +12,17 @@ enum class CursorLockMode : std::uint8_t { None, Locked, Confined };
 /// Where a finger is in its life this frame.
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
+/// A key of the keyboard, by what it means rather than where it sits.
+enum class KeyCode : std::uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Escape, Return, Space, Tab, Backspace, Delete,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    LeftControl, RightControl, LeftShift, RightShift,
+    Count
+};
+
 /// One finger on a touch screen. Positions in pixels, origin at the bottom left.
 struct Touch {
     int FingerId = 0;
@@ -48,6 +59,14 @@ public:
     /// How far the pointer moved since the previous frame, in pixels.
     static Vector2 MouseDelta() { return _position - _previousPosition; }
 
+    /// Whether key went down in this frame, is held, or went up in this frame (keys change the
+    /// way buttons do: at most once per frame, later changes waiting for the next frames).
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    /// Either control key is held.
+    static bool ControlHeld() { return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl); }
+
     /// Fingers on the screen this frame, including those lifted in this frame.
     static int TouchCount() { return static_cast<int>(_touches.size()); }
     /// Touch index in [0, TouchCount()), in the order the fingers went down.
@@ -70,12 +89,14 @@ public:
     static void SetPointerPosition(float x, float y);
     /// Presses or releases a button (0..2); other numbers are ignored.
     static void SetButton(int button, bool down);
+    /// Presses or releases a key (None and Count are ignored).
+    static void SetKey(KeyCode key, bool down);
     /// A finger went down, moved or was lifted. The first finger down also drives the pointer and
     /// the primary button, as a mouse would.
     static void TouchDown(int fingerId, float x, float y);
     static void TouchMove(int fingerId, float x, float y);
     static void TouchUp(int fingerId);
-    /// Forgets everything: buttons up, no fingers, pointer at (0, 0), cursor visible and free.
+    /// Forgets everything: buttons and keys up, no fingers, pointer at (0, 0), cursor visible and free.
     static void Reset();
 
 private:
@@ -87,8 +108,11 @@ private:
         std::vector<bool> queued;
     };
     static void Apply(ButtonState& b, bool down);
+    static void Change(ButtonState& b, bool down);
+    static void NextFrame(ButtonState& b);
 
     static ButtonState _buttons[ButtonCount];
+    static ButtonState _keys[static_cast<int>(KeyCode::Count)];
     static Vector2 _position;
     static Vector2 _previousPosition;
     static std::vector<Touch> _touches;

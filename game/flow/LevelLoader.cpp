@@ -54,6 +54,8 @@ LevelFileError Fault(std::string_view file, int line, std::string fault) {
 
 } // namespace
 
+std::string ReadLevelFile(const std::filesystem::path& path, std::string& text) { return ReadFile(path, text); }
+
 std::string LevelFileError::Message() const {
     if (Line > 0) return File + ":" + std::to_string(Line) + ": " + Fault;
     return File + ": " + Fault;

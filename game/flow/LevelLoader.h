@@ -135,6 +135,10 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
 /// device in a file's place, or a larger file, is a fault that names the file.
 LevelFileResult<LevelListFile> LoadLevelFolder(const std::filesystem::path& folder, const LayoutRules& rules = {});
 
+/// Reads a level file whole into text, by the rules `LoadLevelFolder` reads with (a plain file
+/// of at most `MaxLevelFileBytes`); returns what is wrong with it, or "" when it was read.
+std::string ReadLevelFile(const std::filesystem::path& path, std::string& text);
+
 /// The character of a layout cell ('.' for an empty cell).
 char LayoutCharacter(BubbleColor color, bool sticky);
 

@@ -50,6 +50,14 @@ TEST_P(GoodCommandLine, GivesTheOptions) {
     EXPECT_EQ(got->Verbose, w.Verbose);
     EXPECT_EQ(got->QuitAfter, w.QuitAfter);
     EXPECT_EQ(got->Help, w.Help);
+    EXPECT_EQ(got->EditFile, w.EditFile);
+    EXPECT_EQ(got->Runs, w.Runs);
+    EXPECT_EQ(got->Jobs, w.Jobs);
+    EXPECT_EQ(got->Skill, w.Skill);
+    if (w.RunMode == CommandLine::Mode::Balance) {
+        EXPECT_EQ(got->FirstLevel, w.FirstLevel);
+        EXPECT_EQ(got->LastLevel, w.LastLevel);
+    }
 }
 
 using Mode = CommandLine::Mode;
@@ -83,7 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"--data /tmp/d --quit-after 1", With([](CommandLine& c) { c.DataFolder = "/tmp/d", c.QuitAfter = 1; })},
         // The word after a flag that takes a value is its value, whatever it looks like.
         GoodCase{"--report --bot", With([](CommandLine& c) { c.ReportFile = "--bot"; })},
-        GoodCase{"--data -x", With([](CommandLine& c) { c.DataFolder = "-x"; })}));
+        GoodCase{"--data -x", With([](CommandLine& c) { c.DataFolder = "-x"; })},
+        GoodCase{"--edit data/levels/05.txt", With([](CommandLine& c) { c.RunMode = Mode::Edit, c.EditFile = "data/levels/05.txt"; })},
+        GoodCase{"--edit 05.txt --screenshot e.png",
+                 With([](CommandLine& c) { c.RunMode = Mode::Edit, c.EditFile = "05.txt", c.ScreenshotFile = "e.png"; })},
+        GoodCase{"--balance --levels 3-7 --runs 4 --jobs 2 --skill casual --report r.html",
+                 With([](CommandLine& c) {
+                     c.RunMode = Mode::Balance, c.FirstLevel = 3, c.LastLevel = 7, c.Runs = 4, c.Jobs = 2;
+                     c.Skill = "casual", c.ReportFile = "r.html";
+                 })},
+        GoodCase{"--balance --levels 4 --report r.html",
+                 With([](CommandLine& c) {
+                     c.RunMode = Mode::Balance, c.FirstLevel = 1, c.LastLevel = 4, c.Levels = 4, c.ReportFile = "r.html";
+                 })},
+        GoodCase{"--balance --levels 6-6 --report r.html",
+                 With([](CommandLine& c) {
+                     c.RunMode = Mode::Balance, c.FirstLevel = 6, c.LastLevel = 6, c.ReportFile = "r.html";
+                 })}));
 
 struct BadCase {
     const char* args;
@@ -130,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"--size 15x960", "--size: '15x960' is not WxH with sides from 16 to 8192"},
         BadCase{"--size 540x8193", "--size: '540x8193' is not WxH with sides from 16 to 8192"},
         BadCase{"--size 540x", "--size: '540x' is not WxH with sides from 16 to 8192"},
-        BadCase{"--size 540x960x2", "--size: '540x960x2' is not WxH with sides from 16 to 8192"}));
+        BadCase{"--size 540x960x2", "--size: '540x960x2' is not WxH with sides from 16 to 8192"},
+        BadCase{"--edit", "--edit needs a layout file"},
+        BadCase{"--balance --levels 3-7", "--balance needs --report FILE.html"},
+        BadCase{"--headless --bot --levels 3-7", "--levels A-B is for --balance; a headless run plays --levels N from the stored level"},
+        BadCase{"--balance --levels 7-3 --report r.html", "--levels: '7-3' is not a number in [1, 1000000000]"},
+        BadCase{"--balance --levels 0-3 --report r.html", "--levels: '0-3' is not a number in [1, 1000000000]"},
+        BadCase{"--balance --runs 0 --report r.html", "--runs: '0' is not a number in [1, 100000]"},
+        BadCase{"--balance --skill good --report r.html", "--skill: 'good' is not expert or casual"}));
 
 // An empty file name would fall back to the window, or to no report, without a word.
 TEST(EmptyCommandLineValue, IsRefusedForTheFilesTheProgramWrites) {

@@ -18,6 +18,29 @@ int ButtonIndex(Uint8 button) {
     }
 }
 
+KeyCode KeyOf(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+    switch (sym) {
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    default: return KeyCode::None;
+    }
+}
+
 // The system pointer as the game asked for it (`Input::SetCursorVisible`, `SetCursorLock`);
 // SDL is told only of changes.
 void ApplyCursor(SdlWindowTarget& window) {
@@ -63,8 +86,10 @@ DesktopEvents PumpDesktopEvents(SdlWindowTarget& window) {
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) out.Minimized = true;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) out.Quit = true;
             break;
+        case SDL_KEYUP: Input::SetKey(KeyOf(event.key.keysym.sym), false); break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
+            Input::SetKey(KeyOf(event.key.keysym.sym), true);
             if (event.key.keysym.sym == SDLK_F11) out.ToggleFullscreen = true;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) out.Back = true;
             break;

@@ -20,7 +20,7 @@ struct DesktopEvents {
     bool Back = false;
 };
 
-/// Takes every pending SDL event. The mouse and the fingers go into `Engine::Input` in frame
+/// Takes every pending SDL event. The mouse, the fingers and the keys go into `Engine::Input` in frame
 /// pixels with the origin at the bottom left (window points are scaled by the window's pixel
 /// scale); the mouse events SDL makes up from touches are skipped, since the touches come
 /// themselves. Window events go to window (`HandleEvent`). Call once per frame after

@@ -69,6 +69,45 @@ TEST_F(InputTest, TwoChangesInOneFrameAreSpreadOverTwoFrames) {
     EXPECT_EQ(frames, (std::vector<std::string>{"dh", "u", "dh", "u", "dh", "h"}));
 }
 
+// What a key looks like to a frame, in the same letters.
+std::string KeyEdges(KeyCode key) {
+    std::string s;
+    if (Input::GetKeyDown(key)) s += "d";
+    if (Input::GetKey(key)) s += "h";
+    if (Input::GetKeyUp(key)) s += "u";
+    return s.empty() ? "-" : s;
+}
+
+TEST_F(InputTest, KeysHaveEdgesOfOneFrameAndAQuickTapIsSpreadOverTwo) {
+    std::vector<std::string> z, ctrl;
+    Input::BeginFrame();
+    Input::SetKey(KeyCode::LeftControl, true);
+    Input::SetKey(KeyCode::Z, true);
+    Input::SetKey(KeyCode::Z, false);
+    z.push_back(KeyEdges(KeyCode::Z));
+    ctrl.push_back(KeyEdges(KeyCode::LeftControl));
+    EXPECT_TRUE(Input::ControlHeld());
+    Input::BeginFrame();
+    z.push_back(KeyEdges(KeyCode::Z));
+    ctrl.push_back(KeyEdges(KeyCode::LeftControl));
+    Input::BeginFrame();
+    Input::SetKey(KeyCode::LeftControl, false);
+    z.push_back(KeyEdges(KeyCode::Z));
+    ctrl.push_back(KeyEdges(KeyCode::LeftControl));
+    EXPECT_EQ(z, (std::vector<std::string>{"dh", "u", "-"}));
+    EXPECT_EQ(ctrl, (std::vector<std::string>{"dh", "h", "u"}));
+    EXPECT_FALSE(Input::ControlHeld());
+    // Keys are their own, apart from the buttons; out-of-range keys are ignored.
+    EXPECT_EQ(KeyEdges(KeyCode::Y), "-");
+    EXPECT_EQ(Edges(), "-");
+    Input::SetKey(KeyCode::None, true);
+    Input::SetKey(KeyCode::Count, true);
+    EXPECT_FALSE(Input::GetKey(KeyCode::None));
+    Input::SetKey(KeyCode::S, true);
+    Input::Reset();
+    EXPECT_FALSE(Input::GetKey(KeyCode::S));
+}
+
 TEST_F(InputTest, OtherButtonsAreTheirOwn) {
     Input::BeginFrame();
     Input::SetButton(1, true);
