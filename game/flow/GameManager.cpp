@@ -9,6 +9,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
+#include "game/economy/GiftController.h"
 #include "game/presentation/Audio.h"
 #include "game/progress/LevelMap.h"
 #include "game/progress/RecapPanel.h"
@@ -49,8 +50,9 @@ void GameManager::LoadLevel(int level) {
     // The level strip (`_levelMap`, optional) is filled here with the stored number once it
     // exists; only its `NewLevel` flag is part of the game yet.
     //
-    // The gift check needs a gift controller, which the game does not have yet; when it does:
-    // if IsGiftDue (levels, level, LevelMap::NewLevel, controller present), Gift (level) on it.
+    // The gift of the record just finished, read before the strip clears `NewLevel`.
+    Vantorel::Gift::GiftController* gifts = Vantorel::Gift::GiftController::Instance;
+    if (IsGiftDue(levels, level, Vantorel::LevelMap::LevelMap::NewLevel, gifts != nullptr)) gifts->Gift(level);
 }
 
 bool GameManager::IsGiftDue(const LevelList& levels, int level, bool newLevel, bool hasGiftController) {
