@@ -23,6 +23,13 @@ class RankAnimator;
 namespace Vantorel::Scripts {
 class GameData;
 }
+namespace Vantorel::Gift {
+class GiftController;
+}
+namespace Roulette {
+class RouletteManager;
+class RouletteReward;
+} // namespace Roulette
 namespace Master {
 class GameManager;
 class GameStarter;
@@ -94,6 +101,15 @@ struct GameSceneParts {
     Engine::Button* RetryButton = nullptr;
     /// The recap's buttons node: active once the XP gain is over.
     Engine::Node* RecapButtons = nullptr;
+    /// The gift controller, its panel (active while a gift shows) and the panel's controls.
+    Vantorel::Gift::GiftController* Gifts = nullptr;
+    Engine::Node* GiftPanel = nullptr;
+    Engine::Button* GiftOpenButton = nullptr;
+    Engine::Button* GiftCloseButton = nullptr;
+    /// The recap's roulette (spinning after a win until stopped), what it pays and its stop control.
+    Roulette::RouletteManager* Roulette = nullptr;
+    Roulette::RouletteReward* RouletteReward = nullptr;
+    Engine::Button* RouletteStopButton = nullptr;
 };
 
 /// What the game scene is built from. Shared by every build of the scene (reloads included).

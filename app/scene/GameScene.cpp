@@ -34,6 +34,7 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildEffects(build);
     GameSceneBuild::BuildLauncher(build);
     GameSceneBuild::BuildStartOverlay(build);
+    GameSceneBuild::BuildGift(build);
     GameSceneBuild::BuildRecap(build);
     // Last of the overlays, so a pause (the window losing focus) shows over the recap too.
     GameSceneBuild::BuildPausePanel(build);

@@ -71,6 +71,8 @@ void BuildLauncher(SceneBuild& build);
 void BuildPausePanel(SceneBuild& build);
 /// The start control.
 void BuildStartOverlay(SceneBuild& build);
+/// The gift panel over the start screen with its controller (before the game manager).
+void BuildGift(SceneBuild& build);
 /// The recap panel with the rank displays and the XP bar.
 void BuildRecap(SceneBuild& build);
 /// The game manager with the analytics reports and every flow event wired.
