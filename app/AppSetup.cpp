@@ -14,6 +14,7 @@
 #include "app/scene/GameTuning.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/storage/SaveFile.h"
 #include "engine/storage/Settings.h"
 #include "game/flow/LevelLoader.h"
 
@@ -24,6 +25,12 @@ void OpenSave() {
     // read, another copy of the game holding it) the game still plays, from memory; the store
     // says why in one line on standard error, before any log filter is set.
     Engine::Settings::OpenDefault();
+}
+
+std::string SaveFileText() {
+    const auto folder = Engine::SaveFile::DefaultFolder();
+    if (!folder) return "none: no save folder is known (set POPGRID_SAVE_DIR or HOME)";
+    return (*folder / Engine::SaveFile::FileName).string();
 }
 
 std::filesystem::path DataFolder(const CommandLine& options) {

@@ -19,6 +19,9 @@ namespace AppSetup {
 /// Opens the save (in $POPGRID_SAVE_DIR when it is set) as the stored settings.
 void OpenSave();
 
+/// Where the save file is (the folder OpenSave uses), for the usage text; or why there is none.
+std::string SaveFileText();
+
 /// The game's data folder: the one given on the command line; else the data folder beside the
 /// program when it has levels (an installed game); else the source tree's, for a build.
 std::filesystem::path DataFolder(const CommandLine& options);

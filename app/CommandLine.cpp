@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <CLI/CLI.hpp>
+
 namespace {
 
 bool ReadInt(const std::string& text, long long low, long long high, long long& out) {
@@ -10,9 +12,45 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
     return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
+// Plain decimal digits in [low, high]; no sign, spaces or other bases, whatever the library
+// would accept.
+CLI::Validator Whole(long long low, long long high) {
+    return CLI::Validator(
+        [low, high](std::string& text) {
+            long long n = 0;
+            if (ReadInt(text, low, high, n)) return std::string();
+            return "'" + text + "' is not a number in [" + std::to_string(low) + ", " + std::to_string(high) + "]";
+        },
+        "");
+}
+
+// "WxH" with both sides from 16 to 8192.
+bool ReadSize(const std::string& text, long long& w, long long& h) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && ReadInt(text.substr(0, x), 16, 8192, w) && ReadInt(text.substr(x + 1), 16, 8192, h);
+}
+
+// The flags that take a value, and what each needs.
+struct ValueFlag {
+    const char* name;
+    const char* needs;
+};
+constexpr ValueFlag ValueFlags[] = {
+    {"--levels", "a number"},      {"--frames", "a number"},        {"--seed", "a number"},
+    {"--quit-after", "a number"},  {"--report", "a file name"},     {"--screenshot", "a file name"},
+    {"--data", "a folder"},        {"--size", "WxH"},
+};
+
+// The library's message for a flag given last with no value, in the program's words.
+std::string MissingValue(const std::string& message) {
+    for (const ValueFlag& flag : ValueFlags)
+        if (message.rfind(std::string(flag.name) + ":", 0) == 0) return std::string(flag.name) + " needs " + flag.needs;
+    return message;
+}
+
 } // namespace
 
-const char* UsageText() {
+std::string UsageText(const std::string& saveFile) {
     return "usage: popgrid [options]\n"
            "  (no options)                 play in a window\n"
            "  --headless --bot             let the bot play without a window\n"
@@ -27,71 +65,69 @@ const char* UsageText() {
            "  --verbose                    show the game's log lines\n"
            "  --bot                        (window) let the bot play in the window\n"
            "  --quit-after N               (window) quit after N frames and print timings\n"
-           "The save lives in $POPGRID_SAVE_DIR when it is set.\n";
+           "The save: " +
+           saveFile +
+           "\n  (in $POPGRID_SAVE_DIR when it is set, else in $XDG_DATA_HOME/popgrid, else in\n"
+           "  ~/.local/share/popgrid)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool headless = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        long long n = 0;
-        if (a == "--help" || a == "-h") {
-            cl.Help = true;
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--bot") {
-            cl.WithBot = true;
-        } else if (a == "--verbose") {
-            cl.Verbose = true;
-        } else if (a == "--levels" || a == "--frames" || a == "--seed" || a == "--quit-after") {
-            const std::string* v = value("a number");
-            if (!v) return std::nullopt;
-            const long long high = a == "--seed" ? 0xFFFFFFFFll : 1000000000ll;
-            const long long low = a == "--frames" || a == "--seed" ? 0 : 1;
-            if (!ReadInt(*v, low, high, n)) {
-                error = a + ": '" + *v + "' is not a number in [" + std::to_string(low) + ", " + std::to_string(high) + "]";
-                return std::nullopt;
-            }
-            if (a == "--levels") cl.Levels = static_cast<int>(n);
-            if (a == "--frames") cl.Frames = static_cast<int>(n);
-            if (a == "--seed") cl.Seed = static_cast<std::uint32_t>(n);
-            if (a == "--quit-after") cl.QuitAfter = static_cast<int>(n);
-        } else if (a == "--report") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            cl.ReportFile = *v;
-        } else if (a == "--screenshot") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            cl.ScreenshotFile = *v;
-        } else if (a == "--data") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            cl.DataFolder = *v;
-        } else if (a == "--size") {
-            const std::string* v = value("WxH");
-            if (!v) return std::nullopt;
-            const size_t x = v->find('x');
+    std::string size;
+
+    CLI::App app;
+    app.set_help_flag();
+    // Anything not a flag of the program is reported below, by name.
+    app.allow_extras();
+    // A flag given twice: the last one counts.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("-h,--help", cl.Help);
+    app.add_flag("--headless", headless);
+    app.add_flag("--bot", cl.WithBot);
+    app.add_flag("--verbose", cl.Verbose);
+    app.add_option("--levels", cl.Levels)->check(Whole(1, 1000000000));
+    app.add_option("--frames", cl.Frames)->check(Whole(0, 1000000000));
+    app.add_option("--seed", cl.Seed)->check(Whole(0, 0xFFFFFFFFll));
+    app.add_option("--quit-after", cl.QuitAfter)->check(Whole(1, 1000000000));
+    app.add_option("--report", cl.ReportFile);
+    app.add_option("--screenshot", cl.ScreenshotFile);
+    app.add_option("--data", cl.DataFolder);
+    app.add_option("--size", size)->check(CLI::Validator(
+        [](std::string& text) {
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ReadInt(v->substr(0, x), 16, 8192, w) || !ReadInt(v->substr(x + 1), 16, 8192, h)) {
-                error = "--size: '" + *v + "' is not WxH with sides from 16 to 8192";
-                return std::nullopt;
-            }
-            cl.Width = static_cast<int>(w);
-            cl.Height = static_cast<int>(h);
-        } else {
-            error = "unknown option '" + a + "'";
+            return ReadSize(text, w, h) ? std::string() : "'" + text + "' is not WxH with sides from 16 to 8192";
+        },
+        ""));
+
+    // The library reads the words from the last to the first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        error = MissingValue(e.what());
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        error = "unknown option '" + extra.front() + "'";
+        return std::nullopt;
+    }
+    // An empty name would fall back to another mode, or write nothing, without a word.
+    for (const char* flag : {"--screenshot", "--report"})
+        if (app.count(flag) > 0 && app[flag]->as<std::string>().empty()) {
+            error = std::string(flag) + " needs a file name";
             return std::nullopt;
         }
+    if (!size.empty()) {
+        long long w = 0, h = 0;
+        ReadSize(size, w, h);
+        cl.Width = static_cast<int>(w);
+        cl.Height = static_cast<int>(h);
     }
+
     if (!cl.ScreenshotFile.empty()) {
         cl.RunMode = CommandLine::Mode::Screenshot;
     } else if (headless) {

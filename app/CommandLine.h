@@ -32,5 +32,5 @@ struct CommandLine {
 /// Reads the arguments; on a bad one, error says what is wrong.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-/// The usage text.
-const char* UsageText();
+/// The usage text; saveFile is where the save lives (or why there is none).
+std::string UsageText(const std::string& saveFile);

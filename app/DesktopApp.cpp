@@ -8,6 +8,7 @@
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/bot/Bot.h"
 #include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
@@ -81,9 +82,11 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
         last = now;
         session.Tick(delta);
 
+        // The frame is built every tick but drawn only when it differs from the one on screen:
+        // at rest (the start card, the pause panel) nothing is painted or presented.
         frame.Clear();
         session.BuildFrame(frame);
-        window.Present(frame);
+        window.PresentChanged(frame);
         if (++result.Frames == 1) {
             result.FirstFrame = Now() - startSeconds;
             // The music takes a while to make: after the first frame is up, not before.
@@ -108,16 +111,21 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
 
 void PrintFigures(const LoopResult& loop, Engine::SdlWindowTarget& window, double startSeconds) {
     const Engine::SdlPainter& painter = window.Painter();
-    fmt::print("first frame {:.0f} ms; {} frames; resident {:.1f} MiB (peak {:.1f} MiB); cpu {:.2f} s over {:.2f} s; "
-               "driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
-               loop.FirstFrame * 1000, loop.Frames, AppSetup::ResidentMiB(), AppSetup::PeakResidentMiB(),
-               AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
+    fmt::print("first frame {:.0f} ms; {} frames ({} drawn); resident {:.1f} MiB (peak {:.1f} MiB); "
+               "cpu {:.2f} s over {:.2f} s; driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
+               loop.FirstFrame * 1000, loop.Frames, window.PresentedFrames(), AppSetup::ResidentMiB(),
+               AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
                static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
 }
 
 } // namespace
 
 int RunDesktop(const CommandLine& options, double startSeconds) {
+    std::string noDisplay;
+    if (!DisplayCheck::DisplayNamed(noDisplay)) {
+        fmt::print(stderr, "popgrid: {}; {}\n", noDisplay, DisplayCheck::Instead);
+        return 1;
+    }
     AppSetup::OpenSave();
     std::string fault;
     auto levels = AppSetup::LoadLevels(options, &fault);
@@ -131,6 +139,10 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     auto window = Engine::SdlWindowTarget::Create(
         {.Title = "Popgrid", .FitDisplay = true, .Remembered = Engine::WindowPlacement::Remembered()});
     if (!window) return 1;
+    if (!DisplayCheck::DriverShows(window->VideoDriverName(), noDisplay)) {
+        fmt::print(stderr, "popgrid: {}; {}\n", noDisplay, DisplayCheck::Instead);
+        return 1;
+    }
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
     // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
     // a couple of hundred recent ones are all a frame reuses. Looks of one shape and size in

@@ -28,9 +28,19 @@ std::optional<GameConfig> LoadConfig(const CommandLine& options) {
     return config;
 }
 
+// A file the run is to write, checked before it plays: an hour of play lost to a typing
+// mistake in the path is worse than a refusal at the start.
+bool CheckTarget(const char* what, const std::string& path) {
+    std::string reason;
+    if (CanWriteFile(path, reason)) return true;
+    fmt::print(stderr, "popgrid: cannot write the {} '{}': {}\n", what, path, reason);
+    return false;
+}
+
 } // namespace
 
 int RunHeadless(const CommandLine& options) {
+    if (!options.ReportFile.empty() && !CheckTarget("report", options.ReportFile)) return 2;
     AppSetup::OpenSave();
     std::optional<GameConfig> config = LoadConfig(options);
     if (!config) return 2;
@@ -47,20 +57,23 @@ int RunHeadless(const CommandLine& options) {
     };
     const BotRunResult result = RunBot(session, run);
     const int wins = result.Wins();
+    // The stored level counts from 0, as the save and the report's "stored_level" do.
     fmt::print("{} levels: {} won, {} lost; {} frames in {:.2f} s ({:.0f} frames/s); stored level {}, coins {}\n",
                result.Levels.size(), wins, static_cast<int>(result.Levels.size()) - wins, result.Frames, result.Seconds,
-               result.Seconds > 0 ? static_cast<double>(result.Frames) / result.Seconds : 0.0, result.FinalLevel + 1,
+               result.Seconds > 0 ? static_cast<double>(result.Frames) / result.Seconds : 0.0, result.FinalLevel,
                result.FinalCoins);
     if (result.Failed) fmt::print(stderr, "popgrid: the run failed: {}\n", result.Failure);
+    std::string reason;
     if (!options.ReportFile.empty() &&
-        !WriteTextFile(options.ReportFile, RunReportJson(result, options.Seed, options.Levels))) {
-        fmt::print(stderr, "popgrid: could not write the report '{}'\n", options.ReportFile);
+        !WriteTextFile(options.ReportFile, RunReportJson(result, options.Seed, options.Levels), reason)) {
+        fmt::print(stderr, "popgrid: could not write the report '{}': {}\n", options.ReportFile, reason);
         return 1;
     }
     return result.Failed ? 1 : 0;
 }
 
 int RunScreenshot(const CommandLine& options) {
+    if (!CheckTarget("screenshot", options.ScreenshotFile)) return 2;
     AppSetup::OpenSave();
     std::optional<GameConfig> config = LoadConfig(options);
     if (!config) return 2;
@@ -80,6 +93,7 @@ int RunScreenshot(const CommandLine& options) {
     session.BuildFrame(frame);
     target.Draw(frame);
     Engine::Log::SetSink(previous);
+    // The target logs what went wrong.
     if (!target.SavePng(options.ScreenshotFile)) return 1;
     fmt::print("{}: {} x {} after {} frames\n", options.ScreenshotFile, options.Width, options.Height, options.Frames);
     return 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
@@ -14,11 +15,11 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = ParseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "popgrid: %s\n%s", error.c_str(), UsageText());
+        std::fprintf(stderr, "popgrid: %s\n%s", error.c_str(), UsageText(AppSetup::SaveFileText()).c_str());
         return 2;
     }
     if (options->Help) {
-        std::fputs(UsageText(), stdout);
+        std::fputs(UsageText(AppSetup::SaveFileText()).c_str(), stdout);
         return 0;
     }
     switch (options->RunMode) {

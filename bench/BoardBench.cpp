@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
 #include "tests/support/SceneFixture.h"
@@ -42,6 +43,14 @@ constexpr int Rows = 25;
     return rows;
 }
 
+// The timed part of a resolution, apart so that a profiler can single it out.
+[[gnu::noinline]] void LandAndResolve(SceneFixture& f) {
+    // The landing's bubble, the snapping frame, the search and the removal's start, then the
+    // frame that runs the falling check.
+    f.Land({{7, 10, BubbleColor::Red}});
+    f.Frames(2);
+}
+
 SceneFixtureOptions Quiet() {
     return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}};
 }
@@ -55,11 +64,11 @@ void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
         f->Board()._dropDelay = {1, 1};
         f->SetupLayout(FullBoard());
         f->Frames(1);
+        // The new board's bodies are made before the first step or query: that belongs to
+        // the set-up, not to the landing.
+        Engine::Physics2D::SyncTransforms();
         state.ResumeTiming();
-        // The landing's bubble, the snapping frame, the search and the removal's start, then
-        // the frame that runs the falling check.
-        f->Land({{7, 10, BubbleColor::Red}});
-        f->Frames(2);
+        LandAndResolve(*f);
         state.PauseTiming();
         if (f->DroppedCount() != 80 + 112) state.SkipWithError("the landing did not resolve as planned");
         f.reset();
@@ -95,6 +104,29 @@ void BM_GroupSearchOf80(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 79);
 }
 
+void BM_NeighbourSearchesOfTheResolution(benchmark::State& state) {
+    // The searches the resolution above makes, and nothing else: the group search from the
+    // landed bubble (one search per red) and one search per anchor for the falling check.
+    SceneFixture f(Quiet());
+    ::Rows rows = FullBoard();
+    rows[10][7] = 'R';
+    f.SetupLayout(rows);
+    f.Frames(1);
+    Bubble* landed = f.At(7, 10);
+    std::vector<Bubble*> anchors;
+    for (int c = 0; c < 8; ++c) anchors.push_back(f.At(c, 0));
+    std::vector<Bubble*> list;
+    list.reserve(32);
+    for (auto _ : state) {
+        list.clear();
+        BubbleManager::CheckBubbleSequence(list, landed);
+        for (Bubble* anchor : anchors) benchmark::DoNotOptimize(anchor->GetNeighbors(BubbleManager::Directions));
+        benchmark::DoNotOptimize(list.data());
+    }
+    if (list.size() != 80) state.SkipWithError("unexpected group size");
+    state.SetLabel("80 + 8 searches, the floor of the resolution");
+}
+
 void BM_NeighborSearch(benchmark::State& state) {
     SceneFixture f(Quiet());
     f.SetupLayout(AnchoredBoard());
@@ -109,4 +141,5 @@ void BM_NeighborSearch(benchmark::State& state) {
 BENCHMARK(BM_ResolutionRemovingAGroupOf80AndDropping112)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FallingCheckOnAFullAnchoredBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupSearchOf80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourSearchesOfTheResolution)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighborSearch);

@@ -1,32 +1,24 @@
 #include "engine/core/DateTime.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 namespace Engine {
 
 namespace {
 
-// Days from 1970-01-01 to a civil date and back, after Howard Hinnant's public-domain
-// "chrono-compatible low-level date algorithms": exact for every Gregorian date.
-constexpr int64_t DaysFromCivil(int64_t year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+namespace chrono = std::chrono;
+
+// Days from 1970-01-01 to a civil date and back, by the standard calendar.
+constexpr int64_t DaysFromCivil(int year, int month, int day) {
+    const chrono::year_month_day date{chrono::year{year}, chrono::month{static_cast<unsigned>(month)},
+                                      chrono::day{static_cast<unsigned>(day)}};
+    return chrono::sys_days(date).time_since_epoch().count();
 }
 
-void CivilFromDays(int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+chrono::year_month_day CivilFromDays(int64_t days) {
+    return chrono::year_month_day{chrono::sys_days{chrono::days{static_cast<int>(days)}}};
 }
 
 constexpr int64_t YearOneDays = DaysFromCivil(1, 1, 1);
@@ -62,18 +54,19 @@ DateTime DateTime::FromSeconds(int64_t secondsSinceYearOne) {
 
 DateTime DateTime::MaxValue() { return DateTime(MaxSeconds); }
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) { return chrono::year{year}.is_leap(); }
 
 int DateTime::DaysInMonth(int year, int month) {
-    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
+    const chrono::year_month_day_last last{chrono::year{year},
+                                           chrono::month_day_last{chrono::month{static_cast<unsigned>(month)}}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 DateTime::Civil DateTime::ToCivil() const {
-    Civil civil{};
-    CivilFromDays(_seconds / TimeSpan::SecondsPerDay + YearOneDays, civil.year, civil.month, civil.day);
-    return civil;
+    const chrono::year_month_day date = CivilFromDays(_seconds / TimeSpan::SecondsPerDay + YearOneDays);
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 int DateTime::Year() const { return ToCivil().year; }

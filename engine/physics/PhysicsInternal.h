@@ -98,6 +98,7 @@ struct PhysicsShape {
     b2Body* ownBody = nullptr;
     b2Fixture* fixture = nullptr;
     NodePose pose;           // the node's placement, for shapes off their body's node
+    const Node* parent = nullptr; // the node's parent when last attached
     Vector2 center;          // what the fixture was built from, in the body's frame
     float angle = 0;
     Vector2 scale{1, 1};

@@ -211,6 +211,12 @@ void PhysicsWorld::Impl::SyncPoses() {
     for (auto& record : shapes) {
         PhysicsShape& shape = *record;
         if (!shape.fixture) continue;
+        // A shape off its body's node that moved to another parent may now belong to another
+        // body: it is attached again (kept as it is when its body stays the same).
+        if (!shape.onOwnerNode && shape.node->Parent() != shape.parent) {
+            MarkPending(&shape);
+            continue;
+        }
         if (int layer = shape.node->Layer(); layer != shape.layer) {
             shape.layer = layer;
             shape.fixture->Refilter();
@@ -298,6 +304,7 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody& body) {
 
 void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
     shape.pending = false;
+    shape.parent = shape.node->Parent();
     PhysicsBody* owner = FindOwner(*shape.node);
     bool same = shape.fixture && owner == shape.owner;
     if (!same) {

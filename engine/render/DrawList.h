@@ -11,6 +11,7 @@ namespace Engine {
 struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
     bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 /// How a filled shape is shaded: flat, or glossy (a light highlight and a darker rim, the look of
@@ -44,6 +45,8 @@ struct DrawCommand {
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
     bool bold = false;
+    /// Same command, field by field: the same pixels.
+    bool operator==(const DrawCommand&) const = default;
 };
 
 /// An ordered list of drawing commands for one frame: the world first, then particles and lines,
@@ -53,6 +56,9 @@ public:
     void Clear() { _commands.clear(); }
     const std::vector<DrawCommand>& Commands() const { return _commands; }
     void Add(DrawCommand command) { _commands.push_back(std::move(command)); }
+    /// The same commands in the same order: lists that draw the same frame.
+    bool operator==(const DrawList&) const = default;
+    void Swap(DrawList& other) noexcept { _commands.swap(other._commands); }
 
     void Circle(float cx, float cy, float r, Color c, Shade shade = Shade::Flat, float outline = 0,
                 Color outlineColor = Color::Black()) {

@@ -13,6 +13,43 @@
 
 namespace Engine {
 
+RenderWorld::~RenderWorld() {
+    // The scene switches its renderers off before its systems go; any left must not point here.
+    for (Renderer* r : _live) r->_listing.world = nullptr;
+}
+
+void RenderWorld::Register(Renderer& renderer) {
+    if (renderer._listing.world == this) return;
+    if (renderer._listing.world) renderer._listing.world->Unregister(renderer);
+    renderer._listing.world = this;
+    renderer._listing.index = _live.size();
+    _live.push_back(&renderer);
+}
+
+void RenderWorld::Unregister(Renderer& renderer) {
+    if (renderer._listing.world != this) return;
+    const size_t index = renderer._listing.index;
+    if (index + 1 != _live.size()) {
+        _live[index] = _live.back();
+        _live[index]->_listing.index = index;
+    }
+    _live.pop_back();
+    renderer._listing.world = nullptr;
+}
+
+namespace {
+
+// Where node stands in its scene's tree: its sibling indices from the top. A lexicographic
+// comparison of two of these is the tree order (parents before children).
+std::vector<int> TreePath(const Node& node) {
+    std::vector<int> path;
+    for (const Node* n = &node; n->Parent(); n = n->Parent()) path.push_back(n->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+} // namespace
+
 void RenderWorld::Collect(const Node& node) {
     for (int i = 0, n = node.ComponentCount(); i < n; ++i) {
         Component* c = node.ComponentAt(i);
@@ -35,12 +72,25 @@ void RenderWorld::Collect(const Node& node) {
     }
 }
 
+RenderWorld::Pose RenderWorld::WorldPose(const Node& node) {
+    // One walk up, then one composition down, with the node's own formulas (the same numbers
+    // as Position(), Rotation() and LossyScale(), which each walk the chain again per level).
+    const Node* parent = node.Parent();
+    if (!parent) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
+    PoseEntry& entry = _poses[(reinterpret_cast<std::uintptr_t>(parent) >> 4) % PoseSlots];
+    // Filled after the walk above it, which may have used the same slot on the way.
+    if (entry.node != parent || entry.pass != _pass) entry = {parent, _pass, WorldPose(*parent)};
+    const Pose above = entry.pose;
+    return {above.position + above.rotation * Vector3::Scale(above.scale, node.LocalPosition()),
+            above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
+}
+
 RenderWorld::Placement RenderWorld::Place(const Renderer& r) {
-    const Node& node = r.GetNode();
+    const Pose pose = WorldPose(r.GetNode());
     Placement p;
-    p.position = node.Position();
-    p.right = node.Right();
-    p.scale = node.LossyScale();
+    p.position = pose.position;
+    p.right = pose.rotation * Vector3::Right();
+    p.scale = pose.scale;
     p.size = {std::fabs(r.Size().x * p.scale.x), std::fabs(r.Size().y * p.scale.y)};
     return p;
 }
@@ -49,19 +99,34 @@ void RenderWorld::LateFrame(Scene& scene) {
     if (Camera* camera = Camera::Main(); camera && camera->GetScene() == &scene) UpdateVisibility(scene, *camera);
 }
 
-void RenderWorld::UpdateVisibility(Scene& scene, const Camera& camera) {
-    _renderers.clear();
-    _particles.clear();
-    _lines.clear();
-    Collect(scene.Root());
+void RenderWorld::UpdateVisibility(Scene&, const Camera& camera) {
     WorldRect view = camera.ViewRect();
     _leaving.clear();
-    for (const Item& item : _renderers) {
-        Renderer& r = *item.renderer;
-        Placement at = Place(r);
-        bool visible = r.BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
-        if (r._visible && !visible) _leaving.emplace_back(&r);
-        r._visible = visible;
+    ++_pass;
+    for (Renderer* r : _live) {
+        if (!r->IsActiveAndEnabled()) continue;
+        Placement at = Place(*r);
+        bool visible = r->BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
+        if (r->_visible && !visible) _leaving.emplace_back(r);
+        r->_visible = visible;
+    }
+    // The index has no order: the notices go out in tree order, as a walk of the scene meets
+    // the renderers (several on one node in their order there).
+    if (_leaving.size() > 1) {
+        std::vector<std::pair<std::vector<int>, Weak<Renderer>>> ordered;
+        ordered.reserve(_leaving.size());
+        for (const Weak<Renderer>& weak : _leaving) {
+            Renderer* r = weak.Get();
+            std::vector<int> path = TreePath(r->GetNode());
+            const Node& node = r->GetNode();
+            // Below every child's path: a node's own renderers come before its children's.
+            path.push_back(-1);
+            for (int i = 0; i < node.ComponentCount(); ++i)
+                if (node.ComponentAt(i) == r) path.push_back(i);
+            ordered.emplace_back(std::move(path), weak);
+        }
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < ordered.size(); ++i) _leaving[i] = ordered[i].second;
     }
     // Notices run after the pass: a component may switch off or destroy nodes in its notice.
     for (const Weak<Renderer>& weak : _leaving) {
@@ -96,6 +161,7 @@ void RenderWorld::BuildWorld(Scene& scene, const Camera& camera, DrawList& out) 
     });
 
     WorldRect seen = camera.ViewRect();
+    ++_pass;
     View view{camera.GetNode().Position(), camera.PixelsPerUnit(), static_cast<float>(camera.PixelWidth()),
               static_cast<float>(camera.PixelHeight())};
     _lastDrawn = 0;

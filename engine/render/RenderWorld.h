@@ -17,8 +17,22 @@ class LineRenderer;
 /// Once per frame (`LateFrame`) it tells the components of a renderer's node when that renderer,
 /// seen by the main camera before, now lies wholly outside the view (`OnBecameInvisible`, once
 /// per leaving). On request it turns the world into draw-list commands in frame pixels.
+/// Renderers enter its index when they are switched on and leave it when switched off or
+/// destroyed, so the pass looks at live renderers only, never at the whole tree.
 class RenderWorld final : public SceneSystem {
 public:
+    RenderWorld() = default;
+    ~RenderWorld() override;
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    /// Adds a renderer that was just switched on (its `OnEnable`).
+    void Register(Renderer& renderer);
+    /// Removes a renderer that is switched off or destroyed; nothing when it is not listed.
+    void Unregister(Renderer& renderer);
+    /// Renderers switched on in the scene now.
+    int LiveRenderers() const { return static_cast<int>(_live.size()); }
+
     /// Runs the leaving-the-view pass.
     void LateFrame(Scene& scene) override;
     /// The leaving-the-view pass against camera (see the class); `LateFrame` runs it with the main camera.
@@ -56,18 +70,37 @@ private:
             return {(world.x - eye.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
         }
     };
-    static Placement Place(const Renderer& r);
+    // A node's world placement.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    // Placements read during one pass, the parents' kept for their other children (the bubbles
+    // of a board share one). Nodes do not move during a pass.
+    Pose WorldPose(const Node& node);
+    Placement Place(const Renderer& r);
     void Collect(const Node& node);
     void AddRenderer(const Renderer& r, const Placement& at, const View& view, DrawList& out) const;
     void AddParticles(const ParticleSystem& ps, const View& view, DrawList& out) const;
     void AddLine(const LineRenderer& line, const View& view, DrawList& out) const;
 
+    // Every renderer switched on, in no particular order.
+    std::vector<Renderer*> _live;
     // Scratch lists reused from frame to frame.
     std::vector<Item> _renderers;
     std::vector<ParticleSystem*> _particles;
     std::vector<LineRenderer*> _lines;
     std::vector<Weak<Renderer>> _leaving;
     int _lastDrawn = 0;
+    struct PoseEntry {
+        const Node* node = nullptr;
+        std::uint64_t pass = 0;
+        Pose pose;
+    };
+    static constexpr size_t PoseSlots = 64;
+    PoseEntry _poses[PoseSlots];
+    std::uint64_t _pass = 0;
 };
 
 } // namespace Engine

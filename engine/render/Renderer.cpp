@@ -76,7 +76,15 @@ WorldRect Renderer::BoundsAt(Vector2 center, Vector2 size, Vector2 right) const 
 void Renderer::OnEnable() {
     // A renderer switched back on is judged afresh: it has to be seen before it can leave.
     _visible = false;
-    if (Scene* scene = GetScene()) scene->System<RenderWorld>();
+    if (Scene* scene = GetScene()) scene->System<RenderWorld>().Register(*this);
+}
+
+void Renderer::OnDisable() {
+    if (_listing.world) _listing.world->Unregister(*this);
+}
+
+Renderer::~Renderer() {
+    if (_listing.world) _listing.world->Unregister(*this);
 }
 
 } // namespace Engine

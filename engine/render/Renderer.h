@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class RenderWorld;
+
 /// What a renderer draws at its node.
 enum class RenderLook : std::uint8_t {
     Circle,     ///< a disc filling the smaller side of the size (bubbles)
@@ -109,6 +111,9 @@ public:
     bool IsVisible() const { return _visible; }
 
     void OnEnable() override;
+    void OnDisable() override;
+    ~Renderer() override;
+    Renderer(const Renderer&) = default;
 
 private:
     friend class RenderWorld;
@@ -130,6 +135,16 @@ private:
     float _fontSize;
     bool _bold;
     bool _visible = false; // seen by the last visibility pass
+
+    // Where the renderer sits in its world's index while switched on. A copy is not listed.
+    struct Listing {
+        RenderWorld* world = nullptr;
+        size_t index = 0;
+        Listing() = default;
+        Listing(const Listing&) {}
+        Listing& operator=(const Listing&) { return *this; }
+    };
+    Listing _listing;
 };
 
 } // namespace Engine

@@ -38,6 +38,7 @@ struct CanvasCameraView {
 /// enabled), so the last drawn is on top and is hit first.
 class Canvas : public Behaviour<Canvas, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::Canvas; }
     /// The size of the frame every canvas covers, pixels. The backend sets it at start and on
     /// every window resize; it is 1080 x 1920 until then.
     static void SetScreenSize(int width, int height);

@@ -18,12 +18,19 @@ Vector2 ReferencePoint(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax,
     return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
 }
 
+// The rectangle and the canvas of a node, found without a dynamic_cast per component: the
+// rectangles of the parents are looked up on every placement.
+RectTransform* RectOn(const Node& node) {
+    return static_cast<RectTransform*>(UiComponent::FindOn(node, UiKind::Rect));
+}
+Canvas* CanvasOn(const Node& node) { return static_cast<Canvas*>(UiComponent::FindOn(node, UiKind::Canvas)); }
+
 } // namespace
 
 Rect RectTransform::ParentRect() const {
     Node* parent = GetNode().Parent();
     if (!parent) return {};
-    if (auto* rect = parent->GetComponent<RectTransform>()) return rect->GetRect();
+    if (auto* rect = RectOn(*parent)) return rect->GetRect();
     return {};
 }
 
@@ -34,7 +41,7 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
 }
 
 Rect RectTransform::GetRect() const {
-    if (auto* canvas = GetNode().GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return canvas->CanvasRect();
+    if (auto* canvas = CanvasOn(GetNode()); canvas && canvas->IsRootCanvas()) return canvas->CanvasRect();
     return RectIn(ParentRect());
 }
 
@@ -72,7 +79,7 @@ void RectTransform::SyncPosition(const Rect& parentRect) {
 void RectTransform::SyncChildren(Node& node, const Rect& rect) {
     for (int i = 0; i < node.ChildCount(); ++i) {
         Node* child = node.Child(i);
-        if (auto* r = child->GetComponent<RectTransform>()) {
+        if (auto* r = RectOn(*child)) {
             Rect parentRect = rect;
             r->SyncPosition(parentRect);
             SyncChildren(*child, r->RectIn(parentRect));
@@ -81,13 +88,13 @@ void RectTransform::SyncChildren(Node& node, const Rect& rect) {
 }
 
 bool RectTransform::DrivenByCanvas() const {
-    auto* canvas = GetNode().GetComponent<Canvas>();
+    auto* canvas = CanvasOn(GetNode());
     return canvas && canvas->IsRootCanvas();
 }
 
 void RectTransform::Resync() {
     MarkChanged();
-    if (auto* canvas = GetNode().GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+    if (auto* canvas = CanvasOn(GetNode()); canvas && canvas->IsRootCanvas()) {
         canvas->ApplyPlacement();
         SyncChildren(GetNode(), canvas->CanvasRect());
         return;
@@ -180,7 +187,7 @@ void RectTransform::SetParentKeepWorld(Node* parent) {
 Canvas* RectTransform::RootCanvas() const {
     Canvas* found = nullptr;
     for (Node* n = &GetNode(); n; n = n->Parent())
-        if (auto* c = n->GetComponent<Canvas>()) found = c;
+        if (auto* c = CanvasOn(*n)) found = c;
     return found;
 }
 
@@ -189,14 +196,14 @@ Affine2 RectTransform::LocalToCanvas() const {
     Affine2 m;
     const Node* node = &GetNode();
     while (node) {
-        auto* canvas = node->GetComponent<Canvas>();
+        auto* canvas = CanvasOn(*node);
         if (canvas && canvas->IsRootCanvas()) break;
         Node* parent = node->Parent();
         Vector2 position{node->LocalPosition().x, node->LocalPosition().y};
-        if (auto* rect = node->GetComponent<RectTransform>()) {
+        if (auto* rect = RectOn(*node)) {
             Rect parentRect{};
             if (parent)
-                if (auto* pr = parent->GetComponent<RectTransform>()) parentRect = pr->GetRect();
+                if (auto* pr = RectOn(*parent)) parentRect = pr->GetRect();
             position = rect->LocalPositionIn(parentRect);
         }
         m = Affine2::FromPlacement(position, node->LocalRotation(), node->LocalScale()) * m;

@@ -6,7 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Node.h"
+
 namespace Engine {
+
+UiComponent* UiComponent::FindOn(const Node& node, UiKind kind) {
+    for (int i = 0, n = node.ComponentCount(); i < n; ++i)
+        if (UiComponent* ui = From(node.ComponentAt(i)); ui && ui->Kind() == kind) return ui;
+    return nullptr;
+}
 
 UiComponent* UiComponent::From(Component* component) {
     if (!component) return nullptr;
@@ -19,13 +27,25 @@ UiComponent* UiComponent::From(Component* component) {
     };
     constexpr std::ptrdiff_t NotUi = PTRDIFF_MIN;
     static std::vector<Known> known;
+    // The walks ask about a few dozen types millions of times: a small table by type answers
+    // before the list is scanned.
+    constexpr size_t Slots = 64;
+    static Known recent[Slots] = {};
     const std::type_info* type = &typeid(*component);
+    auto answer = [component](const Known& k) {
+        return k.offset == NotUi ? nullptr
+                                 : reinterpret_cast<UiComponent*>(reinterpret_cast<char*>(component) + k.offset);
+    };
+    Known& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots];
+    if (slot.type == type) return answer(slot);
     for (const Known& k : known)
-        if (k.type == type)
-            return k.offset == NotUi ? nullptr
-                                     : reinterpret_cast<UiComponent*>(reinterpret_cast<char*>(component) + k.offset);
+        if (k.type == type) {
+            slot = k;
+            return answer(k);
+        }
     auto* ui = dynamic_cast<UiComponent*>(component);
     known.push_back({type, ui ? reinterpret_cast<char*>(ui) - reinterpret_cast<char*>(component) : NotUi});
+    slot = known.back();
     return ui;
 }
 

@@ -136,8 +136,10 @@ void BubbleManager::TryDropLoot(Bubble* bubble, float dropChance) {
 void BubbleManager::DropFloatingBubbles() {
     const std::vector<Bubble*> all = GetAllBubbles();
     for (Bubble* bubble : all) bubble->isConnected = false;
+    // An anchor reached from an earlier anchor has had all its neighbours connected already:
+    // searching from it again would find nothing new.
     for (Bubble* bubble : all)
-        if (bubble->isSticky) SetBubbleConnected(bubble);
+        if (bubble->isSticky && !bubble->isConnected) SetBubbleConnected(bubble);
     // All of them leave the board first and are then set loose: the body calls bring physics
     // up to date with the scene, once here instead of once per falling bubble. The draws come
     // in the same order as bubble by bubble.

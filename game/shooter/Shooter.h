@@ -157,8 +157,9 @@ public:
     /// Whether a shape booster may start now: enabled flag on, `CanShoot`, a current and a next
     /// shape, and no aim in progress. Booster buttons are interactable exactly then.
     bool CanUseShapeBooster() const;
-    /// Whether a board booster (compress, clear a line) may start now: the enabled flag is on.
-    bool CanUseBoardBooster() const { return Enabled(); }
+    /// Whether a board booster (compress, clear a line) may start now: the enabled flag is on
+    /// and the level is in play (a shape is loaded or waiting: none before the first is made).
+    bool CanUseBoardBooster() const { return Enabled() && (CurrentShape() || NextShape()); }
 
     /// Booster sequences (run on this; each turns the enabled flag off for its whole length).
     /// Turns the current shape's node by rotationStep (Euler degrees) over `_rotationDuration`.

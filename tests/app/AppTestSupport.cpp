@@ -53,9 +53,9 @@ void Tap(GameSession& session, const Engine::Node& element, int settle) {
     Frames(session, settle);
 }
 
-ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir) {
-    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' '" POPGRID_BINARY_DIR "/popgrid' " +
-                                arguments + " 2>&1";
+ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir, const std::string& environment) {
+    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' env " + environment + " '" POPGRID_BINARY_DIR
+                                "/popgrid' " + arguments + " 2>&1";
     ChildRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

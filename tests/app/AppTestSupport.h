@@ -36,8 +36,10 @@ struct ChildRun {
     std::string Output;
     int Status = -1;
 };
-/// Runs the built program with arguments (a shell command line), with POPGRID_SAVE_DIR set to saveDir.
-ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir);
+/// Runs the built program with arguments (a shell command line), with POPGRID_SAVE_DIR set to
+/// saveDir and then environment applied (arguments of env(1): "-u DISPLAY XDG_DATA_HOME=/x").
+ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir,
+                    const std::string& environment = "");
 
 /// A new empty folder under the system's temporary folder, removed when the object goes.
 class TempFolder {

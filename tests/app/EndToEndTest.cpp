@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/bot/BotRun.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
@@ -26,16 +28,15 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The number after "key": inside the object named section of a JSON text ("" for the top level).
-long long JsonNumber(const std::string& json, const std::string& section, const std::string& key) {
-    std::string from = json;
-    if (!section.empty()) {
-        const size_t at = json.find("\"" + section + "\"");
-        if (at == std::string::npos) return -1;
-        from = json.substr(at, json.find('}', at) - at);
-    }
+// The report's JSON, parsed; a text that is not JSON fails the test that reads it.
+nlohmann::ordered_json ReadJson(const std::filesystem::path& path) {
+    return nlohmann::ordered_json::parse(ReadFile(path), nullptr, false);
+}
+
+// The number after "stored level " in the run's summary line; -1 when there is none.
+long long SummaryStoredLevel(const std::string& output) {
     std::smatch m;
-    if (!std::regex_search(from, m, std::regex("\"" + key + "\": (-?[0-9]+)"))) return -1;
+    if (!std::regex_search(output, m, std::regex("levels: .*; stored level (-?[0-9]+), coins"))) return -1;
     return std::stoll(m[1]);
 }
 
@@ -51,18 +52,40 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
     for (size_t at = run.Output.find("level "); at != std::string::npos; at = run.Output.find("\nlevel ", at + 1)) ++lines;
     EXPECT_EQ(lines, 10) << run.Output;
 
-    const std::string json = ReadFile(report);
-    ASSERT_FALSE(json.empty());
-    EXPECT_NE(json.find("\"failed\": false"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
-    const long long wins = JsonNumber(json, "totals", "wins");
-    EXPECT_EQ(JsonNumber(json, "totals", "levels"), 10);
+    const nlohmann::ordered_json json = ReadJson(report);
+    ASSERT_TRUE(json.is_object()) << ReadFile(report);
+    // The fields in the order they are written.
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"seed", "levels_asked", "levels", "totals", "final", "run", "errors",
+                                              "failed", "failure"}));
+    EXPECT_EQ(json["seed"], 7);
+    EXPECT_EQ(json["levels_asked"], 10);
+    EXPECT_EQ(json["failed"], false);
+    EXPECT_EQ(json["failure"], "");
+    EXPECT_EQ(json["errors"], nlohmann::ordered_json::array());
+    ASSERT_EQ(json["levels"].size(), 10u);
+    for (const auto& level : json["levels"])
+        for (const char* key : {"stored_level", "record", "won", "shots", "boosters", "frames", "score", "stars",
+                                "coins_gained", "xp"})
+            EXPECT_TRUE(level.contains(key)) << key << " in " << level;
+    const nlohmann::ordered_json& totals = json["totals"];
+    const long long wins = totals["wins"];
+    EXPECT_EQ(totals["levels"], 10);
+    EXPECT_EQ(totals["losses"], 10 - wins);
     EXPECT_GT(wins, 0) << "the bot won nothing";
-    const long long storedLevel = JsonNumber(json, "final", "stored_level");
-    const long long coins = JsonNumber(json, "final", "coins");
+    long long shots = 0;
+    for (const auto& level : json["levels"]) shots += level["shots"].get<long long>();
+    EXPECT_EQ(totals["shots"], shots);
+    EXPECT_TRUE(json["run"]["frames"].is_number_unsigned());
+    EXPECT_TRUE(json["run"]["frames_per_second"].is_number_integer());
+    const long long storedLevel = json["final"]["stored_level"];
+    const long long coins = json["final"]["coins"];
     // A win moves on one level, a loss replays it; nothing spends coins.
     EXPECT_EQ(storedLevel, wins);
-    EXPECT_EQ(coins, JsonNumber(json, "totals", "coins_gained"));
+    EXPECT_EQ(coins, totals["coins_gained"]);
+    // The summary line counts the stored level as the report does.
+    EXPECT_EQ(SummaryStoredLevel(run.Output), storedLevel) << run.Output;
 
     // The save the program left says the same (the environment puts the test's store back).
     TestSupport::GameTestEnvironment env;
@@ -192,5 +215,153 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLevelCase{"NarrowRow", "start -1\nskip 0\nlevel Normal Normal None 01.txt\n",
                                  "bbbbbbbb\nRRRR\n", "01.txt:2:", "wide"}),
     [](const testing::TestParamInfo<BadLevelCase>& info) { return std::string(info.param.name); });
+
+// What the program prints and returns for its own arguments, before it plays anything.
+struct ArgumentCase {
+    const char* name;
+    const char* args;
+    int status;
+    const char* says;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+class ArgumentTest : public testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ArgumentTest, ExitsWithItsStatusAndMessage) {
+    const ArgumentCase& c = GetParam();
+    AppTest::TempFolder save;
+    const AppTest::ChildRun run = AppTest::RunProgram(c.args, save.Path());
+    EXPECT_EQ(run.Status, c.status) << run.Output;
+    EXPECT_NE(run.Output.find(c.says), std::string::npos) << run.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ArgumentTest,
+    testing::Values(ArgumentCase{"Help", "--help", 0, "usage: popgrid [options]\n"},
+                    ArgumentCase{"UnknownOption", "--bogus", 2, "popgrid: unknown option '--bogus'\nusage: popgrid"},
+                    ArgumentCase{"MissingValue", "--headless --bot --levels", 2, "popgrid: --levels needs a number\n"},
+                    ArgumentCase{"BadNumber", "--headless --bot --levels 0", 2,
+                                 "popgrid: --levels: '0' is not a number in [1, 1000000000]\n"},
+                    ArgumentCase{"HeadlessWithoutBot", "--headless", 2, "popgrid: --headless needs --bot"}),
+    [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+
+// A file the program cannot write: it says why and fails, and a target it can tell is bad
+// before playing stops it before the first level.
+struct BadTargetCase {
+    const char* name;
+    const char* mode; // "--report" or "--screenshot"
+    const char* target; // "@" stands for a fresh folder
+    int status;
+    const char* says;
+};
+
+void PrintTo(const BadTargetCase& c, std::ostream* os) { *os << c.name; }
+
+class BadTargetTest : public testing::TestWithParam<BadTargetCase> {};
+
+TEST_P(BadTargetTest, FailsSayingWhy) {
+    const BadTargetCase& c = GetParam();
+    AppTest::TempFolder save;
+    std::string target = c.target;
+    if (const size_t at = target.find('@'); at != std::string::npos) target.replace(at, 1, save.Path().string());
+    const std::string mode = std::string(c.mode) == "--report" ? "--headless --bot --levels 1 --report '" + target + "'"
+                                                               : "--screenshot '" + target + "' --frames 2";
+    const AppTest::ChildRun run = AppTest::RunProgram(mode, save.Path());
+    EXPECT_EQ(run.Status, c.status) << run.Output;
+    EXPECT_NE(run.Output.find(target), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(c.says), std::string::npos) << run.Output;
+    // Refused at the start: no level was played.
+    if (c.status == 2) {
+        EXPECT_EQ(run.Output.find("level "), std::string::npos) << run.Output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, BadTargetTest,
+    testing::Values(BadTargetCase{"ReportOnAFullDisk", "--report", "/dev/full", 1, "No space left on device"},
+                    BadTargetCase{"ReportInAMissingFolder", "--report", "@/missing/report.json", 2, "does not exist"},
+                    BadTargetCase{"ReportOnAFolder", "--report", "@", 2, "it is a folder"},
+                    BadTargetCase{"ScreenshotOnAFullDisk", "--screenshot", "/dev/full", 1, "Could not write"},
+                    BadTargetCase{"ScreenshotInAMissingFolder", "--screenshot", "@/missing/shot.png", 2,
+                                  "does not exist"},
+                    BadTargetCase{"ScreenshotOnAFolder", "--screenshot", "@", 2, "it is a folder"}),
+    [](const testing::TestParamInfo<BadTargetCase>& info) { return std::string(info.param.name); });
+
+// The usage text names the save file the program would use, found as the program finds it.
+struct SaveWhereCase {
+    const char* name;
+    const char* environment; // "@" stands for the test's save folder
+    const char* says;
+};
+
+void PrintTo(const SaveWhereCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpSaveTest : public testing::TestWithParam<SaveWhereCase> {};
+
+TEST_P(HelpSaveTest, SaysWhereTheSaveLives) {
+    const SaveWhereCase& c = GetParam();
+    AppTest::TempFolder save;
+    auto place = [&](std::string text) {
+        if (const size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, save.Path().string());
+        return text;
+    };
+    const AppTest::ChildRun run = AppTest::RunProgram("--help", save.Path(), place(c.environment));
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("The save: " + place(c.says) + "\n"), std::string::npos) << run.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, HelpSaveTest,
+    testing::Values(SaveWhereCase{"SaveFolderSet", "", "@/save.db"},
+                    SaveWhereCase{"DataHome", "POPGRID_SAVE_DIR= XDG_DATA_HOME=/data/home", "/data/home/popgrid/save.db"},
+                    SaveWhereCase{"Home", "-u XDG_DATA_HOME POPGRID_SAVE_DIR= HOME=/home/ana",
+                                  "/home/ana/.local/share/popgrid/save.db"},
+                    SaveWhereCase{"Nowhere", "-u XDG_DATA_HOME -u HOME POPGRID_SAVE_DIR=",
+                                  "none: no save folder is known (set POPGRID_SAVE_DIR or HOME)"}),
+    [](const testing::TestParamInfo<SaveWhereCase>& info) { return std::string(info.param.name); });
+
+// The window mode without a display refuses to start (it would play unseen for ever), and so
+// does a screenshot with no file name.
+struct NoWindowCase {
+    const char* name;
+    const char* args;
+    const char* environment;
+    int status;
+    const char* says;
+};
+
+void PrintTo(const NoWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class NoWindowTest : public testing::TestWithParam<NoWindowCase> {};
+
+TEST_P(NoWindowTest, FailsSayingWhy) {
+    const NoWindowCase& c = GetParam();
+    AppTest::TempFolder save;
+    // SDL opens a D-Bus connection with its video, and libdbus keeps a read buffer to the exit
+    // that nothing here can free: the leak checker of the sanitizer build is told so.
+    const std::filesystem::path known = save.Path() / "known-leaks.txt";
+    std::ofstream(known) << "leak:libdbus-1.so\n";
+    const AppTest::ChildRun run =
+        AppTest::RunProgram(c.args, save.Path(), std::string(c.environment) + " LSAN_OPTIONS=suppressions=" + known.string());
+    EXPECT_EQ(run.Status, c.status) << run.Output;
+    EXPECT_NE(run.Output.find(c.says), std::string::npos) << run.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, NoWindowTest,
+    testing::Values(NoWindowCase{"NoDisplay", "--quit-after 30", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
+                                 "popgrid: no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"},
+                    NoWindowCase{"NoDisplayOffscreenDriver", "--quit-after 30",
+                                 "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", 1,
+                                 "popgrid: no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"},
+                    NoWindowCase{"InvisibleDriverChosen", "--quit-after 30",
+                                 "-u WAYLAND_DISPLAY DISPLAY=:99 SDL_VIDEODRIVER=offscreen", 1,
+                                 "its 'offscreen' video driver, which shows nothing"},
+                    NoWindowCase{"ScreenshotWithoutName", "--screenshot ''", "-u DISPLAY -u WAYLAND_DISPLAY", 2,
+                                 "popgrid: --screenshot needs a file name"},
+                    NoWindowCase{"ReportWithoutName", "--headless --bot --report ''", "", 2,
+                                 "popgrid: --report needs a file name"}),
+    [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

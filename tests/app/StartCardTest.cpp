@@ -65,6 +65,25 @@ TEST_F(StartCardTest, ButtonsOverTheCardKeepTheirPressesAndAPressElsewhereStarts
     EXPECT_TRUE(parts().Launcher->CanShoot);
 }
 
+// Before play no booster may start: the board's boosters would pack or clear a board nobody
+// plays yet (and, once priced, charge for it).
+TEST_F(StartCardTest, NoBoosterStartsBeforePlay) {
+    Open(0, 540, 960);
+    const size_t bubbles = session->Scene().FindAll<Bubble>().size();
+    ASSERT_GT(bubbles, 0u);
+    for (BoosterButton* booster : parts().Boosters) {
+        EXPECT_FALSE(booster->IsAllowed()) << booster->GetNode().Name();
+        booster->Use();
+        AppTest::Frames(*session, 60);
+        EXPECT_EQ(session->Scene().FindAll<Bubble>().size(), bubbles) << booster->GetNode().Name() << " acted";
+    }
+    AppTest::Tap(*session, Card(), 30);
+    ASSERT_TRUE(Started());
+    int allowed = 0;
+    for (BoosterButton* booster : parts().Boosters) allowed += booster->IsAllowed();
+    EXPECT_EQ(allowed, static_cast<int>(parts().Boosters.size())) << "every booster may start once the level plays";
+}
+
 // The level's bubbles on the screen, as circles' bounding boxes.
 std::vector<Engine::Rect> BubbleBoxes(Engine::Scene& scene) {
     std::vector<Engine::Rect> boxes;

@@ -56,8 +56,18 @@ Color SdlHeadlessTarget::PixelAt(int x, int y) const {
 
 bool SdlHeadlessTarget::SavePng(const std::string& path) const {
     if (!_surface) return false;
-    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
-        Log::Error(fmt::format("Could not write '{}': {}", path, IMG_GetError()));
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        Log::Error(fmt::format("Could not write '{}': {}", path, SDL_GetError()));
+        return false;
+    }
+    // The file is closed here, not by the image library, whose close drops the error of a
+    // write that only fails when the buffer goes out (a full disk).
+    const bool saved = IMG_SavePNG_RW(_surface, file, 0) == 0;
+    const std::string saveError = saved ? std::string() : IMG_GetError();
+    const bool closed = SDL_RWclose(file) == 0;
+    if (!saved || !closed) {
+        Log::Error(fmt::format("Could not write '{}': {}", path, saved ? SDL_GetError() : saveError));
         return false;
     }
     return true;

@@ -116,6 +116,7 @@ struct SdlPainter::Impl {
     std::unordered_map<std::string, Image> images;
     std::unordered_set<std::string> missingImages;
     std::vector<SDL_Rect> clips;
+    size_t baseClips = 0; // clips of the region being drawn, under the list's own
     bool clippedAway = false;
 
     explicit Impl(SDL_Renderer* r) : renderer(r), text(r) {}
@@ -524,12 +525,18 @@ struct SdlPainter::Impl {
     }
 
     void PopClip() {
-        if (!clips.empty()) clips.pop_back();
+        // The region's clip stays to the end of the list.
+        if (clips.size() > baseClips) clips.pop_back();
         ApplyClip();
     }
 
-    void Draw(const DrawList& list) {
+    void Draw(const DrawList& list, const PixelRect* region = nullptr) {
         clips.clear();
+        baseClips = 0;
+        if (region) {
+            PushClip(*region);
+            baseClips = 1;
+        }
         ApplyClip();
         for (const DrawCommand& d : list.Commands()) {
             switch (d.kind) {
@@ -550,6 +557,7 @@ struct SdlPainter::Impl {
             }
         }
         clips.clear();
+        baseClips = 0;
         ApplyClip();
     }
 };
@@ -558,6 +566,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>(re
 SdlPainter::~SdlPainter() = default;
 
 void SdlPainter::Draw(const DrawList& list) { _impl->Draw(list); }
+void SdlPainter::Draw(const DrawList& list, const PixelRect& region) { _impl->Draw(list, &region); }
 
 bool SdlPainter::CoversFrame(const DrawList& list, int width, int height) {
     if (list.Commands().empty()) return false;
@@ -583,6 +592,7 @@ std::size_t SdlPainter::CachedShapeBytes() const { return _impl->looks.ByteSize(
 std::size_t SdlPainter::CachedMasks() const { return _impl->maskOrder.size(); }
 std::size_t SdlPainter::CachedMaskBytes() const { return _impl->maskBytes; }
 std::size_t SdlPainter::CachedStrings() const { return _impl->text.Strings().Count(); }
+std::size_t SdlPainter::OpenFonts() const { return _impl->text.OpenFonts(); }
 void SdlPainter::SetShapeCacheLimits(std::size_t entries, std::size_t bytes) { _impl->looks.SetLimits(entries, bytes); }
 void SdlPainter::SetMaskCacheLimits(std::size_t entries, std::size_t bytes) {
     _impl->maskLimitEntries = entries < 1 ? 1 : entries;

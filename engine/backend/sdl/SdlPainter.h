@@ -11,6 +11,7 @@ struct SDL_Renderer;
 namespace Engine {
 
 class DrawList;
+struct PixelRect;
 
 /// Draws draw lists onto an SDL renderer (a window's or a headless surface's), every command kind
 /// in list order. Circles, rounded boxes, glows and lines are painted once per look and size
@@ -30,6 +31,10 @@ public:
     /// Draws every command of list in order onto the renderer's current target, clipped by the
     /// list's clip commands (the clip is cleared before and after).
     void Draw(const DrawList& list);
+    /// Draws list only within region (frame pixels), as if every clip of the list were narrowed
+    /// to it: the pixels outside are left as they are. A frame that changed in one place is
+    /// redrawn there alone.
+    void Draw(const DrawList& list, const PixelRect& region);
     /// Whether the list's first command paints the whole width x height frame opaquely (the
     /// world's background does), so clearing the frame first can be skipped.
     static bool CoversFrame(const DrawList& list, int width, int height);
@@ -46,6 +51,8 @@ public:
     std::size_t CachedShapes() const;
     std::size_t CachedShapeBytes() const;
     std::size_t CachedStrings() const;
+    /// Fonts open now: a few sizes at a time, however many sizes text is drawn at.
+    std::size_t OpenFonts() const;
     /// Shape masks kept (the colour-free paintings looks are coloured from), and their bytes
     /// (4 per pixel).
     std::size_t CachedMasks() const;

@@ -64,6 +64,7 @@ SdlText::~SdlText() {
 void SdlText::CloseFonts() {
     for (auto& [key, font] : _fonts) TTF_CloseFont(font);
     _fonts.clear();
+    _fontUse.clear();
 }
 
 void SdlText::SetFontFiles(std::string regular, std::string bold) {
@@ -116,9 +117,21 @@ bool SdlText::Load() {
 
 TTF_Font* SdlText::Font(int size, bool bold, int outline) {
     auto key = std::make_tuple(size, bold, outline);
+    auto use = std::find(_fontUse.begin(), _fontUse.end(), key);
+    if (use != _fontUse.end()) _fontUse.erase(use);
+    _fontUse.push_back(key);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    // Sizes change rarely (a few per screen); when many pile up, start afresh.
-    if (_fonts.size() >= 48) CloseFonts();
+    // Growing counters and floating texts ask for new sizes all the time: close the oldest.
+    while (_fonts.size() >= MaxFonts) {
+        auto oldest = _fonts.end();
+        for (const auto& used : _fontUse)
+            if (oldest = _fonts.find(used); oldest != _fonts.end()) break;
+        // A font opened without being asked for (the probe) is older than any.
+        if (oldest == _fonts.end()) oldest = _fonts.begin();
+        TTF_CloseFont(oldest->second);
+        _fontUse.erase(std::remove(_fontUse.begin(), _fontUse.end(), oldest->first), _fontUse.end());
+        _fonts.erase(oldest);
+    }
     bool synthetic = bold && _chosenBold.empty();
     const std::string& file = bold && !synthetic ? _chosenBold : _chosenRegular;
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);

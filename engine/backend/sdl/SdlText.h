@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/backend/sdl/SdlTextureCache.h"
 
@@ -56,6 +57,8 @@ public:
     bool Ready();
 
     Cache& Strings() { return _strings; }
+    /// Fonts open now (one per size, weight and outline asked for lately).
+    size_t OpenFonts() const { return _fonts.size(); }
 
 private:
     bool Load();
@@ -71,6 +74,11 @@ private:
     std::string _chosenRegular;
     std::string _chosenBold;
     std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
+    // The open fonts, least recently used first. Each one holds its face and its glyphs (half a
+    // MiB and more): text at a few sizes is what a screen draws, strings are kept as textures,
+    // so a handful of fonts is enough and the oldest is closed for a new size.
+    static constexpr size_t MaxFonts = 6;
+    std::vector<std::tuple<int, bool, int>> _fontUse;
     Cache _strings{512, 8u << 20};
 };
 

@@ -4,10 +4,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDiff.h"
 
 namespace Engine {
 
@@ -51,6 +53,7 @@ std::unique_ptr<SdlWindowTarget> SdlWindowTarget::Create(const WindowDef& def) {
         target->_driver = info.name ? info.name : "";
         target->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
+    if (const char* video = SDL_GetCurrentVideoDriver()) target->_videoDriver = video;
     target->_painter = std::make_unique<SdlPainter>(target->_renderer);
     target->_fitPending = def.FitDisplay && !displays.empty();
     target->_asked = area;
@@ -104,6 +107,8 @@ void SdlWindowTarget::FitFrame() {
 }
 
 bool SdlWindowTarget::Refresh() {
+    // The window may have lost its pixels: the next frame is drawn even when unchanged.
+    _damaged = true;
     const Vector2Int size = PixelSize();
     if (size == _pixelSize) return false;
     _pixelSize = size;
@@ -129,6 +134,30 @@ void SdlWindowTarget::Present(const DrawList& list, Color clear) {
     }
     _painter->Draw(list);
     SDL_RenderPresent(_renderer);
+    ++_presented;
+}
+
+bool SdlWindowTarget::PresentChanged(const DrawList& list, Color clear) {
+    if (!_damaged && clear == _shownClear && list == _shown) return false;
+    const Vector2Int size = PixelSize();
+    // The software renderer draws into the window's own pixels, which keep the last frame: a
+    // frame that changed in one place (a pulsing label, a counter) is drawn there alone. Other
+    // renderers may lose the frame at each present and draw it whole.
+    std::optional<PixelRect> region;
+    if (!_damaged && clear == _shownClear && _driver == "software" && SdlPainter::CoversFrame(list, size.x, size.y))
+        region = ChangedRegion(_shown, list, static_cast<float>(size.x), static_cast<float>(size.y));
+    if (region) {
+        _painter->Draw(list, *region);
+        SDL_RenderPresent(_renderer);
+        ++_presented;
+        ++_partial;
+    } else {
+        Present(list, clear);
+    }
+    _shown = list;
+    _shownClear = clear;
+    _damaged = false;
+    return true;
 }
 
 Vector2Int SdlWindowTarget::PixelSize() const {

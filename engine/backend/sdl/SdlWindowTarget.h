@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/WindowPlacement.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -14,7 +15,6 @@ union SDL_Event;
 
 namespace Engine {
 
-class DrawList;
 class SdlPainter;
 
 /// How the desktop window opens.
@@ -50,6 +50,14 @@ public:
 
     /// Fills the frame with clear, draws list and shows the frame.
     void Present(const DrawList& list, Color clear = Color::Black());
+    /// Like `Present`, but only when the frame would differ from the last one shown: another
+    /// list or clear colour, or a window whose pixels were lost (resized, exposed, restored).
+    /// True when it drew. The frame loop calls it every frame: a still screen costs no drawing.
+    bool PresentChanged(const DrawList& list, Color clear = Color::Black());
+    /// Frames drawn and shown since the window opened.
+    int PresentedFrames() const { return _presented; }
+    /// Of those, the frames drawn only where they changed.
+    int PartialFrames() const { return _partial; }
     /// Size of the frame in pixels (what draw lists and the camera's pixel size use).
     Vector2Int PixelSize() const;
     /// Size of the window in screen points.
@@ -75,6 +83,9 @@ public:
     bool HasVSync() const { return _vsync; }
     /// Name of the SDL render driver in use ("software" by default).
     const std::string& DriverName() const { return _driver; }
+    /// Name of the SDL video driver the window opened on ("x11", "wayland"; "offscreen" and
+    /// "dummy" show nothing).
+    const std::string& VideoDriverName() const { return _videoDriver; }
     std::uint32_t WindowId() const;
     SDL_Window* Window() const { return _window; }
     SDL_Renderer* Renderer() const { return _renderer; }
@@ -82,7 +93,8 @@ public:
 
 private:
     SdlWindowTarget() = default;
-    /// Reads the window's real size into the frame size; true when it changed.
+    /// Reads the window's real size into the frame size (and draws the next frame whole); true
+    /// when the size changed.
     bool Refresh();
     /// Notes the window's area as the windowed one when it is a plain window.
     void NoteWindowed();
@@ -102,8 +114,15 @@ private:
     bool _fitPending = false;
     /// The area the window was opened at.
     ScreenArea _asked;
+    // The last frame shown by PresentChanged, and whether the window still shows it.
+    DrawList _shown;
+    Color _shownClear;
+    bool _damaged = true;
+    int _presented = 0;
+    int _partial = 0;
     bool _vsync = false;
     std::string _driver;
+    std::string _videoDriver;
 };
 
 } // namespace Engine

@@ -81,25 +81,31 @@ TEST(FormatTest, CompositeFormatsOfTheGame) {
         {Format("{0}", 42), "42"},
         {Format("DestroyBubbles x{0}", 3), "DestroyBubbles x3"},
         {Format("{0:F0}", 12.6), "13"},
+        {Format("{0:F0}/{1:F0}", 250.4f, 1000), "250/1000"},
+        {Format("{0:F0}", -0.4), "0"},
         {Format("{0:F2}", 1.0 / 3), "0.33"},
         {Format("{0:00}:{1:00}", 1, 35), "01:35"},
         {Format("{0:00}:{1:00}", 60, 0), "60:00"},
+        {Format("{0:00}", 7.0), "07"},
         {Format("{0}|{1}|{2}|{3}", "Ana", 12, 3, 1), "Ana|12|3|1"},
         {Format("{0}d {1}h", 2, 5), "2d 5h"},
         {Format("Levels: {0} -> {1}", 3, 4), "Levels: 3 -> 4"},
-        {Format("{0:N0}", 1234567), "1,234,567"},
-        {Format("{0:D3}", 7), "007"},
-        {Format("{0:0.0}", 2.25), "2.2"},
+        {Format("{1} before {0}", "b", "a"), "a before b"},
+        {Format("{0}", 2.5), "2.5"},
         {Format("{{{0}}}", 1), "{1}"},
         {Format("+{0}", -5), "+-5"},
-        {Format("{0,4}|{1,-3}|", 7, 8), "   7|8  |"},
-        {Format("{0}", true), "True"},
     };
     for (auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(FormatTest, MissingArgumentIsKeptAndDoesNotThrow) {
     EXPECT_EQ(Format("a {1} b", 5), "a {1} b");
+}
+
+TEST(FormatTest, AFormatTheGameDoesNotUseIsKeptAsWritten) {
+    for (const char* format : {"{0:N0}", "{0,4}", "{0:D3}", "{x}", "{-1}", "{0:F}x"})
+        EXPECT_EQ(Format(format, 5), format);
+    EXPECT_EQ(Format("{0:F0}", "text"), "{0:F0}");
 }
 
 } // namespace

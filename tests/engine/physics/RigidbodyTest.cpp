@@ -280,3 +280,56 @@ TEST_F(RigidbodyTest, CopiesOfATemplateGetBodiesOfTheirOwn) {
 }
 
 } // namespace
+
+namespace {
+
+// Moving a node to another parent keeps its body when nothing the body is made of changes (the
+// bubbles moved to the drop area keep moving, and their contacts go on), and rebuilds what
+// changed otherwise: a shape under a differently scaled parent, a cell moved to another piece.
+TEST_F(RigidbodyTest, ReparentingKeepsTheBodyUnlessWhatItIsMadeOfChanges) {
+    World().SetGravity({0, 0});
+    AddBox("Floor", {0, -1}, {40, 1}, BoardLayer);
+    Rigidbody2D* body = Dynamic("Body", {0, 0}, {.GravityScale = 0});
+    Record(body->GetNode());
+    body->SetLinearVelocity({1, 0});
+    Step(2);
+    ASSERT_EQ(For("Body").size(), 1u) << "resting on the floor";
+
+    Node& area = scene->CreateNode("Drop area");
+    body->GetNode().SetParent(&area, true);
+    Step(3);
+    EXPECT_EQ(For("Body").size(), 1u) << "the same contact goes on: the same body";
+    EXPECT_NEAR(body->LinearVelocity().x, 1.0f, 1e-3f) << "and the same motion";
+    EXPECT_NEAR(X(body), 0.1f, 1e-3f);
+
+    // Under a parent scaled by 2, keeping its local placement: the circle doubles.
+    Node& big = scene->CreateNode("Big");
+    big.SetPosition({20, 5});
+    big.SetLocalScale({2, 2, 1});
+    auto* circle = body->GetNode().GetComponent<CircleCollider2D>();
+    body->GetNode().SetParent(&big, false);
+    const Vector2 center = body->Position();
+    EXPECT_NEAR(center.x, 20.2f, 1e-3f) << "its local placement kept, now scaled by 2";
+    EXPECT_TRUE(circle->OverlapPoint(center + Vector2{0.9f, 0}));
+    EXPECT_NEAR(body->LinearVelocity().x, 1.0f, 1e-3f);
+
+    // A cell moved from one piece to another belongs to the other piece's body from then on.
+    Node& a = AddPiece("A", {0, 10}, {{0, 0}, {1, 0}});
+    Node& b = AddPiece("B", {10, 10}, {{0, 0}});
+    Step();
+    Node& cell = *a.Find("A.cell1");
+    auto* box = cell.GetComponent<BoxCollider2D>();
+    ASSERT_EQ(box->AttachedRigidbody(), a.GetComponent<Rigidbody2D>());
+    cell.SetParent(&b, true);
+    EXPECT_EQ(box->AttachedRigidbody(), b.GetComponent<Rigidbody2D>());
+    Step();
+    EXPECT_EQ(box->AttachedRigidbody(), b.GetComponent<Rigidbody2D>());
+    // Where it was in the world, now on B's body: it moves with B.
+    EXPECT_EQ(NameOf(Physics2D::OverlapPoint({1, 10}, AllLayers)), "A.cell1");
+    b.GetComponent<Rigidbody2D>()->SetLinearVelocity({0, -5});
+    Step(10);
+    EXPECT_NEAR(cell.Position().y, 9.0f, 1e-3f);
+    EXPECT_NEAR(a.Position().y, 10.0f, 1e-3f) << "A keeps its other cell and stays";
+}
+
+} // namespace

@@ -266,6 +266,25 @@ TEST_F(HeadlessRenderTest, RenderedStringsStayWithinTheCacheLimit) {
     EXPECT_GT(CountPixels(target, [](Color c) { return c.r > 0.5f && c.g < 0.2f; }), 20);
 }
 
+// A counter that grows as it counts asks for a new text size every frame: the fonts open stay a
+// handful (each holds its face and glyphs), and the sizes in use now are still drawn.
+TEST_F(HeadlessRenderTest, TextAtEverySizeKeepsFewFontsOpen) {
+    SdlHeadlessTarget target(300, 120);
+    ASSERT_TRUE(target.Painter().HasFont());
+    for (int size = 10; size < 70; ++size) {
+        DrawList list;
+        list.Text({0, 0, 300, 120}, std::to_string(size), static_cast<float>(size), Color::White(), TextAlign::Center,
+                  TextVAlign::Middle, size % 2 == 0);
+        target.Draw(list);
+        EXPECT_LE(target.Painter().OpenFonts(), 6u);
+    }
+    EXPECT_GE(target.Painter().OpenFonts(), 2u);
+    DrawList last;
+    last.Text({0, 0, 300, 120}, "LAST", 40, Color::Hex(0xFF0000));
+    target.Draw(last);
+    EXPECT_GT(CountPixels(target, [](Color c) { return c.r > 0.5f && c.g < 0.2f; }), 50);
+}
+
 // Balls growing through many sizes, each in two colours: every size is a new mask and two new
 // looks. However many are drawn, the painter keeps no more than its limits allow, and the two
 // colours of one size share one mask.

@@ -256,3 +256,63 @@ TEST_F(RenderWorldTest, AShrunkPreviewLineDrawsNothing) {
 }
 
 } // namespace
+
+// Writes the name of its node into a shared journal when told it left the view.
+class LeaveJournal : public Behaviour<LeaveJournal> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void OnBecameInvisible() override { journal->push_back(GetNode().Name()); }
+};
+
+TEST_F(RenderWorldTest, RenderersAddedSwitchedOffOrRemovedAreJudgedWhileSwitchedOnOnly) {
+    std::vector<std::string> journal;
+    Scene scene("View", [&](Scene& s) { AddCamera(s); });
+    scene.Build();
+    Node& board = scene.CreateNode("Board");
+    board.SetPosition({0, 2, 0});
+    board.SetLocalScale({2, 2, 1});
+    auto add = [&](const char* name, Vector3 local, Node* parent) {
+        Renderer* r = AddBubble(scene, name, {0, 0, 0}, Color::White(), 0, parent);
+        r->GetNode().SetLocalPosition(local);
+        r->GetNode().AddComponent<LeaveJournal>()->journal = &journal;
+        return r;
+    };
+    Renderer* a = add("A", {0, 0, 0}, &board);
+    Renderer* b = add("B", {1, 0, 0}, &board);
+    Renderer* off = add("Off", {-1, 0, 0}, &board);
+    Renderer* gone = add("Gone", {0, 1, 0}, nullptr);
+    RenderWorld& world = scene.System<RenderWorld>();
+    scene.Tick(0.016f);
+    EXPECT_EQ(world.LiveRenderers(), 4);
+    EXPECT_TRUE(a->IsVisible() && b->IsVisible() && off->IsVisible() && gone->IsVisible());
+
+    // Switched off, destroyed: out of the index, never told.
+    off->SetEnabled(false);
+    scene.Destroy(&gone->GetNode());
+    scene.Tick(0.016f);
+    EXPECT_EQ(world.LiveRenderers(), 2);
+    // The board (scaled by 2) carries its bubbles out at the side: x = 9 + 2 * local x.
+    board.SetPosition({9, 2, 0});
+    scene.Tick(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "B"})) << "told in tree order, off and gone not at all";
+
+    // Switched on again out of view: judged afresh, it has to be seen before it can leave.
+    journal.clear();
+    off->SetEnabled(true);
+    scene.Tick(0.016f);
+    EXPECT_TRUE(journal.empty());
+    board.SetPosition({0, 2, 0});
+    scene.Tick(0.016f);
+    EXPECT_TRUE(off->IsVisible());
+    // A node switched off takes its renderers out; one added late is judged like the others.
+    b->GetNode().SetActive(false);
+    Renderer* late = add("Late", {0, -1, 0}, &board);
+    late->GetNode().SetAsFirstSibling();
+    scene.Tick(0.016f);
+    EXPECT_EQ(world.LiveRenderers(), 3);
+    board.SetPosition({0, 30, 0});
+    scene.Tick(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Late", "A", "Off"}))
+        << "tree order, not the order they were switched on";
+    EXPECT_FALSE(late->IsVisible());
+}

@@ -333,9 +333,9 @@ protected:
 TEST_F(BoosterButtons, InteractableExactlyWhenTheLauncherAcceptsTheBooster) {
     MakeButtons();
     f->Frames(1);
-    // Before the first shape: board boosters may run, shape boosters may not.
+    // Before the first shape the level is not in play: no booster may run.
     EXPECT_FALSE(Interactable(rotate));
-    EXPECT_TRUE(Interactable(compress));
+    EXPECT_FALSE(Interactable(compress));
 
     Load();
     f->Frames(1);
