@@ -22,6 +22,9 @@ class Audio;
 namespace Vantorel::Scripts {
 class AnimatedText;
 } // namespace Vantorel::Scripts
+namespace Vantorel::Recaps {
+class RecapPanel;
+}
 
 /// What the builder pieces share while the scene is being built.
 struct SceneBuild {
@@ -75,6 +78,9 @@ void BuildStartOverlay(SceneBuild& build);
 void BuildGift(SceneBuild& build);
 /// The recap panel with the rank displays and the XP bar.
 void BuildRecap(SceneBuild& build);
+/// The roulette on the recap's card, in the buttons' place: spinning after a win, paying when
+/// stopped; the recap's buttons wait for it.
+void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::RecapPanel& recap, Engine::Node& buttons);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
 

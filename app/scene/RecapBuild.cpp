@@ -244,6 +244,7 @@ void BuildRecap(SceneBuild& build) {
                                        &Vantorel::Recaps::RecapPanel::NextLevel);
     retry.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
                                         &Vantorel::Recaps::RecapPanel::RestartLevel);
+    BuildRoulette(build, c, *recap, buttons);
     panel.SetActive(false);
 
     build.RecapHolder = &holder;

@@ -16,6 +16,7 @@ void RouletteReward::Stop() {
     _paidMultiplier = _roulette->GetMultiplier();
     const int levelCoins = Vantorel::Scripts::GameData::Instance ? Vantorel::Scripts::GameData::Instance->GameCoins : 0;
     // Read before the extra coins land: they count as coins gained too.
+    _levelCoins = levelCoins;
     _extraCoins = _paidMultiplier > 1 && levelCoins > 0 ? (_paidMultiplier - 1) * levelCoins : 0;
     if (_extraCoins > 0) {
         const Engine::Node& from = _from ? *_from : _roulette->GetNode();
@@ -24,6 +25,12 @@ void RouletteReward::Stop() {
         Master::LootManager::AddLoot(Master::LootType::Coins, _extraCoins, at, false);
     }
     _onStop.Invoke(_paidMultiplier);
+}
+
+bool RouletteReward::Landed() const {
+    if (_extraCoins <= 0) return true;
+    const auto* data = Vantorel::Scripts::GameData::Instance;
+    return !data || data->GameCoins >= _levelCoins + _extraCoins;
 }
 
 void RouletteReward::RemapReferences(const Engine::CloneMap& map) {

@@ -31,6 +31,9 @@ public:
     bool Stopped() const { return _stopped; }
     int PaidMultiplier() const { return _paidMultiplier; }
     int ExtraCoins() const { return _extraCoins; }
+    /// Whether every extra coin has landed on the counter (true when none were sent): the
+    /// level's coins gained have grown by them.
+    bool Landed() const;
 
     void RemapReferences(const Engine::CloneMap& map) override;
 
@@ -38,6 +41,7 @@ private:
     bool _stopped = false;
     int _paidMultiplier = 0;
     int _extraCoins = 0;
+    int _levelCoins = 0;
 };
 
 } // namespace Roulette

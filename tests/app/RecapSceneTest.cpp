@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -99,6 +100,8 @@ TEST_F(RecapSceneTest, WhileTheBarFillsTheLabelNamesTheDivisionTheEmblemShowsAnd
     // Bronze V, a little short of Bronze IV: the gain climbs a division or two.
     Vantorel::Ranks::RankAnimator::Set(700, 0, 0);
     Win(6000, 40);
+    // The buttons come once the roulette is stopped too.
+    parts().RouletteStopButton->Click();
     Engine::Text* label = parts().Recap->_rankText;
     ASSERT_NE(label, nullptr);
     Engine::Node& texts = *parts().Canvas->GetNode().Find("Texts");
