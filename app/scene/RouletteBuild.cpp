@@ -1,6 +1,6 @@
 // The roulette on the recap after a win: a half dial of the multipliers x1 to x5, a needle
-// swinging over it and a STOP control. Stopping it pays the extra coins; the recap's buttons
-// show once the XP is in and the roulette has been stopped (or, after a loss, at once).
+// swinging over it and a STOP control, popping in once the XP is in. Stopping it pays the extra
+// coins; the recap's buttons follow (after a loss they come at once).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,6 +40,9 @@ constexpr float HubY = -95;
 // Seconds the chosen multiplier is shown before the recap's buttons take the roulette's place.
 constexpr float ShowStopped = 0.9f;
 constexpr float MostWaitForCoins = 4;
+// Seconds from the XP being in to the roulette popping in: a praised promotion rises where the
+// roulette will be for about a second.
+constexpr float PopInDelay = 0.5f;
 constexpr std::string_view DialPicture = "RouletteDial";
 
 const std::array<Engine::Color, GameTuning::RouletteSegments> SegmentColors{
@@ -106,27 +109,37 @@ void RegisterDial(const GameTuning& tuning) {
     Engine::PictureLibrary::Add(std::string(DialPicture), PaintDial(static_cast<int>(DialRadius * 2), tuning));
 }
 
-// Holds the recap's buttons back while the roulette spins: the recap shows its `_actionButtons`
-// (here a marker) when the XP is in; the buttons follow once the roulette is not spinning, and
-// a stopped roulette gives way to them after its result has been seen.
+// Runs the recap's last part: the recap shows its `_actionButtons` (here a marker) when the XP
+// is in; after a win the roulette then pops in where the buttons will be (once any praise of the
+// climb has risen away), and gives way to the buttons a moment after it was stopped and its
+// extra coins are in. After a loss the buttons come at once.
 class RecapButtonsGate : public Engine::Behaviour<RecapButtonsGate> {
 public:
     Engine::Node* _xpDone = nullptr;
     Engine::Node* _buttons = nullptr;
     Engine::Node* _roulette = nullptr;
     Roulette::RouletteReward* _reward = nullptr;
+    bool _win = false;
+    bool _shown = false;
+    double _xpAt = -1;
     double _stoppedAt = -1;
 
     void Update() override {
-        if (!_xpDone || !_buttons || _buttons->ActiveSelf()) return;
-        const bool spinning = _roulette && _roulette->ActiveSelf();
-        if (spinning && _reward && _reward->Stopped() && _stoppedAt < 0) _stoppedAt = Engine::Time::Now();
-        if (!_xpDone->ActiveSelf()) return;
-        if (spinning) {
-            if (_stoppedAt < 0) return;
+        if (!_xpDone || !_buttons || _buttons->ActiveSelf() || !_xpDone->ActiveSelf()) return;
+        const double now = Engine::Time::Now();
+        if (_xpAt < 0) _xpAt = now;
+        if (_win && _roulette && _reward && !_shown) {
+            if (now - _xpAt < PopInDelay) return;
+            _shown = true;
+            _roulette->SetActive(true);
+            return;
+        }
+        if (_shown) {
+            if (!_reward->Stopped()) return;
+            if (_stoppedAt < 0) _stoppedAt = now;
             // The result stays a moment, and until the extra coins are in (a flight that never
             // lands holds the buttons back no longer than a few seconds).
-            const double shownFor = Engine::Time::Now() - _stoppedAt;
+            const double shownFor = now - _stoppedAt;
             if (shownFor < ShowStopped || (!_reward->Landed() && shownFor < MostWaitForCoins)) return;
             _roulette->SetActive(false);
         }
@@ -206,24 +219,23 @@ void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::Reca
         }
     });
 
-    // Only a win spins it; its extra coins fly over the recap to the coin counter.
+    // The recap shows this marker when the XP is in; the gate brings the roulette, then the buttons.
     roulette.SetActive(false);
-    Engine::Node* flights = build.FlightLayer;
-    Engine::Node* overlays = build.OverlayLayer;
-    recap._onWin.AddListener(&roulette, [flights, overlays](Engine::Node* n) {
-        n->SetActive(true);
-        if (flights && overlays) flights->SetSiblingIndex(overlays->SiblingIndex());
-    });
-
-    // The recap shows this marker when the XP is in; the gate shows the buttons.
     Engine::Node& xpDone = UiKit::Group(card, "XpDone", Centered(0, 0, 0, 0));
     xpDone.SetActive(false);
     recap._actionButtons = &xpDone;
-    card.AddComponentWith<RecapButtonsGate>([&](RecapButtonsGate& g) {
+    auto* gate = card.AddComponentWith<RecapButtonsGate>([&](RecapButtonsGate& g) {
         g._xpDone = &xpDone;
         g._buttons = &buttons;
         g._roulette = &roulette;
         g._reward = reward;
+    });
+    // Only a win spins it; its extra coins fly over the recap to the coin counter.
+    Engine::Node* flights = build.FlightLayer;
+    Engine::Node* overlays = build.OverlayLayer;
+    recap._onWin.AddListener(gate, [flights, overlays](RecapButtonsGate* g) {
+        g->_win = true;
+        if (flights && overlays) flights->SetSiblingIndex(overlays->SiblingIndex());
     });
 
     build.Parts.Roulette = manager;

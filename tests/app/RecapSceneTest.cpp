@@ -100,8 +100,6 @@ TEST_F(RecapSceneTest, WhileTheBarFillsTheLabelNamesTheDivisionTheEmblemShowsAnd
     // Bronze V, a little short of Bronze IV: the gain climbs a division or two.
     Vantorel::Ranks::RankAnimator::Set(700, 0, 0);
     Win(6000, 40);
-    // The buttons come once the roulette is stopped too.
-    parts().RouletteStopButton->Click();
     Engine::Text* label = parts().Recap->_rankText;
     ASSERT_NE(label, nullptr);
     Engine::Node& texts = *parts().Canvas->GetNode().Find("Texts");
@@ -111,6 +109,8 @@ TEST_F(RecapSceneTest, WhileTheBarFillsTheLabelNamesTheDivisionTheEmblemShowsAnd
     int behind = 0; // frames in a row the label has not caught up with the display
 
     for (int frame = 0; frame < 400 && !parts().RecapButtons->ActiveInHierarchy(); ++frame) {
+        // The buttons come once the roulette, after the climb, is stopped too.
+        parts().RouletteStopButton->Click();
         AppTest::Frames(*session, 1);
         const Vantorel::Ranks::RankManager* shown = ShownRank();
         ASSERT_NE(shown, nullptr);

@@ -59,8 +59,10 @@ public:
         ASSERT_TRUE(parts().Recap->GetNode().ActiveInHierarchy());
         if (!buttons) return;
         // After a win the buttons wait for the roulette to be stopped.
-        if (isWin) AppTest::Tap(*session, parts().RouletteStopButton->GetNode());
-        for (int i = 0; i < 1200 && !parts().RecapButtons->ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
+        for (int i = 0; i < 1200 && !parts().RecapButtons->ActiveInHierarchy(); ++i) {
+            if (parts().RouletteStopButton->IsInteractable()) AppTest::Tap(*session, parts().RouletteStopButton->GetNode());
+            AppTest::Frames(*session, 1);
+        }
         ASSERT_TRUE(parts().RecapButtons->ActiveInHierarchy());
     }
 
