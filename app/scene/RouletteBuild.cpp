@@ -1,6 +1,6 @@
 // The roulette on the recap after a win: a half dial of the multipliers x1 to x5, a needle
 // swinging over it and a STOP control, popping in once the XP is in. Stopping it pays the extra
-// coins; the recap's buttons follow (after a loss they come at once).
+// coins; the recap's buttons follow (after a loss, or a win without coins, they come at once).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/GameData.h"
 #include "game/economy/RouletteManager.h"
 #include "game/economy/RouletteReward.h"
 #include "game/progress/RecapPanel.h"
@@ -128,7 +129,9 @@ public:
         if (!_xpDone || !_buttons || _buttons->ActiveSelf() || !_xpDone->ActiveSelf()) return;
         const double now = Engine::Time::Now();
         if (_xpAt < 0) _xpAt = now;
-        if (_win && _roulette && _reward && !_shown) {
+        // A win without coins has nothing to multiply: the roulette is skipped.
+        const auto* data = Vantorel::Scripts::GameData::Instance;
+        if (_win && data && data->GameCoins > 0 && _roulette && _reward && !_shown) {
             if (now - _xpAt < PopInDelay) return;
             _shown = true;
             _roulette->SetActive(true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/scene/GameTuning.h"
@@ -30,6 +31,7 @@ protected:
     // recap's XP is in.
     void End(bool isWin, int coins) {
         Engine::Settings::SetInt("Coins", 100);
+        session.reset();
         session = std::make_unique<GameSession>(AppTest::ShippedConfig(), 540, 960, 3, false);
         AppTest::Tap(*session, *parts().StartOverlay, 30);
         std::vector<int>& targets = parts().Goals->_currentTarget;
@@ -68,15 +70,18 @@ TEST_F(RouletteSceneTest, AfterAWinTheButtonsWaitForTheRouletteAndStoppingPaysOn
     EXPECT_EQ(GameData::Instance->GameCoins, levelCoins * multiplier) << "the extra coins are coins gained";
 }
 
-TEST_F(RouletteSceneTest, AfterALossThereIsNoRouletteAndTheButtonsShowOnceTheXpIsIn) {
-    End(false, 30);
-    EXPECT_FALSE(parts().Roulette->GetNode().ActiveInHierarchy());
-    EXPECT_TRUE(parts().RecapButtons->ActiveInHierarchy());
-    EXPECT_EQ(GameData::Coins(), 130);
+TEST_F(RouletteSceneTest, AfterALossOrAWinWithoutCoinsThereIsNoRouletteAndTheButtonsShowOnceTheXpIsIn) {
+    for (const auto& [isWin, coins] : {std::pair{false, 30}, std::pair{true, 0}}) {
+        SCOPED_TRACE(testing::Message() << (isWin ? "win" : "loss") << " with " << coins << " coins");
+        End(isWin, coins);
+        EXPECT_FALSE(parts().Roulette->GetNode().ActiveInHierarchy());
+        EXPECT_TRUE(parts().RecapButtons->ActiveInHierarchy());
+        EXPECT_EQ(GameData::Coins(), 100 + coins);
+    }
 }
 
 TEST_F(RouletteSceneTest, TheNeedleSwingsAsTheTuningFileSays) {
-    End(true, 0);
+    End(true, 10);
     const GameTuning& tuning = *AppTest::ShippedConfig().Tuning;
     const Roulette::RouletteManager& r = *parts().Roulette;
     EXPECT_FLOAT_EQ(r._cursorSpeed, tuning.RouletteSpeed);
