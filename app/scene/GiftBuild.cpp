@@ -93,10 +93,9 @@ void KindIcon(Engine::Node& icons, const char* name, std::string_view picture) {
 void BuildGift(SceneBuild& build) {
     const GameSounds& sounds = GameSounds::Get();
     const GameTuning& tuning = *build.Config.Tuning;
-    // Over the start screen, under the HUD: the counters the reward flies to stay in sight. The
-    // controller's node stays active, so the controller is up when the game manager looks for
-    // it; the panel under it shows only with a gift.
-    Engine::Node& gift = UiKit::Group(*build.StartLayer, "Gift", UiKit::Fill());
+    // Over the start screen. The controller's node stays active, so the controller is up when
+    // the game manager looks for it; the panel under it shows only with a gift.
+    Engine::Node& gift = UiKit::Group(*build.OverlayLayer, "Gift", UiKit::Fill());
     Engine::Node& holder = UiKit::Group(gift, "GiftPanel", UiKit::Fill());
     Engine::Image& dim = UiKit::Panel(holder, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
     dim.SetRaycastTarget(true);
@@ -162,6 +161,15 @@ void BuildGift(SceneBuild& build) {
     // first press, so a second press cannot collect the gift again.
     gifts->_onGiftShown.AddListener(&holder, [](Engine::Node* n) { n->SetActive(true); });
     gifts->_onGiftClose.AddListener(&holder, [](Engine::Node* n) { n->SetActive(false); });
+    // While the panel shows, the reward flies over it (the flights' layer goes above the
+    // overlays), then the layers take their order again.
+    Engine::Node* flights = build.FlightLayer;
+    Engine::Node* overlays = build.OverlayLayer;
+    if (flights && overlays) {
+        const int flightsAt = flights->SiblingIndex();
+        gifts->_onGiftShown.AddListener(flights, [overlays](Engine::Node* n) { n->SetSiblingIndex(overlays->SiblingIndex()); });
+        gifts->_onGiftClose.AddListener(flights, [flightsAt](Engine::Node* n) { n->SetSiblingIndex(flightsAt); });
+    }
     Engine::Button* openButton = open.Button;
     open.Button->OnClick().AddListener(gifts, [openButton](Vantorel::Gift::GiftController* g) {
         if (!openButton->Interactable()) return;

@@ -47,10 +47,11 @@ void GameManager::LoadLevel(int level) {
         Engine::Node* parent = _levels ? _levels : &GetScene()->Root();
         _levelLayout = &Engine::Instantiate(*_levelData.Template, parent);
     }
-    // The level strip (`_levelMap`, optional) is filled here with the stored number once it
-    // exists; only its `NewLevel` flag is part of the game yet.
-    //
-    // The gift of the record just finished, read before the strip clears `NewLevel`.
+    // The strip shows the stored number, not the overridden one.
+    if (_levelMap) _levelMap->LoadLevels(levels, level);
+
+    // The gift of the record just finished, read before the strip clears `NewLevel` when it
+    // first runs.
     Vantorel::Gift::GiftController* gifts = Vantorel::Gift::GiftController::Instance;
     if (IsGiftDue(levels, level, Vantorel::LevelMap::LevelMap::NewLevel, gifts != nullptr)) gifts->Gift(level);
 }
