@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/economy/GameData.h"
 #include "game/economy/GiftController.h"
+#include "game/flow/GameManager.h"
 #include "game/progress/LevelMap.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -46,6 +47,17 @@ TEST_F(GiftSceneTest, ShownAfterTheMarkedRecordOnlyWhenThePlayerMovedOn) {
     EXPECT_FALSE(Shown()) << "record 3 is not marked";
     Load(0, true);
     EXPECT_FALSE(Shown());
+}
+
+TEST_F(GiftSceneTest, AGiftNotOpenedIsLostWhenTheLevelIsRestartedAndDoesNotShowAgain) {
+    Engine::Settings::SetInt("Coins", 50);
+    Load(3, true);
+    ASSERT_TRUE(Shown());
+    parts().Manager->Restart();
+    AppTest::Frames(*session, 120);
+    EXPECT_FALSE(Shown()) << "the level strip has cleared the move to a new level";
+    EXPECT_EQ(GameData::Coins(), 50);
+    EXPECT_EQ(GameData::Diamonds(), 0);
 }
 
 TEST_F(GiftSceneTest, OpeningTwiceCollectsOnceAndThePanelClosesOverTheStartScreen) {
