@@ -127,7 +127,7 @@ void Bot::Play(const GameSceneParts& parts) {
     }
     // The recap's roulette: stop it after a wait of the bot's choosing.
     if (Engine::Button* stop = parts.RouletteStopButton; stop && Live(&stop->GetNode()) && stop->IsInteractable()) {
-        if (_rouletteWait < 0) _rouletteWait = std::uniform_int_distribution<int>(20, 140)(_random);
+        if (_rouletteWait < 0) _rouletteWait = std::uniform_int_distribution<int>(5, 60)(_random);
         if (_rouletteWait-- > 0) return;
         _rouletteWait = -1;
         Tap(ScreenCentre(stop->GetNode()), LookFrames);

@@ -39,7 +39,7 @@ constexpr float DialRadius = 190;
 constexpr float HubX = -170;
 constexpr float HubY = -95;
 // Seconds the chosen multiplier is shown before the recap's buttons take the roulette's place.
-constexpr float ShowStopped = 0.9f;
+constexpr float ShowStopped = 0.6f;
 constexpr float MostWaitForCoins = 4;
 // Seconds from the XP being in to the roulette popping in: a praised promotion rises where the
 // roulette will be for about a second.

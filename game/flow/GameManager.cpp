@@ -11,6 +11,7 @@
 #include "game/economy/GameData.h"
 #include "game/economy/GiftController.h"
 #include "game/presentation/Audio.h"
+#include "game/progress/LeaderboardManager.h"
 #include "game/progress/LevelMap.h"
 #include "game/progress/RecapPanel.h"
 
@@ -23,8 +24,10 @@ using Vantorel::Scripts::GameData;
 void GameManager::Awake() {
     Instance = this;
     LoadLevel(GameData::Level());
-    // The leaderboard controller under `_leaderboardPanel` is set up here once it exists:
-    // the simulated leaderboard is not part of the game yet.
+    // The leaderboard may lie on a hidden page: it is found and set up all the same.
+    if (_leaderboardPanel)
+        if (auto* board = _leaderboardPanel->GetComponentInChildren<Vantorel::Leaderboard::LeaderboardManager>(true))
+            board->Setup();
 }
 
 void GameManager::Start() {
