@@ -84,9 +84,10 @@ void BuildStartScreen(SceneBuild& build);
 void BuildGift(SceneBuild& build);
 /// The recap panel with the rank displays and the XP bar.
 void BuildRecap(SceneBuild& build);
-/// The roulette on the recap's card, in the buttons' place: spinning after a win, paying when
-/// stopped; the recap's buttons wait for it.
-void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::RecapPanel& recap, Engine::Node& buttons);
+/// The roulette on the recap's card, in the buttons' place (centred y canvas units from the
+/// card's centre): spinning after a win, paying when stopped; the recap's buttons wait for it.
+void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::RecapPanel& recap, Engine::Node& buttons,
+                   float y = -440);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
 

@@ -159,13 +159,14 @@ public:
 
 } // namespace
 
-void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::RecapPanel& recap, Engine::Node& buttons) {
+void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::RecapPanel& recap, Engine::Node& buttons,
+                   float y) {
     const GameTuning& tuning = *build.Config.Tuning;
     RegisterDial(tuning);
     const Engine::Vector2 angles = tuning.RouletteAngles;
 
     // Where the buttons will be: the roulette takes their place until it has been stopped.
-    Engine::Node& roulette = UiKit::Group(card, "Roulette", Centered(0, -440, 860, 380));
+    Engine::Node& roulette = UiKit::Group(card, "Roulette", Centered(0, y, 860, 380));
     UiKit::Picture(roulette, "Dial", Centered(HubX, HubY + DialRadius * 0.5f, DialRadius * 2, DialRadius), DialPicture);
 
     // The segments' names, at the middle of each along the ring.
