@@ -33,6 +33,7 @@ std::string RunReportJson(const BotRunResult& result, std::uint32_t seed, int le
     for (const LevelResult& l : result.Levels) {
         Json level = {{"stored_level", l.StoredLevel}, {"record", l.Record}, {"won", l.Won}};
         level.update(Counts(l.Shots, l.Boosters, l.Frames, l.Score, l.Stars, l.CoinsGained, l.CoinsSpent, l.BoostersBought, l.Xp));
+        level["multiplier"] = l.Multiplier;
         levels.push_back(std::move(level));
         shots += l.Shots;
         boosters += l.Boosters;

@@ -24,6 +24,7 @@ namespace {
 // Frames a person takes between seeing something and acting on it.
 constexpr int LookFrames = 6;
 constexpr int RecapFrames = 30;
+constexpr int GiftFrames = 40;
 
 bool Live(const Engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
@@ -130,8 +131,27 @@ void Bot::Play(const GameSceneParts& parts) {
         Tap(ScreenCentre(parts.ResumeButton->GetNode()), LookFrames);
         return;
     }
+    // A gift over the start screen: look at it a moment, open it, then close it.
+    if (Live(parts.GiftPanel)) {
+        if (++_giftFrames < GiftFrames) return;
+        _giftFrames = 0;
+        for (Engine::Button* button : {parts.GiftOpenButton, parts.GiftCloseButton})
+            if (button && Live(&button->GetNode()) && button->IsInteractable()) {
+                Tap(ScreenCentre(button->GetNode()), LookFrames);
+                break;
+            }
+        return;
+    }
     if (Live(parts.StartOverlay)) {
         Tap(ScreenCentre(*parts.StartOverlay), LookFrames);
+        return;
+    }
+    // The recap's roulette: stop it after a wait of the bot's choosing.
+    if (Engine::Button* stop = parts.RouletteStopButton; stop && Live(&stop->GetNode()) && stop->IsInteractable()) {
+        if (_rouletteWait < 0) _rouletteWait = std::uniform_int_distribution<int>(5, 60)(_random);
+        if (_rouletteWait-- > 0) return;
+        _rouletteWait = -1;
+        Tap(ScreenCentre(stop->GetNode()), LookFrames);
         return;
     }
     if (Live(parts.RecapButtons)) {

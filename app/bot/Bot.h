@@ -14,8 +14,9 @@ class BlockShape;
 
 /// A player for the headless runner, the tests and the benchmarks. It plays the real scene the
 /// way a person does, through the pointer only: it presses, drags and releases over the board to
-/// aim and fire, taps the booster buttons now and then, taps the start control, the pause
-/// panel's resume button, and the recap's next-level button after a win or its retry button
+/// aim and fire, taps the booster buttons now and then, taps the start control, opens a gift,
+/// stops the recap's roulette after a wait it draws, taps the pause panel's resume button,
+/// and the recap's next-level button after a win or its retry button
 /// after a loss. It looks at the board as shown (the bubbles' cells and colours, the pieces, the
 /// goals left) and aims by a simple rule: for each launcher position it works out where the
 /// piece would land and prefers matches, full rows and what the goals still need, turning or
@@ -71,4 +72,7 @@ private:
     bool _swappedThisShot = false;
     std::vector<int> _uses; // per `ShooterBooster` value
     int _recapFrames = 0;
+    int _giftFrames = 0;
+    /// Frames left before the bot stops the roulette; negative: not chosen yet.
+    int _rouletteWait = -1;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/economy/GameData.h"
 #include "game/economy/QuickShopItem.h"
+#include "game/economy/RouletteReward.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelList.h"
 #include "game/progress/RankAnimator.h"
@@ -55,6 +56,7 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
         r.Stars = data->Stars;
         r.CoinsGained = data->GameCoins;
     }
+    if (parts.RouletteReward && parts.RouletteReward->Stopped()) r.Multiplier = parts.RouletteReward->PaidMultiplier();
     if (const RankAnimator* ranks = RankAnimator::Instance; ranks && ranks->IsDirty()) {
         const long long before = TotalXp(*ranks, std::min(RankAnimator::Rank(), 6), std::min(RankAnimator::Division(), 4),
                                          RankAnimator::XP());

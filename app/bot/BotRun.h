@@ -24,6 +24,8 @@ struct LevelResult {
     int BoostersBought = 0;
     /// XP the recap added to the rank.
     int Xp = 0;
+    /// The multiplier the recap's roulette stopped on (1 when it did not spin: a loss).
+    int Multiplier = 1;
 };
 
 /// A whole run of the bot.

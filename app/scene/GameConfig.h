@@ -33,6 +33,13 @@ class LevelMap;
 namespace Helper {
 class Cursor;
 }
+namespace Vantorel::Gift {
+class GiftController;
+}
+namespace Roulette {
+class RouletteManager;
+class RouletteReward;
+} // namespace Roulette
 namespace Master {
 class GameManager;
 class GameStarter;
@@ -115,6 +122,15 @@ struct GameSceneParts {
     Engine::Button* RetryButton = nullptr;
     /// The recap's buttons node: active once the XP gain is over.
     Engine::Node* RecapButtons = nullptr;
+    /// The gift controller, its panel (active while a gift shows) and the panel's controls.
+    Vantorel::Gift::GiftController* Gifts = nullptr;
+    Engine::Node* GiftPanel = nullptr;
+    Engine::Button* GiftOpenButton = nullptr;
+    Engine::Button* GiftCloseButton = nullptr;
+    /// The recap's roulette (spinning after a win until stopped), what it pays and its stop control.
+    Roulette::RouletteManager* Roulette = nullptr;
+    Roulette::RouletteReward* RouletteReward = nullptr;
+    Engine::Button* RouletteStopButton = nullptr;
     /// The simulated leaderboard. The recap fields above name the stats recap until a level
     /// ends, then the form that opens: the leaderboard recap after a win, the stats after a loss.
     Vantorel::Leaderboard::LeaderboardManager* Leaderboard = nullptr;

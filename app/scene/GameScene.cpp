@@ -35,6 +35,7 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildEffects(build);
     GameSceneBuild::BuildLauncher(build);
     GameSceneBuild::BuildStartScreen(build);
+    GameSceneBuild::BuildGift(build);
     GameSceneBuild::BuildRecap(build);
     const GameSceneBuild::RecapForm leaderboardRecap = GameSceneBuild::BuildLeaderboardRecap(build);
     // Last of the overlays, so a pause (the window losing focus) shows over the recap too.

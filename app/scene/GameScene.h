@@ -10,7 +10,7 @@ class Scene;
 /// sticky ceiling, drop area and danger line, the launcher with its next-shape slot, preview
 /// line and shadow, every manager with its authored values and events wired (game flow, board,
 /// goals, player data, loot, floating texts, sound, launcher, ranks, recap, analytics), the HUD,
-/// the goals panel, the booster bar, the start control, the pause panel with its switches and
-/// the recap panel. The canvas and the camera take the frame size from `Engine::Canvas`'s
+/// the goals panel, the booster bar, the start control, the gift panel, the pause panel with
+/// its switches and the recap panel with its roulette. The canvas and the camera take the frame size from `Engine::Canvas`'s
 /// screen size, which the program sets before building.
 void BuildGameScene(Engine::Scene& scene, const GameConfig& config);

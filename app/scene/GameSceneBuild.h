@@ -25,6 +25,9 @@ namespace Vantorel::Scripts {
 class AnimatedText;
 class SettingButton;
 } // namespace Vantorel::Scripts
+namespace Vantorel::Recaps {
+class RecapPanel;
+}
 
 /// What the builder pieces share while the scene is being built.
 struct SceneBuild {
@@ -77,8 +80,14 @@ void BuildPausePanel(SceneBuild& build);
 /// The start screen over the board: the level strip, the Play control, the tab bar and its
 /// pages; on the first level the aiming hint; with the bot, the on-screen finger.
 void BuildStartScreen(SceneBuild& build);
+/// The gift panel over the start screen with its controller (before the game manager).
+void BuildGift(SceneBuild& build);
 /// The recap panel with the rank displays and the XP bar.
 void BuildRecap(SceneBuild& build);
+/// The roulette on the recap's card, in the buttons' place (centred y canvas units from the
+/// card's centre): spinning after a win, paying when stopped; the recap's buttons wait for it.
+void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::RecapPanel& recap, Engine::Node& buttons,
+                   float y = -440);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
 /// The character beside the launcher, dressed from the shop's selection, and the rocket look

@@ -1,5 +1,6 @@
 #include "app/scene/GameTuning.h"
 
+#include <iterator>
 #include <limits>
 #include <map>
 #include <type_traits>
@@ -173,6 +174,24 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
     f.push_back(Whole("start.shop_level", t.ShopLevel, 0));
     f.push_back(Whole("start.upgrades_level", t.UpgradesLevel, 0));
+
+    const char* giftNames[] = {"coins", "diamonds"};
+    for (size_t g = 0; g < t.Gifts.size() && g < std::size(giftNames); ++g) {
+        Vantorel::Gift::GiftItem& gift = t.Gifts[g];
+        const std::string prefix = std::string("gift.") + giftNames[g] + "_";
+        f.push_back(Range(prefix + "value", gift._value, 0));
+        f.push_back(Whole(prefix + "extra_until_level", gift._extraMinLevel, 0));
+        f.push_back(Pair(prefix + "extra_per_level", gift._extraPerLevel, 0));
+        f.push_back(Range(prefix + "limit", gift._limit, 0));
+        f.push_back(Whole(prefix + "multiple", gift._multiplier, 1));
+    }
+    f.push_back(Number("gift.open_seconds", t.GiftOpenSeconds, 0));
+    f.push_back(Number("gift.collect_seconds", t.GiftCollectSeconds, 0));
+
+    f.push_back(Number("roulette.speed", t.RouletteSpeed, 0));
+    f.push_back(List("roulette.swing", t.RouletteSwing, 3, 0, 1));
+    f.push_back(Pair("roulette.angles", t.RouletteAngles, -180, 180));
+    f.push_back(List("roulette.thresholds", t.RouletteThresholds, GameTuning::RouletteSegments, 0, 2));
     return f;
 }
 

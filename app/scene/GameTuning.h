@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "game/board/BubbleColor.h"
 #include "game/board/ChallengeRange.h"
+#include "game/economy/GiftItem.h"
 #include "game/flow/LevelLoader.h"
 
 /// The designers' numbers: what makes a level long or short, easy or hard, and how fast the
@@ -118,6 +119,27 @@ struct GameTuning {
     /// A won level's score per goal bubble (the fewest bubbles that meet its goals) for the
     /// second star (x) and the third (y).
     Engine::Vector2 StarScorePerGoal;
+
+    // Gifts (section [gift]).
+    /// The gift kinds, one per currency in `GiftType` order (coins, diamonds): amount range,
+    /// level bonus and its last level, limit and multiple.
+    std::vector<Vantorel::Gift::GiftItem> Gifts{{._type = Vantorel::Gift::GiftType::Coins},
+                                               {._type = Vantorel::Gift::GiftType::Diamonds}};
+    /// Seconds from opening a gift to its reward, and from the reward to the panel closing.
+    float GiftOpenSeconds = 0;
+    float GiftCollectSeconds = 0;
+
+    // Roulette (section [roulette]).
+    /// Needle cycles per second.
+    float RouletteSpeed = 0;
+    /// The needle's travel (0 to 1) at the start, the middle and the end of a cycle, joined smoothly.
+    std::vector<float> RouletteSwing;
+    /// The needle's angle in degrees at travel 0 and at travel 1.
+    Engine::Vector2 RouletteAngles;
+    /// Ascending travel thresholds of x1 to x5 (the dial's segments end there).
+    std::vector<float> RouletteThresholds;
+    /// The multipliers the dial offers.
+    static constexpr int RouletteSegments = 5;
 
     /// The ranks' names and badge colours, lowest first, without division XP.
     static std::vector<RankTier> RankLooks();

@@ -263,6 +263,7 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     auto* base = static_cast<Vantorel::Recaps::RecapPanel*>(recap);
     next.Button->OnClick().AddListener(base, &Vantorel::Recaps::RecapPanel::NextLevel);
     retry.Button->OnClick().AddListener(base, &Vantorel::Recaps::RecapPanel::RestartLevel);
+    if (build.Config.LeaderboardRecapAfterWin) BuildRoulette(build, c, *recap, buttons, -470);
     panel.SetActive(false);
     return {.Holder = &holder,
             .Recap = recap,

@@ -244,6 +244,8 @@ void BuildRecap(SceneBuild& build) {
                                        &Vantorel::Recaps::RecapPanel::NextLevel);
     retry.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
                                         &Vantorel::Recaps::RecapPanel::RestartLevel);
+    // The roulette goes on the form that opens after a win.
+    if (!build.Config.LeaderboardRecapAfterWin) BuildRoulette(build, c, *recap, buttons);
     panel.SetActive(false);
 
     build.RecapHolder = &holder;

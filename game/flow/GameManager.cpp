@@ -9,6 +9,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
+#include "game/economy/GiftController.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/presentation/Audio.h"
 #include "game/progress/LeaderboardManager.h"
@@ -54,8 +55,10 @@ void GameManager::LoadLevel(int level) {
     // The strip shows the stored number, not the overridden one.
     if (_levelMap) _levelMap->LoadLevels(levels, level);
 
-    // The gift check needs a gift controller, which the game does not have yet; when it does:
-    // if IsGiftDue (levels, level, LevelMap::NewLevel, controller present), Gift (level) on it.
+    // The gift of the record just finished, read before the strip clears `NewLevel` when it
+    // first runs.
+    Vantorel::Gift::GiftController* gifts = Vantorel::Gift::GiftController::Instance;
+    if (IsGiftDue(levels, level, Vantorel::LevelMap::LevelMap::NewLevel, gifts != nullptr)) gifts->Gift(level);
 }
 
 bool GameManager::IsGiftDue(const LevelList& levels, int level, bool newLevel, bool hasGiftController) {

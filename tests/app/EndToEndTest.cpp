@@ -67,8 +67,18 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
     ASSERT_EQ(json["levels"].size(), 10u);
     for (const auto& level : json["levels"])
         for (const char* key : {"stored_level", "record", "won", "shots", "boosters", "frames", "score", "stars",
-                                "coins_gained", "coins_spent", "boosters_bought", "xp"})
+                                "coins_gained", "coins_spent", "boosters_bought", "xp", "multiplier"})
             EXPECT_TRUE(level.contains(key)) << key << " in " << level;
+    // The roulette spins after a win only; the bot stops it on one of the dial's five.
+    for (const auto& level : json["levels"]) {
+        const int multiplier = level["multiplier"];
+        if (level["won"] == true) {
+            EXPECT_GE(multiplier, 1) << level;
+            EXPECT_LE(multiplier, 5) << level;
+        } else {
+            EXPECT_EQ(multiplier, 1) << level;
+        }
+    }
     const nlohmann::ordered_json& totals = json["totals"];
     const long long wins = totals["wins"];
     EXPECT_EQ(totals["levels"], 10);

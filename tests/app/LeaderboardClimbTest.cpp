@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/bot/BotRun.h"
+#include "app/scene/GameTuning.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
@@ -144,7 +145,13 @@ TEST_F(LeaderboardClimbTest, AClimbRunToItsEndStoresTheBoardAsShown) {
 
 TEST(LeaderboardBotTest, TwentyBotLevelsStoreTheSumOfTheStarsHandedOver) {
     TestSupport::GameTestEnvironment env;
-    GameSession session(AppTest::ShippedConfig(), 540, 960, 3, true);
+    // A slow board: the bot presses Next as soon as it can, so every climb is cut short.
+    GameConfig config = AppTest::ShippedConfig();
+    auto slow = std::make_shared<GameTuning>(*config.Tuning);
+    slow->LeaderboardScoreSeconds = 20;
+    slow->LeaderboardClimbSeconds = 20;
+    config.Tuning = slow;
+    GameSession session(config, 540, 960, 3, true);
     long long handed = 0;
     int leftMidClimb = 0;
     BotRunOptions options;

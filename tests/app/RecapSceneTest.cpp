@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -111,6 +112,8 @@ TEST_F(RecapSceneTest, WhileTheBarFillsTheLabelNamesTheDivisionTheEmblemShowsAnd
     int behind = 0; // frames in a row the label has not caught up with the display
 
     for (int frame = 0; frame < 400 && !parts().RecapButtons->ActiveInHierarchy(); ++frame) {
+        // The buttons come once the roulette, after the climb, is stopped too.
+        parts().RouletteStopButton->Click();
         AppTest::Frames(*session, 1);
         const Vantorel::Ranks::RankManager* shown = ShownRank();
         ASSERT_NE(shown, nullptr);

@@ -60,7 +60,11 @@ public:
         for (int i = 0; i < 600 && !parts().Recap->GetNode().ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
         ASSERT_TRUE(parts().Recap->GetNode().ActiveInHierarchy());
         if (!buttons) return;
-        for (int i = 0; i < 1200 && !parts().RecapButtons->ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
+        // After a win the buttons wait for the roulette to be stopped.
+        for (int i = 0; i < 1200 && !parts().RecapButtons->ActiveInHierarchy(); ++i) {
+            if (parts().RouletteStopButton->IsInteractable()) AppTest::Tap(*session, parts().RouletteStopButton->GetNode());
+            AppTest::Frames(*session, 1);
+        }
         ASSERT_TRUE(parts().RecapButtons->ActiveInHierarchy());
     }
 

@@ -119,6 +119,8 @@ protected:
     float instanceDelay = 0.125f;
     Engine::RecordingSoundBackend* sounds = nullptr;
     std::unique_ptr<Engine::Scene> scene;
+    /// Adds a test's own pieces to every build, after the managers.
+    std::function<void(Engine::Scene&)> assembleMore;
 
 private:
     Engine::Node& UiNode(Engine::Node& parent, const std::string& name, Engine::Vector2 at = {}) {
@@ -185,6 +187,7 @@ private:
             m._instanceDelay = instanceDelay;
             m._lootsAnimators = records;
         });
+        if (assembleMore) assembleMore(s);
     }
 
     std::unique_ptr<Engine::ISettingsStore> previousStore;
