@@ -17,6 +17,7 @@
 #include "game/economy/RouletteReward.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelList.h"
+#include "game/progress/LeaderboardManager.h"
 #include "game/progress/RankAnimator.h"
 #include "game/progress/RankManager.h"
 #include "game/shooter/BoosterButton.h"
@@ -54,6 +55,8 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
     if (GameData* data = parts.Data) {
         r.Score = data->Score;
         r.Stars = data->Stars;
+        // After a win the recap hands the level's stars to the leaderboard, off their counter.
+        if (const auto* board = parts.Leaderboard; board && board->LastGain() > 0) r.Stars = board->LastGain();
         r.CoinsGained = data->GameCoins;
     }
     if (parts.RouletteReward && parts.RouletteReward->Stopped()) r.Multiplier = parts.RouletteReward->PaidMultiplier();

@@ -69,10 +69,12 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
         for (const char* key : {"stored_level", "record", "won", "shots", "boosters", "frames", "score", "stars",
                                 "coins_gained", "coins_spent", "boosters_bought", "xp", "multiplier"})
             EXPECT_TRUE(level.contains(key)) << key << " in " << level;
-    // The roulette spins after a win only; the bot stops it on one of the dial's five.
+    // The roulette spins after a win only; the bot stops it on one of the dial's five. A win
+    // met goals, and every goal bubble brought a star (handed on to the leaderboard since).
     for (const auto& level : json["levels"]) {
         const int multiplier = level["multiplier"];
         if (level["won"] == true) {
+            EXPECT_GT(level["stars"].get<int>(), 0) << level;
             EXPECT_GE(multiplier, 1) << level;
             EXPECT_LE(multiplier, 5) << level;
         } else {
