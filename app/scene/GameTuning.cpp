@@ -1,6 +1,8 @@
 #include "app/scene/GameTuning.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -164,6 +166,29 @@ std::string Quote(std::string_view s) {
     return out + "\"";
 }
 
+// std::from_chars, also for floating point where the standard library lacks it (libc++ 13, the
+// web build): strtod on a copy, held to what from_chars takes (no leading space, no hex, no
+// nan or inf words).
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+#if !defined(__cpp_lib_to_chars)
+    if constexpr (std::is_floating_point_v<T>) {
+        const std::string text(first, last);
+        if (text.empty() || text.find_first_of(" \t\n\r\f\vxXnNiI") != std::string::npos)
+            return {first, std::errc::invalid_argument};
+        char* end = nullptr;
+        errno = 0;
+        const double parsed = std::strtod(text.c_str(), &end);
+        const char* ptr = first + (end - text.c_str());
+        if (ptr == first) return {first, std::errc::invalid_argument};
+        if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
+        value = static_cast<T>(parsed);
+        return {ptr, std::errc()};
+    } else
+#endif
+        return std::from_chars(first, last, value);
+}
+
 // One optional plus sign: "+5" is 5, but "+-5" is not a number.
 template <class T>
 bool ParseNumber(std::string_view word, T& value) {
@@ -173,7 +198,7 @@ bool ParseNumber(std::string_view word, T& value) {
         ++first;
         if (first != last && *first == '-') return false;
     }
-    auto [ptr, ec] = std::from_chars(first, last, value);
+    auto [ptr, ec] = FromChars(first, last, value);
     if constexpr (std::is_floating_point_v<T>)
         if (ec == std::errc() && !(value == value && value - value == 0)) return false; // nan, inf
     return ec == std::errc() && ptr == last && first != last;

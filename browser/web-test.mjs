@@ -1,0 +1,98 @@
+// Plays the web build in Debian's chromium as a phone would: serves build-web/ on 127.0.0.1,
+// emulates a 390x844 touch screen at 3 device pixels a point, presses Play and fires one shot
+// with a finger, reloads and finds the save kept. Prints the figures and "N passed, N failed".
+//   node web-test.mjs BUILD_DIR CHROMIUM
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import puppeteer from 'puppeteer-core';
+
+const [root, chromium] = process.argv.slice(2);
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(root, path.normalize(name));
+  if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(response);
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const address = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popgrid-chromium-'));
+const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+  '--autoplay-policy=user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+let passed = 0, failed = 0;
+function check(what, ok, detail = '') {
+  if (ok) ++passed; else ++failed;
+  console.log(`web-test: ${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+}
+
+const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true, userDataDir: profile });
+const timeout = (ms) => ({ timeout: ms, polling: 50 });
+try {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+  await page.emulate({
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36',
+  });
+  await page.goto(address, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.popgrid && window.popgrid.firstFrame, timeout(20000));
+  const first = await page.evaluate(() => window.popgrid.firstFrame);
+  console.log(`web-test: first frame ${first.pageMs.toFixed(0)} ms after the page began to load (${first.programMs.toFixed(0)} ms after main)`);
+  check('first frame within 2 s of page load', first.pageMs <= 2000, `${first.pageMs.toFixed(0)} ms`);
+
+  const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return { w: c.width, h: c.height }; });
+  check('canvas at device pixels', canvas.w === 1170 && canvas.h === 2532, `${canvas.w}x${canvas.h}`);
+
+  const state = () => page.evaluate(() => window.popgrid.state);
+  await page.waitForFunction(() => window.popgrid.state && window.popgrid.state.start, timeout(10000));
+  const before = await state();
+  await page.touchscreen.tap(before.start.x, before.start.y);
+  let playing = true;
+  try {
+    await page.waitForFunction(() => { const s = window.popgrid.state; return !s.start && s.canShoot && s.aim; }, timeout(10000));
+  } catch { playing = false; }
+  check('Play pressed by touch starts the level', playing);
+
+  if (playing) {
+    const aim = (await state()).aim;
+    await page.touchscreen.touchStart(aim.x, aim.y);
+    for (let i = 1; i <= 6; ++i) {
+      await page.touchscreen.touchMove(aim.x + i * 5, aim.y - i * 3);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    await new Promise((r) => setTimeout(r, 100));
+    await page.touchscreen.touchEnd();
+    let fired = true;
+    try { await page.waitForFunction(() => window.popgrid.state.shots >= 1, timeout(5000)); } catch { fired = false; }
+    const after = await state();
+    check('one finger aims and lifting fires one shot', fired && after.shots === 1, `shots ${after.shots}`);
+  }
+  await page.screenshot({ path: path.join(root, 'web-test.png') });
+
+  // The save folder is written back to IndexedDB; a reload reads it again.
+  await new Promise((r) => setTimeout(r, 2500));
+  const saved = await page.evaluate(() => Module.FS.readdir('/save').filter((n) => n !== '.' && n !== '..'));
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.popgrid && window.popgrid.firstFrame, timeout(20000));
+  const kept = await page.evaluate(() => Module.FS.readdir('/save').filter((n) => n !== '.' && n !== '..'));
+  check('the save survives a reload', saved.length > 0 && saved.every((n) => kept.includes(n)), `${saved.join(' ')} -> ${kept.join(' ')}`);
+  check('no errors on the page', problems.length === 0, problems.slice(0, 3).join(' | '));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(`web-test: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
