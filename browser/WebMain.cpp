@@ -54,6 +54,12 @@ struct WebGame {
     double LastPersist = 0;
 };
 
+// The page's size in device pixels: what the canvas holds.
+Engine::Vector2Int PagePixels() {
+    const double ratio = Engine::Web::DevicePixelRatio();
+    return {static_cast<int>(Engine::Web::PageWidth() * ratio + 0.5), static_cast<int>(Engine::Web::PageHeight() * ratio + 0.5)};
+}
+
 bool Live(const Engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
 // A point of the frame (pixels, origin bottom left) in page points (origin top left).
@@ -99,13 +105,13 @@ void Step(WebGame& game) {
     session.BeginFrame();
     const Engine::DesktopEvents events = Engine::PumpDesktopEvents(*game.Window);
     // The canvas follows the page (resizes, turns of the phone) at the device's pixel ratio.
-    const int width = Engine::Web::CanvasWidth(), height = Engine::Web::CanvasHeight();
-    if (events.Resized || width != session.Width() || height != session.Height()) {
-        const double ratio = Engine::Web::DevicePixelRatio();
-        SDL_SetWindowSize(game.Window->Window(), static_cast<int>(width / ratio + 0.5), static_cast<int>(height / ratio + 0.5));
-        const Engine::Vector2Int size = game.Window->PixelSize();
-        session.SetFrameSize(size.x, size.y);
-    }
+    // The window is made in device pixels (SDL's browser framebuffer has the window's size):
+    // the page's stylesheet stretches the canvas over the page.
+    const Engine::Vector2Int pixels = PagePixels();
+    if (pixels.x > 0 && pixels.y > 0 && game.Window->WindowSize() != pixels)
+        SDL_SetWindowSize(game.Window->Window(), pixels.x, pixels.y);
+    const Engine::Vector2Int size = game.Window->PixelSize();
+    if (events.Resized || size.x != session.Width() || size.y != session.Height()) session.SetFrameSize(size.x, size.y);
     if (Bot* bot = session.Player()) bot->Step(session.Parts());
     auto* manager = Master::GameManager::Instance;
     if ((events.FocusLost || Engine::Web::PageHidden()) && manager && Engine::Time::TimeScale() != 0) manager->Pause();
@@ -155,11 +161,9 @@ int main() {
         Engine::Web::Publish("state", fmt::format("{{\"error\":\"{}\"}}", fault));
         return 2;
     }
-    const double ratio = Engine::Web::DevicePixelRatio();
-    game.Window = Engine::SdlWindowTarget::Create({.Title = "Popgrid",
-                                                   .Width = static_cast<int>(Engine::Web::CanvasWidth() / ratio + 0.5),
-                                                   .Height = static_cast<int>(Engine::Web::CanvasHeight() / ratio + 0.5),
-                                                   .VSync = false});
+    const Engine::Vector2Int pixels = PagePixels();
+    game.Window = Engine::SdlWindowTarget::Create(
+        {.Title = "Popgrid", .Width = pixels.x, .Height = pixels.y, .Resizable = false, .HighDpi = false, .VSync = false});
     if (!game.Window) return 1;
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
     game.Window->Painter().SetShapeCacheLimits(140, 2u << 20);

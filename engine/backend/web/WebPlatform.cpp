@@ -54,13 +54,9 @@ void PersistSave() {
 
 bool PageHidden() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
 
-int CanvasWidth() {
-    return EM_ASM_INT({ return Math.round(window.innerWidth * (window.devicePixelRatio || 1)); });
-}
+int PageWidth() { return EM_ASM_INT({ return window.innerWidth; }); }
 
-int CanvasHeight() {
-    return EM_ASM_INT({ return Math.round(window.innerHeight * (window.devicePixelRatio || 1)); });
-}
+int PageHeight() { return EM_ASM_INT({ return window.innerHeight; }); }
 
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 

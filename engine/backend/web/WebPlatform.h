@@ -19,9 +19,9 @@ void PersistSave();
 /// Whether the page is hidden (another tab, the phone's home screen): pause then.
 bool PageHidden();
 
-/// The pixel size the canvas should have: the page's size at the device's pixel ratio.
-int CanvasWidth();
-int CanvasHeight();
+/// The page's size in page points (the canvas covers it; its pixels are these times the ratio).
+int PageWidth();
+int PageHeight();
 /// The device's pixels per page point.
 double DevicePixelRatio();
 
