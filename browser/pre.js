@@ -14,6 +14,10 @@ Module.preRun.push(function () {
   addRunDependency('popgrid-save');
   FS.syncfs(true, function (error) {
     if (error) console.warn('popgrid: the browser save could not be read; starting fresh', error);
+    // What the browser gave back, before the program opens it (the browser test reads it).
+    window.popgrid = window.popgrid || {};
+    window.popgrid.loadedSave = FS.readdir('/save').filter(function (n) { return n !== '.' && n !== '..'; })
+      .map(function (n) { return n + ':' + FS.stat('/save/' + n).size; }).sort();
     removeRunDependency('popgrid-save');
   });
 });

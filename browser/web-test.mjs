@@ -52,18 +52,27 @@ try {
   console.log(`web-test: first frame ${first.pageMs.toFixed(0)} ms after the page began to load (${first.programMs.toFixed(0)} ms after main)`);
   check('first frame within 2 s of page load', first.pageMs <= 2000, `${first.pageMs.toFixed(0)} ms`);
 
-  const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return { w: c.width, h: c.height }; });
-  check('canvas at device pixels', canvas.w === 1170 && canvas.h === 2532, `${canvas.w}x${canvas.h}`);
+  await page.waitForFunction(() => window.popgrid.state, timeout(5000));
+  const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); const s = window.popgrid.state;
+    return { w: c.width, h: c.height, fw: s.width, fh: s.height }; });
+  check('canvas and frame at the device\'s pixels', canvas.w === 1170 && canvas.h === 2532 && canvas.fw === 1170 && canvas.fh === 2532,
+    `canvas ${canvas.w}x${canvas.h}, frame ${canvas.fw}x${canvas.fh}`);
 
   const state = () => page.evaluate(() => window.popgrid.state);
+  const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
   await page.waitForFunction(() => window.popgrid.state && window.popgrid.state.start, timeout(10000));
   const before = await state();
+  const audioBefore = await audio();
   await page.touchscreen.tap(before.start.x, before.start.y);
   let playing = true;
   try {
     await page.waitForFunction(() => { const s = window.popgrid.state; return !s.start && s.canShoot && s.aim; }, timeout(10000));
   } catch { playing = false; }
   check('Play pressed by touch starts the level', playing);
+  const audioAfter = await audio();
+  // Headless chromium may let audio start before any touch; a phone's browser does not, and
+  // SDL resumes the audio context at the first touch. Here: the sound is open and running.
+  check('sound runs after the first touch', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
 
   if (playing) {
     const aim = (await state()).aim;
@@ -81,13 +90,29 @@ try {
   }
   await page.screenshot({ path: path.join(root, 'web-test.png') });
 
+  // Another phone size (a turn of the phone, a browser bar shown): the canvas follows.
+  await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  let followed = true;
+  try {
+    await page.waitForFunction(() => { const c = document.getElementById('canvas'); const s = window.popgrid.state;
+      return c.width === 1236 && c.height === 2745 && s.width === 1236 && s.height === 2745; }, timeout(5000));
+  } catch { followed = false; }
+  const resized = await page.evaluate(() => { const c = document.getElementById('canvas'); const s = window.popgrid.state;
+    return `canvas ${c.width}x${c.height}, frame ${s.width}x${s.height}`; });
+  check('the canvas and the frame follow a resize', followed, resized);
+
   // The save folder is written back to IndexedDB; a reload reads it again.
   await new Promise((r) => setTimeout(r, 2500));
-  const saved = await page.evaluate(() => Module.FS.readdir('/save').filter((n) => n !== '.' && n !== '..'));
+  const files = () => page.evaluate(() => Module.FS.readdir('/save').filter((n) => n !== '.' && n !== '..' && !n.endsWith('.lock'))
+    .map((n) => `${n}:${Module.FS.stat('/save/' + n).size}`).sort());
+  const saved = await files();
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.popgrid && window.popgrid.firstFrame, timeout(20000));
-  const kept = await page.evaluate(() => Module.FS.readdir('/save').filter((n) => n !== '.' && n !== '..'));
-  check('the save survives a reload', saved.length > 0 && saved.every((n) => kept.includes(n)), `${saved.join(' ')} -> ${kept.join(' ')}`);
+  const loaded = await page.evaluate(() => window.popgrid.loadedSave || []);
+  const name = (entry) => entry.split(':')[0];
+  check('the save survives a reload', saved.some((n) => n.startsWith('save.db:') && !n.endsWith(':0')) &&
+    loaded.some((n) => n.startsWith('save.db:') && !n.endsWith(':0')) &&
+    saved.every((n) => loaded.map(name).includes(name(n))), `${saved.join(' ')} -> ${loaded.join(' ')}`);
   check('no errors on the page', problems.length === 0, problems.slice(0, 3).join(' | '));
 } finally {
   await browser.close();
