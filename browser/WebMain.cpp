@@ -114,7 +114,7 @@ void Step(WebGame& game) {
     if (events.Resized || size.x != session.Width() || size.y != session.Height()) session.SetFrameSize(size.x, size.y);
     if (Bot* bot = session.Player()) bot->Step(session.Parts());
     auto* manager = Master::GameManager::Instance;
-    if ((events.FocusLost || Engine::Web::PageHidden()) && manager && Engine::Time::TimeScale() != 0) manager->Pause();
+    if ((Engine::Web::TakePageHidden() || events.FocusLost) && manager && Engine::Time::TimeScale() != 0) manager->Pause();
 
     const double now = Now();
     const float delta = static_cast<float>(std::clamp(now - game.Last, 0.0, 0.1));
@@ -136,8 +136,8 @@ void Step(WebGame& game) {
         game.Builds = session.Scene().BuildCount();
         game.Window->Painter().ClearCaches();
     }
-    // The save is written to the browser's storage now and then, and at once when the page hides.
-    if (now - game.LastPersist > 2.0 || (Engine::Web::PageHidden() && game.LastPersist < now - 0.5)) {
+    // The save is written back to the browser's storage now and then (and when the page hides).
+    if (now - game.LastPersist > 2.0) {
         Engine::Web::PersistSave();
         game.LastPersist = now;
     }
@@ -153,6 +153,7 @@ int main() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     AppSetup::OpenSave();
+    Engine::Web::WatchPageHidden();
     const CommandLine options;
     std::string fault;
     auto levels = AppSetup::LoadLevels(options, &fault);

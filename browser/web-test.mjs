@@ -90,6 +90,18 @@ try {
   }
   await page.screenshot({ path: path.join(root, 'web-test.png') });
 
+  // The page hides (the phone's home screen) and comes back: the game is paused.
+  await page.evaluate(() => {
+    const set = (hidden) => { Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange')); };
+    set(true);
+    setTimeout(() => set(false), 200);
+  });
+  let paused = true;
+  try { await page.waitForFunction(() => window.popgrid.state.paused, timeout(5000)); } catch { paused = false; }
+  check('hiding the page pauses the game', paused);
+
   // Another phone size (a turn of the phone, a browser bar shown): the canvas follows.
   await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   let followed = true;

@@ -52,7 +52,25 @@ void PersistSave() {
     });
 }
 
-bool PageHidden() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
+namespace {
+bool hiddenSeen = false;
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        hiddenSeen = true;
+        PersistSave();
+    }
+    return EM_FALSE;
+}
+} // namespace
+
+void WatchPageHidden() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility); }
+
+bool TakePageHidden() {
+    const bool seen = hiddenSeen || EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0;
+    hiddenSeen = false;
+    return seen;
+}
 
 int PageWidth() { return EM_ASM_INT({ return window.innerWidth; }); }
 

@@ -16,8 +16,11 @@ inline constexpr const char* SaveFolder = "/save";
 /// write asked for while one is running is done after it).
 void PersistSave();
 
-/// Whether the page is hidden (another tab, the phone's home screen): pause then.
-bool PageHidden();
+/// Starts watching the page's visibility. When it hides (another tab, the phone's home screen)
+/// the save is written back at once, and `TakePageHidden` says so once: the browser runs no
+/// frame while the page is hidden, so the first frame after it comes back pauses the game.
+void WatchPageHidden();
+bool TakePageHidden();
 
 /// The page's size in page points (the canvas covers it; its pixels are these times the ratio).
 int PageWidth();
