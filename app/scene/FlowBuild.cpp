@@ -23,6 +23,7 @@ void BuildFlow(SceneBuild& build) {
         m._bubbleManager = build.Parts.Board;
         m._levels = &levels;
         m._levelList = build.Levels;
+        m._levelMap = build.Parts.LevelMap;
         m._recapPanel = build.RecapHolder;
         m._preFinishDelay = build.Config.Tuning->PreFinishDelay;
         m._postFinishDelay = build.Config.Tuning->PostFinishDelay;

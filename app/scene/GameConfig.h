@@ -22,6 +22,13 @@ class RankAnimator;
 }
 namespace Vantorel::Scripts {
 class GameData;
+class MultiPanels;
+} // namespace Vantorel::Scripts
+namespace Vantorel::LevelMap {
+class LevelMap;
+}
+namespace Helper {
+class Cursor;
 }
 namespace Master {
 class GameManager;
@@ -80,9 +87,17 @@ struct GameSceneParts {
     /// The recap panel (inactive until the level ends) and the rank animator on it.
     Vantorel::Recaps::RecapPanel* Recap = nullptr;
     Vantorel::Ranks::RankAnimator* Ranks = nullptr;
-    /// The start control: pressing it begins play.
+    /// The start control (the start screen's Play): pressing it begins play.
     Engine::Node* StartOverlay = nullptr;
     Master::GameStarter* Starter = nullptr;
+    /// The start screen (hidden once play begins), its level strip and its tab bar.
+    Engine::Node* StartScreen = nullptr;
+    Vantorel::LevelMap::LevelMap* LevelMap = nullptr;
+    Vantorel::Scripts::MultiPanels* Tabs = nullptr;
+    /// The first level's aiming hint (shown once play begins), or null on other levels.
+    Engine::Node* AimHint = nullptr;
+    /// The on-screen finger, shown when the bot plays; null otherwise.
+    Helper::Cursor* Finger = nullptr;
     /// The booster buttons, in the order of `ShooterBooster`.
     std::vector<BoosterButton*> Boosters;
     /// The pause button, the pause panel (active while paused) and its resume button.
@@ -106,6 +121,8 @@ struct GameConfig {
     BoardGeometry Geometry = SceneLayout::Geometry();
     /// Begin play at once instead of waiting for the start control.
     bool AutoPlay = false;
+    /// Draw a finger where the pointer presses (the bot's presses made visible).
+    bool ShowFinger = false;
     /// Filled by every build with the scene's parts (optional).
     std::shared_ptr<GameSceneParts> Parts;
 };

@@ -33,7 +33,7 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildHud(build);
     GameSceneBuild::BuildEffects(build);
     GameSceneBuild::BuildLauncher(build);
-    GameSceneBuild::BuildStartOverlay(build);
+    GameSceneBuild::BuildStartScreen(build);
     GameSceneBuild::BuildRecap(build);
     // Last of the overlays, so a pause (the window losing focus) shows over the recap too.
     GameSceneBuild::BuildPausePanel(build);

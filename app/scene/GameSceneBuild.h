@@ -1,10 +1,12 @@
 #pragma once
 // The pieces of the game scene's builder (internal to app/scene).
 #include <memory>
+#include <string>
 
 #include "app/scene/BoardAssembly.h"
 #include "app/scene/BoardTemplates.h"
 #include "app/scene/GameConfig.h"
+#include "game/presentation/Setting.h"
 
 namespace Engine {
 class Canvas;
@@ -21,6 +23,7 @@ class Audio;
 } // namespace Master
 namespace Vantorel::Scripts {
 class AnimatedText;
+class SettingButton;
 } // namespace Vantorel::Scripts
 
 /// What the builder pieces share while the scene is being built.
@@ -69,12 +72,19 @@ void BuildEffects(SceneBuild& build);
 void BuildLauncher(SceneBuild& build);
 /// The pause button and panel with the three switches.
 void BuildPausePanel(SceneBuild& build);
-/// The start control.
-void BuildStartOverlay(SceneBuild& build);
+/// The start screen over the board: the level strip, the Play control, the tab bar and its
+/// pages; on the first level the aiming hint; with the bot, the on-screen finger.
+void BuildStartScreen(SceneBuild& build);
 /// The recap panel with the rank displays and the XP bar.
 void BuildRecap(SceneBuild& build);
 /// The game manager with the analytics reports and every flow event wired.
 void BuildFlow(SceneBuild& build);
+
+/// One switch row of a settings card (y from the card's centre): icon and name on the left, an
+/// on/off slider on the right; key: the stored key when it is not the setting's name.
+Vantorel::Scripts::SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon, float y,
+                                            Vantorel::Scripts::Setting setting, std::string key = {},
+                                            bool defaultValue = true);
 
 /// A counter label: an animated number in text.
 Vantorel::Scripts::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds);

@@ -1,15 +1,12 @@
 #include "app/scene/GameTuning.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <type_traits>
 
 #include <fmt/format.h>
+
+#include "game/flow/DataFileText.h"
 
 using Vantorel::LevelMap::LevelFileError;
 using Vantorel::LevelMap::LevelFileResult;
@@ -34,6 +31,14 @@ std::vector<std::string> GameTuning::NiceWords() {
 }
 
 namespace {
+
+using Vantorel::LevelMap::DataText::ParseNumber;
+using Vantorel::LevelMap::DataText::Quote;
+using Vantorel::LevelMap::DataText::Trim;
+using Vantorel::LevelMap::DataText::Words;
+
+// The largest tuning file read: many times the shipped one.
+constexpr std::uintmax_t MaxTuningFileBytes = 1024 * 1024;
 
 // Longest line the file may hold; anything longer is a broken file.
 constexpr size_t MaxLineLength = 256;
@@ -135,73 +140,9 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Range("xp.win_factor", t.WinXpFactor, 0));
     f.push_back(Range("xp.loss_factor", t.LossXpFactor, 0));
     f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
+    f.push_back(Whole("start.shop_level", t.ShopLevel, 0));
+    f.push_back(Whole("start.upgrades_level", t.UpgradesLevel, 0));
     return f;
-}
-
-std::string_view Trim(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
-    size_t e = s.size();
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return s.substr(b, e - b);
-}
-
-std::vector<std::string_view> Words(std::string_view s) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-        const size_t b = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
-        if (i > b) words.push_back(s.substr(b, i - b));
-    }
-    return words;
-}
-
-std::string Quote(std::string_view s) {
-    // Faults quote what the file said; keep them printable and short.
-    std::string out = "\"";
-    for (char c : s.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
-    if (s.size() > 40) out += "...";
-    return out + "\"";
-}
-
-// std::from_chars, also for floating point where the standard library lacks it (libc++ 13, the
-// web build): strtod on a copy, held to what from_chars takes (no leading space, no hex, no
-// nan or inf words).
-template <class T>
-std::from_chars_result FromChars(const char* first, const char* last, T& value) {
-#if !defined(__cpp_lib_to_chars)
-    if constexpr (std::is_floating_point_v<T>) {
-        const std::string text(first, last);
-        if (text.empty() || text.find_first_of(" \t\n\r\f\vxXnNiI") != std::string::npos)
-            return {first, std::errc::invalid_argument};
-        char* end = nullptr;
-        errno = 0;
-        const double parsed = std::strtod(text.c_str(), &end);
-        const char* ptr = first + (end - text.c_str());
-        if (ptr == first) return {first, std::errc::invalid_argument};
-        if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
-        value = static_cast<T>(parsed);
-        return {ptr, std::errc()};
-    } else
-#endif
-        return std::from_chars(first, last, value);
-}
-
-// One optional plus sign: "+5" is 5, but "+-5" is not a number.
-template <class T>
-bool ParseNumber(std::string_view word, T& value) {
-    const char* first = word.data();
-    const char* last = word.data() + word.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-') return false;
-    }
-    auto [ptr, ec] = FromChars(first, last, value);
-    if constexpr (std::is_floating_point_v<T>)
-        if (ec == std::errc() && !(value == value && value - value == 0)) return false; // nan, inf
-    return ec == std::errc() && ptr == last && first != last;
 }
 
 LevelFileError Fault(std::string_view file, int line, std::string fault) {
@@ -249,13 +190,10 @@ LevelFileResult<GameTuning> ParseTuning(std::string_view text, std::string_view 
 
     std::string section;
     int lineNo = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
+    Vantorel::LevelMap::DataText::LineReader reader(text);
+    std::string_view raw;
+    while (reader.Next(raw)) {
+        lineNo = reader.Line();
         if (raw.size() > MaxLineLength) return Fault(fileName, lineNo, "line is too long");
         const std::string_view line = Trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
@@ -295,10 +233,9 @@ LevelFileResult<GameTuning> ParseTuning(std::string_view text, std::string_view 
 }
 
 LevelFileResult<GameTuning> LoadTuningFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fault(path.string(), 0, "cannot read the file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return Fault(path.string(), 0, "cannot read the file");
-    return ParseTuning(buffer.str(), path.string());
+    std::string text;
+    if (std::string fault = Vantorel::LevelMap::DataText::ReadFile(path, text, MaxTuningFileBytes, "the tuning file");
+        !fault.empty())
+        return Fault(path.string(), 0, std::move(fault));
+    return ParseTuning(text, path.string());
 }

@@ -86,6 +86,9 @@ struct GameTuning {
 
     /// The ranks' names and badge colours, lowest first, without division XP.
     static std::vector<RankTier> RankLooks();
+    // Start screen (section [start]): the stored level (0-based) from which a tab opens.
+    int ShopLevel = 0;
+    int UpgradesLevel = 0;
     /// Praise shown when a division or rank is reached.
     static std::vector<std::string> NiceWords();
 };

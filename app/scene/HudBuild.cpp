@@ -45,7 +45,9 @@ Engine::Text& CounterPill(Engine::Node& parent, std::string name, const Engine::
 void GoalRow(Engine::Node& grid, int index) {
     Engine::Node& row = UiKit::Group(grid, "Goal" + std::to_string(index), Centered(0, 0, 160, 90));
     auto* group = row.AddComponent<Engine::CanvasGroup>();
-    UiKit::Disc(row, "Icon", Centered(-38, 0, 70, 70), Engine::Color::White());
+    Engine::Image& icon = UiKit::Disc(row, "Icon", Centered(-38, 0, 70, 70), Engine::Color::White());
+    Engine::Image& symbol = UiKit::Picture(icon.GetNode(), "Symbol", Centered(0, 0, 40, 40), "");
+    symbol.GetNode().SetActive(false);
     UiKit::Label(row, "Count", Centered(36, 0, 84, 70), "", {.Size = 46});
     Engine::Text& tick = UiKit::Label(row, "Tick", Centered(36, 0, 84, 70), "\u2714",
                                       {.Size = 50, .Color = SceneLook::Green, .Bold = false});
@@ -53,6 +55,8 @@ void GoalRow(Engine::Node& grid, int index) {
     row.AddComponentWith<GoalRowLook>([&](GoalRowLook& look) {
         look._group = group;
         look._reached = &tick.GetNode();
+        look._icon = &icon;
+        look._symbol = &symbol;
     });
 }
 

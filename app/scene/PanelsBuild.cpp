@@ -1,8 +1,6 @@
-// The pause button and panel with the three switches, and the start control.
-#include <algorithm>
+// The pause button and panel with the three switches.
 #include <string>
 
-#include "app/scene/Breathe.h"
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/UiKit.h"
@@ -10,13 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/flow/LevelLoader.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameStarter.h"
-#include "game/flow/LevelList.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/SettingButton.h"
 
@@ -35,8 +29,11 @@ Engine::Image& Blocker(Engine::Node& parent, Engine::Color color) {
     return dim;
 }
 
+} // namespace
+
 // One switch row: icon and name on the left, an on/off slider on the right.
-SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon, float y, Setting setting) {
+SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon, float y, Setting setting,
+                         std::string key, bool defaultValue) {
     Engine::Node& row = UiKit::Group(card, name, Centered(0, y, 640, 110));
     UiKit::Panel(row, "Back", UiKit::Fill(), SceneLook::Pill, 40, Engine::Shade::Flat);
     UiKit::Label(row, "Icon", Centered(-250, 0, 90, 90), icon, {.Size = 56, .Bold = false});
@@ -54,7 +51,8 @@ SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon,
     Engine::Image& knob = UiKit::Disc(slider, "Knob", Centered(48, 0, 66, 66), Engine::Color::White());
     return slider.AddComponentWith<SettingButton>([&](SettingButton& s) {
         s._setting = setting;
-        s._defaultValue = true;
+        s._key = std::move(key);
+        s._defaultValue = defaultValue;
         // The look follows the value: knob right and green when on, left and grey when off.
         s._onChange.AddListener(&knob, [trackPtr = &track, statePtr = &state](Engine::Image* k, bool on) {
             k->GetNode().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({on ? 48.0f : -48.0f, 0});
@@ -64,45 +62,6 @@ SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon,
         });
     });
 }
-
-// The world y of the lowest bubble centre of a record's layout (the board's top row when none).
-float LowestBubbleY(const GameConfig& config, int record) {
-    const BoardGeometry& geometry = config.Geometry;
-    float lowest = geometry.RowY(0);
-    if (!config.Levels || record < 0 || record >= static_cast<int>(config.Levels->Records.size())) return lowest;
-    const auto& layout = config.Levels->Records[static_cast<size_t>(record)].Layout;
-    if (!layout) return lowest;
-    for (const Vantorel::LevelMap::LayoutCell& cell : layout->Cells) lowest = std::min(lowest, geometry.RowY(cell.Row));
-    return lowest;
-}
-
-// The start card and the call to play under it, reference pixels.
-constexpr float StartCardWidth = 700;
-constexpr float StartCardHeight = 210;
-constexpr float StartCardGap = 14;
-constexpr float StartTapHeight = 96;
-
-// Reference pixel rows (from the frame's top) of the card's and the call's upper edges.
-struct StartCardPlace {
-    float CardTop = 0;
-    float TapTop = 0;
-};
-
-StartCardPlace PlaceStartCard(float lowestBubbleY) {
-    using namespace SceneLayout;
-    const float block = StartCardHeight + StartCardGap + StartTapHeight;
-    // Reference pixel rows: under the lowest bubble, and the bottom of the space the block may
-    // take (the booster bar's top, with a margin).
-    const float freeTop = BoardTopPixel + (BoardTopY - lowestBubbleY + 0.5f) * PixelsPerUnit + 24;
-    const float dangerPixel = BoardTopPixel + static_cast<float>(BoardRows) * PixelsPerUnit;
-    const float floor = BoosterTopPixel - 16;
-    // Centred in the board's free part when it fits there, else as high as the bar allows.
-    float top = freeTop + std::max(0.0f, (dangerPixel - freeTop - block) * 0.5f);
-    top = std::min(top, floor - block);
-    return {.CardTop = top, .TapTop = top + StartCardHeight + StartCardGap};
-}
-
-} // namespace
 
 void BuildPausePanel(SceneBuild& build) {
     UiKit::ButtonParts pause =
@@ -141,52 +100,6 @@ void BuildPausePanel(SceneBuild& build) {
     panel.SetActive(false);
     build.Parts.PausePanel = &panel;
     build.Parts.ResumeButton = resume.Button;
-}
-
-void BuildStartOverlay(SceneBuild& build) {
-    // Under the HUD: the pause and booster buttons keep their presses, a press anywhere else
-    // starts the level.
-    Engine::Node& overlay = UiKit::Group(*build.StartLayer, "StartOverlay", UiKit::Fill());
-    // Invisible, so the board shows through at no cost, but it catches the press.
-    Blocker(overlay, {0, 0, 0, 0});
-
-    const int level = Vantorel::Scripts::GameData::Level();
-    const Vantorel::LevelMap::LevelList& levels = *build.Levels;
-    const int recordIndex = levels.RecordIndex(level);
-    const auto& record = levels[recordIndex];
-
-    // The card and the call to play under it sit in the free part of the board, under the
-    // level's lowest bubble, so the layout stays in view.
-    const StartCardPlace place = PlaceStartCard(LowestBubbleY(build.Config, recordIndex));
-    Engine::Image& card = UiKit::Panel(overlay, "Card", UiKit::Frame(540 - StartCardWidth * 0.5f, place.CardTop,
-                                                                     StartCardWidth, StartCardHeight),
-                                       SceneLook::Panel, 48, Engine::Shade::Flat);
-    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
-    Engine::Node& c = card.GetNode();
-    using Vantorel::LevelMap::LevelDifficulty;
-    const bool badged = record.Difficulty != LevelDifficulty::Normal;
-    // A harder level has its badge beside the title, so the card is the same size either way.
-    UiKit::Label(c, "Level", Centered(badged ? -150.0f : 0.0f, 38, badged ? 370.0f : 660.0f, 100),
-                 "LEVEL " + std::to_string(level + 1), {.Size = 76, .Outline = 6});
-    if (badged) {
-        const bool veryHard = record.Difficulty == LevelDifficulty::VeryHard;
-        const float badgeWidth = veryHard ? 250.0f : 180.0f;
-        Engine::Image& badge = UiKit::Panel(c, "Difficulty", Centered(330 - badgeWidth * 0.5f, 38, badgeWidth, 60),
-                                            veryHard ? SceneLook::Red : SceneLook::Orange, 30);
-        UiKit::Label(badge.GetNode(), "Text", UiKit::Fill(), veryHard ? "VERY HARD" : "HARD", {.Size = 32});
-    }
-    UiKit::Label(c, "Hint", Centered(0, -52, 660, 50), "Reach the goals before the board fills up!",
-                 {.Size = 27, .Color = SceneLook::SoftInk, .Outline = 0});
-
-    Engine::Text& tap = UiKit::Label(overlay, "Tap", UiKit::Frame(140, place.TapTop, 800, StartTapHeight), "TAP TO PLAY",
-                                     {.Size = 72, .Color = SceneLook::Gold, .Outline = 6});
-    tap.GetNode().AddComponent<Breathe>();
-
-    // A press anywhere on the overlay (its dim layer catches the pointer) starts play.
-    auto* starter = overlay.AddComponent<Master::GameStarter>();
-    build.Parts.StartOverlay = &overlay;
-    build.Parts.Starter = starter;
-    if (build.Config.AutoPlay) overlay.SetActive(false);
 }
 
 } // namespace GameSceneBuild

@@ -136,6 +136,10 @@ Color AnyBubbleAt(float x, float y) {
 
 } // namespace
 
+Engine::Picture PaintPicture(int size, const std::function<Engine::Color(float x, float y)>& shader) {
+    return Paint(size, shader);
+}
+
 void RegisterPictures() {
     static bool registered = false;
     if (registered) return;

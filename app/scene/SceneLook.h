@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureLibrary.h"
 
 /// The game's colours and the pictures it draws in code at start (no image files).
 namespace SceneLook {
@@ -40,5 +42,9 @@ inline constexpr std::string_view AnyBubblePicture = "AnyBubble";
 
 /// Draws the game's pictures into the picture library, once per program (later calls do nothing).
 void RegisterPictures();
+
+/// Paints a size x size picture from shader (the colour, straight alpha, at a point of the unit
+/// square, y down), with 4 x 4 samples a pixel so every edge is smooth.
+Engine::Picture PaintPicture(int size, const std::function<Engine::Color(float x, float y)>& shader);
 
 } // namespace SceneLook

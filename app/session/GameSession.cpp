@@ -27,6 +27,8 @@ GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t
     Engine::Random::InitState(seed);
     Engine::Canvas::SetScreenSize(width, height);
     if (withBot) _bot = std::make_unique<Bot>(seed ^ 0x9E3779B9u);
+    // Whoever watches the bot (in the window or a screenshot) sees where it presses.
+    if (withBot) _config.ShowFinger = true;
     _scene = std::make_unique<Engine::Scene>("Game", [this](Engine::Scene& scene) { BuildGameScene(scene, _config); });
     _scene->MakeActive();
     _scene->Build();

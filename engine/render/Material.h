@@ -36,12 +36,21 @@ public:
     /// Picture name of the main texture, empty for none (plain colour).
     const std::string& MainTexture() const { return _mainTexture; }
     void SetMainTexture(std::string picture) { _mainTexture = std::move(picture); }
+    /// A picture (a `PictureLibrary` name) drawn over the circle or rounded box of every renderer
+    /// showing this material, centred and `OverlayScale` times its smaller side, untinted: a mark
+    /// that tells looks apart without their colour. Empty for none.
+    const std::string& Overlay() const { return _overlay; }
+    void SetOverlay(std::string picture) { _overlay = std::move(picture); }
+    float OverlayScale() const { return _overlayScale; }
+    void SetOverlayScale(float scale) { _overlayScale = scale; }
 
 private:
     std::string _name;
     Color _mainColor;
     Color _secondColor;
     std::string _mainTexture;
+    std::string _overlay;
+    float _overlayScale = 0.6f;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -210,6 +210,14 @@ void RenderWorld::AddRenderer(const Renderer& r, const Placement& at, const View
                  TextVAlign::Middle, r.Bold(), outline, outlineColor);
         break;
     }
+    // A material's mark over its shape (circles and boxes), faded with the shape.
+    const Material* material = r.SharedMaterial().get();
+    if (material && !material->Overlay().empty() &&
+        (r.Look() == RenderLook::Circle || r.Look() == RenderLook::RoundedBox)) {
+        const float side = std::fmin(size.x, size.y) * material->OverlayScale();
+        out.Image({center.x - side * 0.5f, center.y - side * 0.5f, side, side}, material->Overlay(),
+                  {1, 1, 1, color.a}, r.Look() == RenderLook::RoundedBox ? rotation : 0);
+    }
 }
 
 void RenderWorld::AddParticles(const ParticleSystem& ps, const View& view, DrawList& out) const {

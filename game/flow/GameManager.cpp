@@ -46,9 +46,9 @@ void GameManager::LoadLevel(int level) {
         Engine::Node* parent = _levels ? _levels : &GetScene()->Root();
         _levelLayout = &Engine::Instantiate(*_levelData.Template, parent);
     }
-    // The level strip (`_levelMap`, optional) is filled here with the stored number once it
-    // exists; only its `NewLevel` flag is part of the game yet.
-    //
+    // The strip shows the stored number, not the overridden one.
+    if (_levelMap) _levelMap->LoadLevels(levels, level);
+
     // The gift check needs a gift controller, which the game does not have yet; when it does:
     // if IsGiftDue (levels, level, LevelMap::NewLevel, controller present), Gift (level) on it.
 }

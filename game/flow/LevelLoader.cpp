@@ -1,78 +1,28 @@
 #include "game/flow/LevelLoader.h"
 
-#include <charconv>
-#include <fstream>
 #include <map>
 
 #include "game/board/BoardModel.h"
+#include "game/flow/DataFileText.h"
 
 namespace Vantorel::LevelMap {
 
 namespace {
 
+using DataText::LineReader;
+using DataText::Quote;
+using DataText::Trim;
+
+using DataText::ParseNumber;
+using DataText::Words;
+
+// Reads a level file whole into text; returns what is wrong with it, or "" when it was read.
+std::string ReadFile(const std::filesystem::path& path, std::string& text) {
+    return DataText::ReadFile(path, text, MaxLevelFileBytes, "a level file");
+}
+
 // Longest line either file may hold; anything longer is a broken file, not a level.
 constexpr size_t MaxLineLength = 256;
-
-std::string_view Trim(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
-    size_t e = s.size();
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return s.substr(b, e - b);
-}
-
-/// Walks text line by line, counting lines from 1; accepts "\n" and "\r\n" endings.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : _text(text) {}
-    bool Next(std::string_view& line) {
-        if (_pos >= _text.size()) return false;
-        size_t end = _text.find('\n', _pos);
-        if (end == std::string_view::npos) end = _text.size();
-        line = _text.substr(_pos, end - _pos);
-        _pos = end + 1;
-        ++_line;
-        return true;
-    }
-    int Line() const { return _line; }
-
-private:
-    std::string_view _text;
-    size_t _pos = 0;
-    int _line = 0;
-};
-
-std::vector<std::string_view> Split(std::string_view s) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-        size_t b = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
-        if (i > b) words.push_back(s.substr(b, i - b));
-    }
-    return words;
-}
-
-std::string Quote(std::string_view s) {
-    // Faults quote what the file said; keep them printable and short.
-    std::string out = "\"";
-    for (char c : s.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
-    if (s.size() > 40) out += "...";
-    return out + "\"";
-}
-
-bool ParseInt(std::string_view word, int& value) {
-    const char* first = word.data();
-    const char* last = word.data() + word.size();
-    // One optional sign: "+5" is 5, but "+-5" is not a number.
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-') return false;
-    }
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last && first != last;
-}
 
 template <class E>
 bool ParseName(std::string_view word, std::initializer_list<std::pair<std::string_view, E>> names, E& value) {
@@ -100,35 +50,6 @@ bool CellColor(char c, BubbleColor& color, bool& sticky) {
 
 LevelFileError Fault(std::string_view file, int line, std::string fault) {
     return {.File = std::string(file), .Line = line, .Fault = std::move(fault)};
-}
-
-// Reads a level file whole into text; returns what is wrong with it, or "" when it was read.
-// The file's kind is looked at before it is opened: opening a pipe would wait for a writer.
-std::string ReadFile(const std::filesystem::path& path, std::string& text) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return "cannot be read";
-    if (std::filesystem::is_directory(status)) return "is a folder, not a file";
-    if (!std::filesystem::is_regular_file(status)) return "is not a plain file (a pipe, a device or the like)";
-    const std::string tooLarge = "is larger than " + std::to_string(MaxLevelFileBytes / 1024 / 1024) +
-                                 " MiB, the most a level file may hold";
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > MaxLevelFileBytes) return tooLarge;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot be read";
-    text.clear();
-    if (!error) text.reserve(static_cast<size_t>(size));
-    // Read by pieces, and no further than one byte past the limit: a file that grew since it
-    // was looked at is still cut short.
-    char piece[16384];
-    while (text.size() <= MaxLevelFileBytes) {
-        in.read(piece, sizeof piece);
-        text.append(piece, static_cast<size_t>(in.gcount()));
-        if (!in) break;
-    }
-    if (in.bad()) return "cannot be read";
-    if (text.size() > MaxLevelFileBytes) return tooLarge;
-    return {};
 }
 
 } // namespace
@@ -211,7 +132,7 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
         if (raw.size() > MaxLineLength) return Fault(fileName, lineNo, "line is too long");
         std::string_view line = raw;
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> words = Split(Trim(line));
+        const std::vector<std::string_view> words = Words(Trim(line));
         if (words.empty()) continue;
         const std::string_view key = words[0];
         if (key == "start" || key == "skip") {
@@ -219,7 +140,7 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
             if (seen != 0)
                 return Fault(fileName, lineNo, std::string(key) + " is already set on line " + std::to_string(seen));
             int value = 0;
-            if (words.size() != 2 || !ParseInt(words[1], value))
+            if (words.size() != 2 || !ParseNumber(words[1], value))
                 return Fault(fileName, lineNo, std::string(key) + " needs one whole number");
             if (key == "start") {
                 if (value < -1) return Fault(fileName, lineNo, "start must be -1 (no override) or a record index");

@@ -7,14 +7,14 @@
 namespace Vantorel::Scripts {
 
 bool SettingButton::IsEnabled() const {
-    return Engine::Settings::GetInt(SettingName(_setting), _defaultValue ? 1 : 0) == 1;
+    return Engine::Settings::GetInt(Key(), _defaultValue ? 1 : 0) == 1;
 }
 
-void SettingButton::IsEnabled(bool isEnabled) { Engine::Settings::SetInt(SettingName(_setting), isEnabled ? 1 : 0); }
+void SettingButton::IsEnabled(bool isEnabled) { Engine::Settings::SetInt(Key(), isEnabled ? 1 : 0); }
 
 void SettingButton::SetEnabled(bool isEnabled) {
     _onChange.Invoke(isEnabled);
-    if (_setting == Setting::Music) Master::Audio::CheckMusic();
+    if (_key.empty() && _setting == Setting::Music) Master::Audio::CheckMusic();
 }
 
 void SettingButton::OnClick() {

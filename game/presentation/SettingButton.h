@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/PointerHandlers.h"
@@ -13,6 +16,9 @@ public:
     // Authored.
     /// Which switch this is; its name is the stored key.
     Setting _setting = Setting::Music;
+    /// The stored key of a switch that is none of the three (the colour-blind symbols, say);
+    /// empty: the switch's name. Only the music switch (with no key of its own) drives the music.
+    std::string _key;
     /// The value while nothing is stored.
     bool _defaultValue = false;
     /// Raised with the switch's value whenever it is applied (the on and off looks listen).
@@ -21,6 +27,8 @@ public:
     /// Whether the switch is on: the stored integer (default 1 or 0 from `_defaultValue`)
     /// equals 1. Any other stored value reads as off.
     bool IsEnabled() const;
+    /// The stored key: `_key`, or the switch's name when it is empty.
+    std::string_view Key() const { return _key.empty() ? SettingName(_setting) : std::string_view(_key); }
     /// Stores 1 (true) or 0 (false) at once.
     void IsEnabled(bool isEnabled);
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "app/scene/GameTuning.h"
 #include "app/session/GameSession.h"
 #include "game/board/BubbleManager.h"
@@ -126,7 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameTuning, AMissingFileIsAFaultWithItsName) {
     auto result = LoadTuningFile("/nonexistent/tuning.txt");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.Error().Message(), "/nonexistent/tuning.txt: cannot read the file");
+    EXPECT_EQ(result.Error().Message(), "/nonexistent/tuning.txt: cannot be read");
+}
+
+// Only a plain file is read: a folder or a pipe in the tuning file's place is named, and a pipe
+// is never opened (it would wait for a writer for ever).
+TEST(GameTuning, AFolderOrAPipeInTheFilesPlaceIsRefusedByName) {
+    AppTest::TempFolder folder;
+    const std::filesystem::path asFolder = folder.Path() / "folder" / "tuning.txt";
+    std::filesystem::create_directories(asFolder);
+    auto result = LoadTuningFile(asFolder);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.Error().Message(), asFolder.string() + ": is a folder, not a file");
+
+    const std::filesystem::path pipe = folder.Path() / "tuning.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    result = LoadTuningFile(pipe);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.Error().Message(), pipe.string() + ": is not a plain file (a pipe, a device or the like)");
 }
 
 TEST(GameTuning, TheSceneHandsTheFileNumbersToTheComponents) {

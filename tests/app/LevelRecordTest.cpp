@@ -9,6 +9,8 @@
 
 #include "app/bot/BotRun.h"
 #include "app/session/GameSession.h"
+#include "game/progress/LevelItem.h"
+#include "game/progress/LevelMap.h"
 #include "app/scene/LevelAssembly.h"
 #include "engine/core/Node.h"
 #include "engine/storage/Settings.h"
@@ -72,14 +74,22 @@ TEST_P(PlayedRecord, IsTheOneTheGameManagerChoseAndItsLayoutIsOnTheBoard) {
     ASSERT_NE(parts.Manager->_levelLayout, nullptr) << "the level plays with no bubbles";
     EXPECT_EQ(parts.Board->GetAllBubbles().size(), static_cast<size_t>(c.record + 1));
 
-    // The start card shows the same record's difficulty.
-    const Engine::Node* badge = parts.StartOverlay->Find("Card/Difficulty");
-    const char* expected[] = {nullptr, "HARD", "VERY HARD"};
-    if (expected[c.record % 3]) {
-        ASSERT_NE(badge, nullptr);
-        EXPECT_EQ(badge->Find("Text")->GetComponent<Engine::Text>()->GetText(), expected[c.record % 3]);
-    } else {
-        EXPECT_EQ(badge, nullptr);
+    // The level strip's current item shows the same record's difficulty (the strip numbers the
+    // stored levels, so a designer's override of the record is not its business).
+    if (c.start < 0) {
+        const Engine::Node& strip = *parts.LevelMap->_levels;
+        const Vantorel::Scripts::LevelItem* current = nullptr;
+        for (int i = 0; i < strip.ChildCount(); ++i)
+            if (const auto* item = strip.Child(i)->GetComponent<Vantorel::Scripts::LevelItem>(); item && item->IsSelected())
+                current = item;
+        ASSERT_NE(current, nullptr) << "no current item on the strip";
+        const int difficulty = c.record % 3;
+        ASSERT_NE(current->_difficulty, nullptr);
+        EXPECT_EQ(current->_difficulty->ActiveSelf(), difficulty != 0);
+        if (difficulty != 0) {
+            for (int d = 0; d < current->_difficulty->ChildCount(); ++d)
+                EXPECT_EQ(current->_difficulty->Child(d)->ActiveSelf(), d == difficulty) << "mark " << d;
+        }
     }
 
     // And the bot's report names it.

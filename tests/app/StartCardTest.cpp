@@ -1,4 +1,4 @@
-// The start card of the assembled scene: what a press on it does, and where it sits.
+// The start of a level in the assembled scene: which presses start it, and what waits for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "game/board/Bubble.h"
 #include "game/economy/GameData.h"
 #include "game/shooter/BoosterButton.h"
+#include "game/progress/LevelMap.h"
 #include "game/shooter/Shooter.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -34,33 +35,29 @@ protected:
         AppTest::Frames(*session, 3);
     }
     const GameSceneParts& parts() const { return session->Parts(); }
-    Engine::Node& Card() const { return *parts().StartOverlay->Find("Card"); }
+    Engine::Node& Play() const { return *parts().StartOverlay; }
     static Engine::Rect ScreenRect(const Engine::Node& node) {
         return node.GetComponent<Engine::RectTransform>()->ScreenRect();
     }
     bool Started() const { return !parts().StartOverlay->ActiveInHierarchy(); }
 };
 
-TEST_F(StartCardTest, ButtonsOverTheCardKeepTheirPressesAndAPressElsewhereStarts) {
+TEST_F(StartCardTest, OnlyPlayStartsTheLevel) {
     Open(0, 540, 960);
     ASSERT_FALSE(Started());
 
-    // The pause button pauses, and the level has not begun behind the pause panel.
+    // A press where the pause button stands does not begin the level.
     AppTest::Tap(*session, parts().PauseButton->GetNode());
-    EXPECT_TRUE(parts().PausePanel->ActiveInHierarchy());
     EXPECT_FALSE(Started()) << "a press on pause started the level";
-    AppTest::Tap(*session, parts().ResumeButton->GetNode());
+    if (parts().PausePanel->ActiveInHierarchy()) AppTest::Tap(*session, parts().ResumeButton->GetNode());
     EXPECT_EQ(Engine::Time::TimeScale(), 1);
     EXPECT_FALSE(Started()) << "resuming started the level";
 
-    // A booster button (idle before play) keeps its press too.
-    for (BoosterButton* booster : parts().Boosters) {
-        AppTest::Tap(*session, booster->GetNode());
-        EXPECT_FALSE(Started()) << "a press on booster " << booster->GetNode().Name() << " started the level";
-    }
+    // A press on the level strip is not Play.
+    AppTest::Tap(*session, *parts().LevelMap->_levels);
+    EXPECT_FALSE(Started()) << "a press on the strip started the level";
 
-    // A press on the card itself starts.
-    AppTest::Tap(*session, Card(), 30);
+    AppTest::Tap(*session, Play(), 30);
     EXPECT_TRUE(Started());
     EXPECT_TRUE(parts().Launcher->CanShoot);
 }
@@ -77,77 +74,11 @@ TEST_F(StartCardTest, NoBoosterStartsBeforePlay) {
         AppTest::Frames(*session, 60);
         EXPECT_EQ(session->Scene().FindAll<Bubble>().size(), bubbles) << booster->GetNode().Name() << " acted";
     }
-    AppTest::Tap(*session, Card(), 30);
+    AppTest::Tap(*session, Play(), 30);
     ASSERT_TRUE(Started());
     int allowed = 0;
     for (BoosterButton* booster : parts().Boosters) allowed += booster->IsAllowed();
     EXPECT_EQ(allowed, static_cast<int>(parts().Boosters.size())) << "every booster may start once the level plays";
-}
-
-// The level's bubbles on the screen, as circles' bounding boxes.
-std::vector<Engine::Rect> BubbleBoxes(Engine::Scene& scene) {
-    std::vector<Engine::Rect> boxes;
-    const Engine::Camera* camera = Engine::Camera::Main();
-    for (const Bubble* bubble : scene.FindAll<Bubble>()) {
-        const Engine::Vector3 p = bubble->GetNode().Position();
-        const Engine::Vector3 low = camera->WorldToScreenPoint({p.x - 0.45f, p.y - 0.45f, 0});
-        const Engine::Vector3 high = camera->WorldToScreenPoint({p.x + 0.45f, p.y + 0.45f, 0});
-        boxes.push_back(Engine::Rect::MinMax({low.x, low.y}, {high.x, high.y}));
-    }
-    return boxes;
-}
-
-bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
-    return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
-}
-
-TEST_F(StartCardTest, TheCardAndItsCallLeaveTheLevelsBubblesInView) {
-    struct Case {
-        int level; // stored, from 0
-        int width, height;
-    };
-    // The first level (three rows), a hard one, the fullest very hard one (twelve rows), on a
-    // tall, a normal and a wide frame.
-    const Case cases[] = {{0, 540, 1200}, {7, 540, 1200}, {32, 540, 1200}, {32, 540, 960}, {32, 1000, 960}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level + 1 << " at " << c.width << "x" << c.height);
-        Open(c.level, c.width, c.height);
-        const std::vector<Engine::Rect> bubbles = BubbleBoxes(session->Scene());
-        ASSERT_GT(bubbles.size(), 10u);
-        const Engine::Rect card = ScreenRect(Card());
-        const Engine::Rect tap = ScreenRect(*parts().StartOverlay->Find("Tap"));
-        int covered = 0;
-        for (const Engine::Rect& bubble : bubbles) covered += Overlap(card, bubble) || Overlap(tap, bubble);
-        EXPECT_EQ(covered, 0) << "of " << bubbles.size() << " bubbles";
-        // And the call stays above the booster bar.
-        EXPECT_GT(tap.YMin(), ScreenRect(*parts().Boosters.front()->GetNode().Parent()).YMax() - 1);
-    }
-}
-
-TEST_F(StartCardTest, TheCardHasNoEmptyRowOnANormalLevelAndTheBadgeOnAHardOne) {
-    struct Case {
-        int level;
-        bool badge;
-    };
-    for (const Case c : {Case{0, false}, Case{7, true}}) {
-        SCOPED_TRACE(c.level + 1);
-        Open(c.level, 540, 960);
-        Engine::Node& card = Card();
-        EXPECT_EQ(card.Find("Difficulty") != nullptr, c.badge);
-        // The card's rows, top to bottom: nothing but its padding is left empty.
-        std::vector<Engine::Rect> rows;
-        for (const Engine::Node* child : card.Children()) rows.push_back(ScreenRect(*child));
-        std::sort(rows.begin(), rows.end(), [](const Engine::Rect& a, const Engine::Rect& b) { return a.YMax() > b.YMax(); });
-        const Engine::Rect box = ScreenRect(card);
-        // 40 reference pixels at this frame's scale (the card is 210 reference pixels tall).
-        const float padding = 40 * box.height / 210;
-        float edge = box.YMax();
-        for (const Engine::Rect& row : rows) {
-            EXPECT_LT(edge - row.YMax(), padding) << "an empty band above a row";
-            edge = std::min(edge, row.YMin());
-        }
-        EXPECT_LT(edge - box.YMin(), padding) << "an empty band at the bottom";
-    }
 }
 
 } // namespace

@@ -18,6 +18,25 @@ int ButtonIndex(Uint8 button) {
     }
 }
 
+// The system pointer as the game asked for it (`Input::SetCursorVisible`, `SetCursorLock`);
+// SDL is told only of changes.
+void ApplyCursor(SdlWindowTarget& window) {
+    static int shownVisible = -1;
+    static int shownLock = -1;
+    const int visible = Input::CursorVisible() ? 1 : 0;
+    if (visible != shownVisible) {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+        shownVisible = visible;
+    }
+    const int lock = static_cast<int>(Input::CursorLock());
+    if (lock != shownLock) {
+        SDL_SetRelativeMouseMode(Input::CursorLock() == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+        if (SDL_Window* w = window.Window())
+            SDL_SetWindowGrab(w, Input::CursorLock() == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+        shownLock = lock;
+    }
+}
+
 } // namespace
 
 DesktopEvents PumpDesktopEvents(SdlWindowTarget& window) {
@@ -79,6 +98,7 @@ DesktopEvents PumpDesktopEvents(SdlWindowTarget& window) {
         default: break;
         }
     }
+    ApplyCursor(window);
     return out;
 }
 

@@ -24,7 +24,8 @@ struct DesktopEvents {
 /// pixels with the origin at the bottom left (window points are scaled by the window's pixel
 /// scale); the mouse events SDL makes up from touches are skipped, since the touches come
 /// themselves. Window events go to window (`HandleEvent`). Call once per frame after
-/// `Input::BeginFrame` and before the scene's tick. Main thread only.
+/// `Input::BeginFrame` and before the scene's tick; it also shows, hides and holds the system
+/// pointer as `Input::CursorVisible` and `Input::CursorLock` ask. Main thread only.
 DesktopEvents PumpDesktopEvents(SdlWindowTarget& window);
 
 } // namespace Engine

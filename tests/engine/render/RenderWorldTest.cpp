@@ -316,3 +316,44 @@ TEST_F(RenderWorldTest, RenderersAddedSwitchedOffOrRemovedAreJudgedWhileSwitched
         << "tree order, not the order they were switched on";
     EXPECT_FALSE(late->IsVisible());
 }
+
+namespace {
+
+TEST(RenderWorldOverlay, AMaterialsMarkIsDrawnOverEveryCircleAndBoxShowingIt) {
+    Time::Reset();
+    RenderSettings::Reset();
+    MaterialPtr blue = Material::Create("Blue", Color::Hex(0x0000FF));
+    Scene scene("Overlay", [&](Scene& s) {
+        Node& cameraNode = s.CreateNode("Main Camera");
+        cameraNode.SetTag("MainCamera");
+        cameraNode.SetPosition({0, 0, -10});
+        cameraNode.AddComponent<Camera>(CameraDef{.OrthographicSize = 5});
+        Node& bubble = s.CreateNode("Bubble");
+        bubble.SetPosition({1, 0, 0});
+        bubble.AddComponent<Renderer>(RendererDef{.Look = RenderLook::Circle, .SharedMaterial = blue});
+        s.CreateNode("Cell").AddComponent<Renderer>(
+            RendererDef{.Look = RenderLook::RoundedBox, .Size = {1, 2}, .SharedMaterial = blue});
+        s.CreateNode("Plain").AddComponent<Renderer>(RendererDef{.Look = RenderLook::Circle});
+    });
+    scene.Build();
+    DrawList plain;
+    scene.System<RenderWorld>().BuildWorld(scene, plain);
+    ASSERT_EQ(plain.Commands().size(), 4u) << "no mark without an overlay";
+
+    blue->SetOverlay("Mark");
+    blue->SetOverlayScale(0.5f);
+    DrawList marked;
+    scene.System<RenderWorld>().BuildWorld(scene, marked);
+    ASSERT_EQ(marked.Commands().size(), 6u);
+    const DrawCommand& mark = marked.Commands()[2];
+    ASSERT_EQ(mark.kind, DrawCommand::Kind::Image);
+    EXPECT_EQ(mark.text, "Mark");
+    EXPECT_EQ(marked.Commands()[1].kind, DrawCommand::Kind::Circle) << "the mark follows its shape";
+    // Half of the bubble's 192 px, centred on it (192 px right of the frame's centre).
+    EXPECT_NEAR(mark.rect.w, 96, 1e-3f);
+    EXPECT_NEAR(mark.rect.x + mark.rect.w / 2, 732, 1e-3f);
+    EXPECT_NEAR(marked.Commands()[4].rect.w, 96, 1e-3f) << "the box's smaller side";
+    EXPECT_EQ(marked.Commands()[4].kind, DrawCommand::Kind::Image);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The start screen: building the level strip (20 items copied from their template, laid out
+// and scrolled), and the first frame of a level: the scene built, one tick, the frame drawn.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/session/GameSession.h"
+#include "engine/backend/sdl/SdlHeadlessTarget.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DrawList.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
+#include "game/economy/GameData.h"
+#include "game/flow/GameManager.h"
+#include "app/scene/LevelAssembly.h"
+#include "game/flow/LevelLoader.h"
+#include "game/progress/LevelMap.h"
+#include "tests/support/ShippedTuning.h"
+
+namespace {
+
+GameConfig Config() {
+    static const auto levels = [] {
+        const auto folder = std::filesystem::path(POPGRID_DATA_DIR) / "levels";
+        auto result = LoadLevelFiles(folder, SceneLayout::Geometry());
+        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
+    }();
+    GameConfig config;
+    config.Levels = levels;
+    config.Tuning = TestSupport::ShippedTuning();
+    return config;
+}
+
+struct Quiet {
+    Quiet() : previous(Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>())) {
+        sink = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
+    }
+    ~Quiet() {
+        Engine::Log::SetSink(std::move(sink));
+        Engine::Settings::SetStore(std::move(previous));
+    }
+    std::unique_ptr<Engine::ISettingsStore> previous;
+    Engine::Log::Sink sink;
+};
+
+// The strip of stored level 12 built again and again in the live start screen.
+void BM_LevelStrip(benchmark::State& state) {
+    Quiet quiet;
+    Vantorel::Scripts::GameData::Level(12);
+    GameSession session(Config(), 1080, 1920, 1, false);
+    session.Step();
+    Vantorel::LevelMap::LevelMap& map = *session.Parts().LevelMap;
+    Engine::Node& strip = *map._levels;
+    const auto& levels = *session.Parts().Manager->_levelList;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (strip.ChildCount() > 0) session.Scene().DestroyImmediate(strip.Child(strip.ChildCount() - 1));
+        state.ResumeTiming();
+        map.LoadLevels(levels, 12);
+    }
+    state.counters["items"] = static_cast<double>(strip.ChildCount());
+}
+BENCHMARK(BM_LevelStrip)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the start screen on screen: the scene built (strip included), one tick, the
+// frame drawn. The painted looks stay cached from the first run, as they do between levels.
+void StartScreenFirstFrame(benchmark::State& state, int width, int height) {
+    Quiet quiet;
+    Vantorel::Scripts::GameData::Level(12);
+    Engine::SdlHeadlessTarget target(width, height);
+    Engine::DrawList list;
+    std::size_t commands = 0;
+    for (auto _ : state) {
+        GameSession session(Config(), width, height, 1, false);
+        session.Step();
+        list.Clear();
+        session.BuildFrame(list);
+        target.Draw(list);
+        commands = list.Commands().size();
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+}
+
+void BM_StartScreenFirstFrame540x960(benchmark::State& state) { StartScreenFirstFrame(state, 540, 960); }
+BENCHMARK(BM_StartScreenFirstFrame540x960)->Unit(benchmark::kMillisecond);
+
+void BM_StartScreenFirstFrame1080x1920(benchmark::State& state) { StartScreenFirstFrame(state, 1080, 1920); }
+BENCHMARK(BM_StartScreenFirstFrame1080x1920)->Unit(benchmark::kMillisecond);
+
+} // namespace
