@@ -115,6 +115,9 @@ try {
 
   // The save folder is written back to IndexedDB; a reload reads it again.
   await new Promise((r) => setTimeout(r, 2500));
+  const syncMs = await page.evaluate(() => new Promise((done) => { const t = performance.now();
+    Module.FS.syncfs(false, () => done(performance.now() - t)); }));
+  console.log(`web-test: writing the save folder back to IndexedDB took ${syncMs.toFixed(1)} ms`);
   const files = () => page.evaluate(() => Module.FS.readdir('/save').filter((n) => n !== '.' && n !== '..' && !n.endsWith('.lock'))
     .map((n) => `${n}:${Module.FS.stat('/save/' + n).size}`).sort());
   const saved = await files();
