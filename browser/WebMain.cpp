@@ -60,6 +60,17 @@ Engine::Vector2Int PagePixels() {
     return {static_cast<int>(Engine::Web::PageWidth() * ratio + 0.5), static_cast<int>(Engine::Web::PageHeight() * ratio + 0.5)};
 }
 
+// text as a JSON string, quotes included.
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) out += fmt::format("\\u{:04x}", static_cast<int>(c));
+        else out += c;
+    }
+    return out + "\"";
+}
+
 bool Live(const Engine::Node* node) { return node && node->ActiveInHierarchy(); }
 
 // A point of the frame (pixels, origin bottom left) in page points (origin top left).
@@ -159,7 +170,8 @@ int main() {
     auto levels = AppSetup::LoadLevels(options, &fault);
     auto tuning = levels ? AppSetup::LoadTuning(options, &fault) : nullptr;
     if (!levels || !tuning) {
-        Engine::Web::Publish("state", fmt::format("{{\"error\":\"{}\"}}", fault));
+        // The page shows why (a broken data file names its line), and the test reads it.
+        Engine::Web::Publish("state", fmt::format("{{\"error\":{}}}", JsonString(fault)));
         return 2;
     }
     const Engine::Vector2Int pixels = PagePixels();

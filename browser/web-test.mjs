@@ -47,7 +47,11 @@ try {
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36',
   });
   await page.goto(address, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.popgrid && window.popgrid.firstFrame, timeout(20000));
+  await page.waitForFunction(() => window.popgrid && (window.popgrid.firstFrame || (window.popgrid.state && window.popgrid.state.error)),
+    timeout(20000));
+  const refused = await page.evaluate(() => window.popgrid.state && window.popgrid.state.error);
+  check('the game starts', !refused, refused || '');
+  if (refused) throw new Error('the game did not start');
   const first = await page.evaluate(() => window.popgrid.firstFrame);
   console.log(`web-test: first frame ${first.pageMs.toFixed(0)} ms after the page began to load (${first.programMs.toFixed(0)} ms after main)`);
   check('first frame within 2 s of page load', first.pageMs <= 2000, `${first.pageMs.toFixed(0)} ms`);
@@ -129,6 +133,8 @@ try {
     loaded.some((n) => n.startsWith('save.db:') && !n.endsWith(':0')) &&
     saved.every((n) => loaded.map(name).includes(name(n))), `${saved.join(' ')} -> ${loaded.join(' ')}`);
   check('no errors on the page', problems.length === 0, problems.slice(0, 3).join(' | '));
+} catch (error) {
+  check('the run went to its end', false, String(error.message || error).split('\n')[0]);
 } finally {
   await browser.close();
   server.close();
