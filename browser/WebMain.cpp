@@ -52,6 +52,10 @@ struct WebGame {
     bool WasAiming = false;
     const void* AimedShape = nullptr;
     double LastPersist = 0;
+    // The work of the frames since the last publish (the browser's own drawing not counted).
+    double WorkSeconds = 0;
+    int WorkFrames = 0;
+    double FrameMs = 0;
 };
 
 // The page's size in device pixels: what the canvas holds.
@@ -95,10 +99,10 @@ void PublishState(WebGame& game) {
     }
     Engine::Web::Publish(
         "state", fmt::format("{{\"frames\":{},\"firstFrameMs\":{:.1f},\"width\":{},\"height\":{},\"start\":{},"
-                             "\"aim\":{},\"canShoot\":{},\"shots\":{},\"level\":{},\"coins\":{},\"paused\":{}}}",
+                             "\"aim\":{},\"canShoot\":{},\"shots\":{},\"level\":{},\"coins\":{},\"paused\":{},\"frameMs\":{:.2f}}}",
                              game.Frames, game.FirstFrame * 1000, game.Session->Width(), game.Session->Height(), start,
                              aim, canShoot, game.Shots, Vantorel::Scripts::GameData::Level(),
-                             Vantorel::Scripts::GameData::Coins(), Engine::Time::TimeScale() == 0));
+                             Vantorel::Scripts::GameData::Coins(), Engine::Time::TimeScale() == 0, game.FrameMs));
 }
 
 // Counts shots: an aim that ends with another shape in the launcher was fired.
@@ -112,6 +116,7 @@ void CountShots(WebGame& game) {
 }
 
 void Step(WebGame& game) {
+    const double stepStart = Now();
     GameSession& session = *game.Session;
     session.BeginFrame();
     const Engine::DesktopEvents events = Engine::PumpDesktopEvents(*game.Window);
@@ -151,6 +156,12 @@ void Step(WebGame& game) {
     if (now - game.LastPersist > 2.0) {
         Engine::Web::PersistSave();
         game.LastPersist = now;
+    }
+    game.WorkSeconds += Now() - stepStart;
+    if (++game.WorkFrames == 60) {
+        game.FrameMs = game.WorkSeconds / game.WorkFrames * 1000;
+        game.WorkSeconds = 0;
+        game.WorkFrames = 0;
     }
     if (game.Frames == 1 || game.Frames % 10 == 0) PublishState(game);
 }

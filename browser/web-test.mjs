@@ -90,6 +90,8 @@ try {
     let fired = true;
     try { await page.waitForFunction(() => window.popgrid.state.shots >= 1, timeout(5000)); } catch { fired = false; }
     const after = await state();
+    await new Promise((r) => setTimeout(r, 1200));
+    console.log(`web-test: a frame of play takes ${(await state()).frameMs} ms of the program's time at 1170x2532 (mean of 60)`);
     check('one finger aims and lifting fires one shot', fired && after.shots === 1, `shots ${after.shots}`);
   }
   await page.screenshot({ path: path.join(root, 'web-test.png') });
