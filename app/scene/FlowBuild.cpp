@@ -28,6 +28,7 @@ void BuildFlow(SceneBuild& build) {
         m._preFinishDelay = build.Config.Tuning->PreFinishDelay;
         m._postFinishDelay = build.Config.Tuning->PostFinishDelay;
         m._upgrades = &upgrades;
+        m._leaderboardPanel = build.LeaderboardPanel;
     });
     build.Parts.Manager = manager;
 

@@ -20,6 +20,9 @@ class RecapPanel;
 namespace Vantorel::Ranks {
 class RankAnimator;
 }
+namespace Vantorel::Leaderboard {
+class LeaderboardManager;
+}
 namespace Vantorel::Scripts {
 class GameData;
 class MultiPanels;
@@ -109,6 +112,9 @@ struct GameSceneParts {
     Engine::Button* RetryButton = nullptr;
     /// The recap's buttons node: active once the XP gain is over.
     Engine::Node* RecapButtons = nullptr;
+    /// The simulated leaderboard. The recap fields above name the stats recap until a level
+    /// ends, then the form that opens: the leaderboard recap after a win, the stats after a loss.
+    Vantorel::Leaderboard::LeaderboardManager* Leaderboard = nullptr;
 };
 
 /// What the game scene is built from. Shared by every build of the scene (reloads included).
@@ -123,6 +129,9 @@ struct GameConfig {
     bool AutoPlay = false;
     /// Draw a finger where the pointer presses (the bot's presses made visible).
     bool ShowFinger = false;
+    /// A won level opens the leaderboard recap (its stars climb the board); false: the stats
+    /// recap, as a lost level does.
+    bool LeaderboardRecapAfterWin = true;
     /// Filled by every build with the scene's parts (optional).
     std::shared_ptr<GameSceneParts> Parts;
 };

@@ -1,6 +1,7 @@
 #include "app/scene/GameScene.h"
 
 #include "app/scene/GameSceneBuild.h"
+#include "app/scene/LeaderboardBuild.h"
 #include "app/scene/LevelAssembly.h"
 #include "app/scene/SceneLook.h"
 #include "engine/core/Scene.h"
@@ -35,7 +36,9 @@ void BuildGameScene(Engine::Scene& scene, const GameConfig& config) {
     GameSceneBuild::BuildLauncher(build);
     GameSceneBuild::BuildStartScreen(build);
     GameSceneBuild::BuildRecap(build);
+    const GameSceneBuild::RecapForm leaderboardRecap = GameSceneBuild::BuildLeaderboardRecap(build);
     // Last of the overlays, so a pause (the window losing focus) shows over the recap too.
     GameSceneBuild::BuildPausePanel(build);
     GameSceneBuild::BuildFlow(build);
+    GameSceneBuild::WireRecapForms(build, leaderboardRecap);
 }

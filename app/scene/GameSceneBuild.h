@@ -53,6 +53,8 @@ struct SceneBuild {
     Master::Audio* Audio = nullptr;
     /// A confetti burst template for wins and promotions.
     Engine::Node* Confetti = nullptr;
+    /// The node the leaderboard panel lies under (the game manager's `_leaderboardPanel`).
+    Engine::Node* LeaderboardPanel = nullptr;
 };
 
 namespace GameSceneBuild {

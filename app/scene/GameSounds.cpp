@@ -99,6 +99,7 @@ GameSounds Make() {
     s.Division = Jingle("division", 420, Waveform::Triangle, 0.5f, {{79, 0, 0.5f}, {84, 0.5f, 0.5f}, {88, 1, 1.5f}});
     s.RankUp = Jingle("rank", 300, Waveform::Square, 0.5f,
                       {{67, 0, 0.5f}, {72, 0.5f, 0.5f}, {76, 1, 0.5f}, {79, 1.5f, 0.5f}, {84, 2, 0.5f}, {88, 2.5f, 2}});
+    s.NewLevel = Jingle("new-level", 380, Waveform::Triangle, 0.45f, {{76, 0, 0.5f}, {81, 0.5f, 0.5f}, {86, 1, 1.5f}});
     return s;
 }
 

@@ -17,6 +17,7 @@ struct GameSounds {
     Engine::AudioClipPtr Slider;   ///< the XP bar filling
     Engine::AudioClipPtr Division; ///< a division reached
     Engine::AudioClipPtr RankUp;   ///< a rank reached
+    Engine::AudioClipPtr NewLevel; ///< the start screen of a level just reached
 
     /// The effects, made on the first call (a few milliseconds) and kept for the program's life.
     static const GameSounds& Get();

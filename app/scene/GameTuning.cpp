@@ -139,6 +139,19 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
         f.push_back(WholeList("ranks." + Lower(t.Ranks[r].Name), t.Ranks[r].DivisionXp, DivisionsPerRank, 1));
     f.push_back(Range("xp.win_factor", t.WinXpFactor, 0));
     f.push_back(Range("xp.loss_factor", t.LossXpFactor, 0));
+    f.push_back(Whole("xp.per_star", t.XpPerStar, 0));
+
+    f.push_back({.Key = "leaderboard.reset_period",
+                 .Ints = {&t.LeaderboardReset[0], &t.LeaderboardReset[1], &t.LeaderboardReset[2]},
+                 .Min = 0});
+    f.push_back(WholeRange("leaderboard.score_step", t.LeaderboardScoreStep, 0));
+    f.push_back(Whole("leaderboard.max_score_jump", t.LeaderboardMaxJump, 1));
+    f.push_back(Whole("leaderboard.max_places", t.LeaderboardMaxPlaces, 0));
+    f.push_back(Number("leaderboard.start_delay", t.LeaderboardStartDelay, 0));
+    f.push_back(Number("leaderboard.score_seconds", t.LeaderboardScoreSeconds, 0));
+    f.push_back(Number("leaderboard.climb_seconds", t.LeaderboardClimbSeconds, 0));
+    f.push_back(Number("leaderboard.scroll_seconds", t.LeaderboardScrollSeconds, 0));
+    f.push_back(Range("leaderboard.place_seconds", t.LeaderboardPlaceSeconds, 0));
     f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
     f.push_back(Whole("start.shop_level", t.ShopLevel, 0));
     f.push_back(Whole("start.upgrades_level", t.UpgradesLevel, 0));

@@ -78,6 +78,24 @@ struct GameTuning {
     /// The factor range turning a level's score into XP after a win and after a loss.
     Engine::Vector2 WinXpFactor;
     Engine::Vector2 LossXpFactor;
+    /// XP of one star on the leaderboard recap (before the factor).
+    int XpPerStar = 0;
+
+    // Leaderboard (section [leaderboard]).
+    /// A board's lifetime: days, hours, minutes.
+    int LeaderboardReset[3] = {0, 0, 0};
+    /// Score drop between generated rows, drawn from [x, y).
+    Engine::Vector2Int LeaderboardScoreStep;
+    /// Largest score step between rows put on top in a climb, and the most rows put on top.
+    int LeaderboardMaxJump = 0;
+    int LeaderboardMaxPlaces = 0;
+    /// Seconds: before a climb, of a count-up alone, of a climb's count-up, of a climb's scroll.
+    float LeaderboardStartDelay = 0;
+    float LeaderboardScoreSeconds = 0;
+    float LeaderboardClimbSeconds = 0;
+    float LeaderboardScrollSeconds = 0;
+    /// Bounds of the scroll time of one place, seconds.
+    Engine::Vector2 LeaderboardPlaceSeconds;
 
     // Recap stars (section [stars]).
     /// A won level's score per goal bubble (the fewest bubbles that meet its goals) for the

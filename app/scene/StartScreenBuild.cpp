@@ -6,6 +6,7 @@
 #include "app/scene/Breathe.h"
 #include "app/scene/ColorSymbols.h"
 #include "app/scene/GameSceneBuild.h"
+#include "app/scene/LeaderboardBuild.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/GameTuning.h"
 #include "app/scene/PopIn.h"
@@ -153,7 +154,7 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
             map._levelScrollStep = RiseStep - ItemPitch;
             map._paddingLevels = 1;
             map._paddingRange = {StripPadding, StripPadding};
-            map._newLevelSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.Division, .Volume = 0.7f};
+            map._newLevelSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.NewLevel, .Volume = 0.7f};
         });
 
     UiKit::ButtonParts play = UiKit::MakeButton(page, "Play", UiKit::Frame(250, 1500, 580, 170), SceneLook::Gold, "", 0, 64);
@@ -203,7 +204,17 @@ void TitlePage(Engine::Node& page, const char* title) {
 
 void BuildShop(SceneBuild&, Engine::Node& page) { TitlePage(page, "SHOP"); }
 void BuildUpgrades(SceneBuild&, Engine::Node& page) { TitlePage(page, "UPGRADES"); }
-void BuildRanks(SceneBuild&, Engine::Node& page) { TitlePage(page, "RANKS"); }
+// The week's leaderboard: its title, then the board with the countdown to a new one.
+void BuildRanks(SceneBuild& build, Engine::Node& page) {
+    // On a dark window like the level strip's, so the board's bubbles stay behind it.
+    Engine::Image& window =
+        UiKit::Panel(page, "Window", UiKit::Frame(80, 330, 920, 700), SceneLook::PanelDark, 48, Engine::Shade::Flat);
+    UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
+    window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.92f});
+    UiKit::Label(page, "Title", UiKit::Frame(90, 360, 900, 110), "THIS WEEK", {.Size = 80, .Outline = 6});
+    Engine::Node& board = UiKit::Group(page, "Board", UiKit::Frame(100, 500, 880, 780));
+    BuildLeaderboardPanel(build, board);
+}
 
 // The tabs of the start screen, in bar order: name, icon, the tuning's level from which it
 // opens (none: always open) and the builder of its page.

@@ -10,6 +10,7 @@
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/presentation/Audio.h"
+#include "game/progress/LeaderboardManager.h"
 #include "game/progress/LevelMap.h"
 #include "game/progress/RecapPanel.h"
 
@@ -22,8 +23,10 @@ using Vantorel::Scripts::GameData;
 void GameManager::Awake() {
     Instance = this;
     LoadLevel(GameData::Level());
-    // The leaderboard controller under `_leaderboardPanel` is set up here once it exists:
-    // the simulated leaderboard is not part of the game yet.
+    // The leaderboard may lie on a hidden page: it is found and set up all the same.
+    if (_leaderboardPanel)
+        if (auto* board = _leaderboardPanel->GetComponentInChildren<Vantorel::Leaderboard::LeaderboardManager>(true))
+            board->Setup();
 }
 
 void GameManager::Start() {

@@ -29,6 +29,9 @@
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelLoader.h"
+#include "game/progress/LeaderItem.h"
+#include "game/progress/LeaderboardManager.h"
+#include "game/progress/RecapLeaderboard.h"
 #include "game/progress/RecapPanelStats.h"
 #include "game/shooter/Shooter.h"
 #include "tests/app/AppTestSupport.h"
@@ -153,17 +156,23 @@ TEST_F(LevelOutcomeTest, OneShotMeetsTheGoalAndWinsWithItsRewards) {
     EXPECT_EQ(parts().Board->GetAllBubbles().size(), 0u);
     // One removal of 12: each bubble scores ceil(10 x 12).
     EXPECT_EQ(parts().Data->Score, 12 * 120);
-    // Only the six bubbles the goal needed bring a star.
-    EXPECT_EQ(parts().Data->Stars, 6);
+    // Only the six bubbles the goal needed bring a star; the won level's recap hands the stars
+    // on the counter to the leaderboard, whose score counts them up.
+    auto* board = parts().Leaderboard;
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(RunUntil([board] { return !board->IsAnimating(); }));
+    const int handed = board->_playerItem->Score;
+    EXPECT_GT(handed, 0);
+    EXPECT_EQ(handed + parts().Data->Stars, 6);
+    EXPECT_NE(Vantorel::Leaderboard::LeaderboardManager::LeaderboardData().find("|You|" + std::to_string(handed)),
+              std::string::npos);
     EXPECT_EQ(parts().Data->GameCoins, 24);
     EXPECT_EQ(GameData::Coins(), 124);
     EXPECT_EQ(Engine::Settings::GetInt("Coins", 0), 124);
     EXPECT_EQ(LevelFinishReports(true), 1);
     EXPECT_EQ(LevelFinishReports(false), 0);
-    auto* stats = parts().Recap->GetNode().GetComponent<Vantorel::Recaps::RecapPanelStats>();
-    ASSERT_NE(stats, nullptr);
-    EXPECT_EQ(stats->_scoreText->GetText(), "1440");
-    EXPECT_EQ(stats->_coinsText->GetText(), "24");
+    // A win opens the leaderboard recap; the best score is kept all the same.
+    EXPECT_NE(dynamic_cast<Vantorel::Recaps::RecapLeaderboard*>(parts().Recap), nullptr);
     EXPECT_EQ(Vantorel::Recaps::RecapPanelStats::BestScore(), 1440);
     EXPECT_EQ(finishes, 1);
 }
@@ -200,6 +209,8 @@ TEST_F(LevelOutcomeTest, AShotBelowTheDangerLineLosesOnceAndNothingFollows) {
     EXPECT_EQ(parts().Board->GetAllBubbles().size(), bubbles + 2) << "the landing removed bubbles";
     ExpectRecapAfter(TestSupport::ShippedTuning()->PreFinishDelay.y + TestSupport::ShippedTuning()->PostFinishDelay.y);
     EXPECT_TRUE(RecapShows(false));
+    // A loss opens the stats recap.
+    EXPECT_NE(dynamic_cast<Vantorel::Recaps::RecapPanelStats*>(parts().Recap), nullptr);
 
     // A second landing under the line and a second end of either kind change nothing.
     Bubble* late = parts().Board->InstantiateNewBubble(&session->Scene().Root(), {-1.5f, -7.5f, 0},

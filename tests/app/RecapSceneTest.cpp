@@ -39,7 +39,10 @@ protected:
     // goalBubbles bubbles of one colour, and runs until the recap is open.
     void Win(int score, int goalBubbles) {
         session.reset();
-        session = std::make_unique<GameSession>(AppTest::ShippedConfig(), 540, 960, 3, false);
+        // The stats recap's look after a win.
+        GameConfig config = AppTest::ShippedConfig();
+        config.LeaderboardRecapAfterWin = false;
+        session = std::make_unique<GameSession>(config, 540, 960, 3, false);
         AppTest::Tap(*session, *parts().StartOverlay, 30);
         std::vector<int>& targets = parts().Goals->_currentTarget;
         std::fill(targets.begin(), targets.end(), 0);

@@ -54,6 +54,8 @@ public:
     /// buttons, until the XP gain is over and the buttons show).
     void OpenRecap(bool isWin, bool buttons = true) {
         parts().Data->AddScore(4000);
+        // A won level's recap turns stars into XP.
+        parts().Data->AddStars(20);
         parts().Board->GameOver(isWin);
         for (int i = 0; i < 600 && !parts().Recap->GetNode().ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
         ASSERT_TRUE(parts().Recap->GetNode().ActiveInHierarchy());

@@ -26,6 +26,8 @@
 #include "game/presentation/Cursor.h"
 #include "game/presentation/MultiPanels.h"
 #include "game/presentation/SettingButton.h"
+#include "game/presentation/SimpleSound.h"
+#include "game/progress/LeaderboardManager.h"
 #include "game/progress/LevelItem.h"
 #include "game/progress/LevelMap.h"
 #include "game/shooter/Shooter.h"
@@ -70,6 +72,12 @@ protected:
     int Plays(const Engine::AudioClipPtr& clip) const {
         int n = 0;
         for (const auto& shot : env.Sound().OneShots) n += shot.Clip == clip ? 1 : 0;
+        return n;
+    }
+    // Plays of a sound: its clip at its volume (other sounds share the clip at other volumes).
+    int Plays(const Master::SimpleSound& sound) const {
+        int n = 0;
+        for (const auto& shot : env.Sound().OneShots) n += shot.Clip == sound.Clip && shot.Volume == sound.Volume;
         return n;
     }
     void Press(Engine::Vector2 at, bool down) {
@@ -203,6 +211,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, LockedTabs,
                                          LockCase{2, false, false, "Lvl. 4", "Lvl. 6"},
                                          LockCase{3, true, false, "", "Lvl. 6"}, LockCase{5, true, true, "", ""}));
 
+// The RANKS page hosts the week's leaderboard, the one the game manager sets up.
+TEST_F(StartScreenTest, TheRanksPageShowsTheLeaderboard) {
+    Open(2);
+    ASSERT_NE(parts().Leaderboard, nullptr);
+    AppTest::Tap(*session, TabSlot(Ranks));
+    EXPECT_TRUE(Page(Ranks).ActiveSelf());
+    EXPECT_TRUE(parts().Leaderboard->GetNode().ActiveInHierarchy()) << "the board is not on the page";
+    EXPECT_TRUE(parts().Leaderboard->GetNode().IsChildOf(Page(Ranks)));
+    AppTest::Tap(*session, TabSlot(Home));
+    EXPECT_FALSE(parts().Leaderboard->GetNode().ActiveInHierarchy());
+}
+
 TEST_F(StartScreenTest, TheFirstLevelShowsTheAimHintAfterPlayUntilTheFirstPress) {
     Open(0);
     ASSERT_NE(parts().AimHint, nullptr);
@@ -231,8 +251,8 @@ TEST_F(StartScreenTest, TheFirstLevelShowsTheAimHintAfterPlayUntilTheFirstPress)
 
 TEST_F(StartScreenTest, AfterAWinTheStripShowsTheFinishedLevelAndPlaysTheNewLevelSound) {
     Open(0, 540, 960, true);
-    const Engine::AudioClipPtr chime = parts().LevelMap->_newLevelSound.Clip;
-    ASSERT_NE(chime, nullptr);
+    const auto chime = parts().LevelMap->_newLevelSound;
+    ASSERT_NE(chime.Clip, nullptr);
     EXPECT_EQ(Plays(chime), 0) << "a fresh start is no new level";
     // The bot presses Play, plays the level and presses the recap's next-level button.
     for (int i = 0; i < 4000 && GameData::Level() == 0; ++i) AppTest::Frames(*session, 1);
