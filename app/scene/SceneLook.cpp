@@ -145,10 +145,11 @@ void RegisterPictures() {
     if (registered) return;
     registered = true;
     // Painted at about the size they are shown on a full-HD phone, so they are rarely scaled much.
-    Engine::PictureLibrary::Add(std::string(CoinPicture), Paint(72, CoinAt));
-    Engine::PictureLibrary::Add(std::string(StarPicture), Paint(72, StarAt));
-    Engine::PictureLibrary::Add(std::string(DiamondPicture), Paint(72, DiamondAt));
-    Engine::PictureLibrary::Add(std::string(AnyBubblePicture), Paint(80, AnyBubbleAt));
+    // Painted when first drawn: a run without a window never pays for them.
+    Engine::PictureLibrary::AddPainted(std::string(CoinPicture), [] { return Paint(72, CoinAt); });
+    Engine::PictureLibrary::AddPainted(std::string(StarPicture), [] { return Paint(72, StarAt); });
+    Engine::PictureLibrary::AddPainted(std::string(DiamondPicture), [] { return Paint(72, DiamondAt); });
+    Engine::PictureLibrary::AddPainted(std::string(AnyBubblePicture), [] { return Paint(80, AnyBubbleAt); });
 }
 
 } // namespace SceneLook

@@ -40,7 +40,8 @@ inline constexpr std::string_view DiamondPicture = "Diamond";
 /// A bubble of every colour: the icon of the any-colour goal.
 inline constexpr std::string_view AnyBubblePicture = "AnyBubble";
 
-/// Draws the game's pictures into the picture library, once per program (later calls do nothing).
+/// Puts the game's pictures in the picture library, once per program (later calls do nothing);
+/// each is painted the first time it is drawn.
 void RegisterPictures();
 
 /// Paints a size x size picture from shader (the colour, straight alpha, at a point of the unit

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
@@ -74,6 +76,17 @@ public:
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
 
+    /// The per-frame calls (`FrameCall` bits) the scene runs for this component. The scene asks
+    /// once, when the component enters it, and schedules only these; the default is all of them.
+    /// `Behaviour` answers with the calls its type overrides.
+    virtual unsigned ScheduledCalls() const { return AllFrameCalls; }
+    enum FrameCall : unsigned { CallsUpdate = 1, CallsLateUpdate = 2, CallsFixedUpdate = 4 };
+    static constexpr unsigned AllFrameCalls = CallsUpdate | CallsLateUpdate | CallsFixedUpdate;
+
+    /// Whether a layout places this component's node (a UI rectangle): changes of such a node,
+    /// and of the nodes directly under it, count in `Node::LayoutEpoch`.
+    virtual bool TracksLayout() const { return false; }
+
     /// A copy of this component with its authored state (see `Behaviour`).
     virtual std::unique_ptr<Component> Clone() const = 0;
     /// Points references into a copied tree at the copies (`CloneMap::Remap` each one).
@@ -92,8 +105,40 @@ private:
     bool _live = false;
     bool _destroyed = false;
     bool _registered = false;
-    size_t _registryIndex = 0;
+    /// Where the component sits in each of the scene's three call lists (Update, LateUpdate,
+    /// FixedUpdate), or NotScheduled.
+    static constexpr size_t NotScheduled = ~size_t{0};
+    size_t _slots[3] = {NotScheduled, NotScheduled, NotScheduled};
 };
+
+namespace Detail {
+// Whether T declares (or inherits from a class below Component) the per-frame call named by
+// the pointer type: &T::Update names Component's own when no class in between overrides it.
+// A call the trait cannot see (a private override) counts as overridden.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr unsigned FrameCallsOf() {
+    return (OverridesUpdate<T>() ? Component::CallsUpdate : 0u) |
+           (OverridesLateUpdate<T>() ? Component::CallsLateUpdate : 0u) |
+           (OverridesFixedUpdate<T>() ? Component::CallsFixedUpdate : 0u);
+}
+} // namespace Detail
 
 /// Implements `Clone` for a component type by copying it: `class Bubble : public Behaviour<Bubble>`.
 template <class Derived, class Base = Component>
@@ -102,6 +147,12 @@ public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    /// The calls Derived overrides; a type derived further (without its own `Behaviour`) may
+    /// override any of them, so it gets them all.
+    unsigned ScheduledCalls() const override {
+        if (typeid(*this) != typeid(Derived)) return Component::AllFrameCalls;
+        return Detail::FrameCallsOf<Derived>();
     }
 };
 

@@ -38,7 +38,7 @@ void Node::SetLayerRecursively(int layer) {
 void Node::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
-    MarkChanged();
+    Changed();
     RefreshActive();
 }
 
@@ -108,7 +108,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
-    MarkChanged();
+    Changed();
 }
 
 void Node::SetAsLastSibling() {
@@ -136,7 +136,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     raw->_parent = this;
     _children.insert(_children.begin() + index, std::move(child));
     if (raw->_scene != _scene) raw->SetSceneRecursive(_scene);
-    MarkChanged();
+    raw->Changed();
     raw->RefreshActive();
 }
 
@@ -152,15 +152,56 @@ void Node::SetSceneRecursive(Scene* scene) {
     for (auto& c : _children) c->SetSceneRecursive(scene);
 }
 
+namespace {
+
+// The world placement of a node, composed from the top down in one walk up its parents: the
+// same operations, in the same order, as Position(), Rotation() and LossyScale() (which walk
+// the chain once per level), so the same values to the bit.
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+Placement WorldPlacement(const Node& node) {
+    constexpr int MaxDepth = 64;
+    const Node* chain[MaxDepth];
+    int count = 0;
+    for (const Node* n = &node; n; n = n->Parent()) {
+        if (count == MaxDepth) return {node.Position(), node.Rotation(), node.LossyScale()};
+        chain[count++] = n;
+    }
+    const Node& top = *chain[count - 1];
+    Placement p{top.LocalPosition(), top.LocalRotation(), top.LocalScale()};
+    for (int i = count - 2; i >= 0; --i) {
+        const Node& n = *chain[i];
+        const Vector3 offset = p.rotation * Vector3::Scale(p.scale, n.LocalPosition());
+        p.position = p.position + offset;
+        p.rotation = p.rotation * n.LocalRotation();
+        p.scale = Vector3::Scale(p.scale, n.LocalScale());
+    }
+    return p;
+}
+
+// As InverseTransformPoint on the node placed at p.
+Vector3 InverseTransform(const Placement& p, const Vector3& world) {
+    Vector3 d = Quaternion::Inverse(p.rotation) * (world - p.position);
+    Vector3 s = p.scale;
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
+    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+}
+
+} // namespace
+
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (!parent) {
         if (!_scene) return;
         parent = &_scene->Root();
     }
     if (parent == _parent || parent->IsChildOf(*this)) return;
-    Vector3 worldPos = Position();
-    Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    const Placement world = WorldPlacement(*this);
+    // Leaving a parent a layout places changes that layout too.
+    Changed();
     std::unique_ptr<Node> self = _parent ? Detach() : nullptr;
     if (!self) {
         Log::Warning("Node::SetParent: a root node cannot be moved");
@@ -172,19 +213,22 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (_scene != parent->_scene) SetSceneRecursive(parent->_scene);
     (void)oldScene;
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        Vector3 ps = parent->LossyScale();
+        // As SetPosition, SetRotation and the parent's LossyScale would, from one walk up.
+        const Placement above = WorldPlacement(*parent);
+        _localPosition = InverseTransform(above, world.position);
+        _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
+        const Vector3 ps = above.scale;
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
-        _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        _localScale = {safeDiv(world.scale.x, ps.x), safeDiv(world.scale.y, ps.y), safeDiv(world.scale.z, ps.z)};
     }
-    MarkChanged();
+    Changed();
     RefreshActive();
 }
 
+
 void Node::SetLocalPosition(const Vector3& p) {
     _localPosition = p;
-    MarkChanged();
+    Changed();
 }
 void Node::SetLocalRotation(const Quaternion& q) {
     _localRotation = q;
@@ -199,7 +243,7 @@ Vector3 Node::Position() const { return _parent ? _parent->TransformPoint(_local
 
 void Node::SetPosition(const Vector3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    MarkChanged();
+    Changed();
 }
 
 Quaternion Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
@@ -228,6 +272,7 @@ Vector3 Node::InverseTransformPoint(const Vector3& world) const {
 void Node::Attach(std::unique_ptr<Component> component, const std::function<void(Component&)>& configure) {
     Component* raw = component.get();
     raw->_node = this;
+    if (raw->TracksLayout()) _inLayout = true;
     _components.push_back(std::move(component));
     if (configure) configure(*raw);
     if (_scene) {

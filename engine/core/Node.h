@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,32 @@
 namespace Engine {
 
 class Scene;
+
+namespace Detail {
+/// component as a T, or nullptr: what dynamic_cast<T*> gives, found once per concrete type of
+/// component. Each concrete type holds its T part at the same offset in every object, so the
+/// answer of one dynamic_cast serves every later object of that type (types compare by the
+/// address of their type_info, one object per type in the program; a clash in the small table
+/// only costs a dynamic_cast). The searches of the scene ask this millions of times.
+template <class T>
+T* CastComponent(Component* component) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    constexpr std::ptrdiff_t NotT = PTRDIFF_MIN;
+    constexpr std::size_t Slots = 16;
+    static Known known[Slots];
+    const std::type_info* type = &typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots];
+    if (slot.type == type)
+        return slot.offset == NotT ? nullptr
+                                   : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+    T* cast = dynamic_cast<T*>(component);
+    slot = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : NotT};
+    return cast;
+}
+} // namespace Detail
 
 /// A bit mask of layers 0..31.
 using LayerMask = std::uint32_t;
@@ -78,6 +106,12 @@ public:
     // Placement. Positions in world units, angles in degrees.
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p);
+    /// Sets the local position as the layout that places this node puts it: counted in
+    /// ChangeEpoch only, since that layout has nothing left to do about it.
+    void SetLocalPositionLaidOut(const Vector3& p) {
+        _localPosition = p;
+        ++_changeEpoch;
+    }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q);
     Vector3 LocalScale() const { return _localScale; }
@@ -107,6 +141,13 @@ public:
     /// mirror the scene (physics) compare it to know when to look again.
     static std::uint64_t ChangeEpoch() { return _changeEpoch; }
     static void MarkChanged() { ++_changeEpoch; }
+    /// Counts the changes of position, parent, order or active flag of the nodes a layout
+    /// places (those with a component that `TracksLayout`) and of their direct children: a
+    /// layout compares it to know when to look again, and ignores every other node's moves
+    /// (and every turn or scale: a layout places, it does not read them).
+    static std::uint64_t LayoutEpoch() { return _layoutEpoch; }
+    /// Whether a layout places this node.
+    bool InLayout() const { return _inLayout; }
 
     // Components.
     /// Adds a component; configure (optional) runs before its Awake.
@@ -128,14 +169,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = Detail::CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = Detail::CastComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     /// The first T on this node or under it, depth first, parent before children.
@@ -154,7 +195,7 @@ public:
         std::vector<T*> out;
         Walk(includeInactive, [&](const Node& n) {
             for (auto& c : n._components)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = Detail::CastComponent<T>(c.get())) out.push_back(t);
             return true;
         });
         return out;
@@ -185,6 +226,12 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<Node> Detach();
     void AdoptChild(std::unique_ptr<Node> child, int index);
+    /// Counts a change of this node: in ChangeEpoch, and in LayoutEpoch when a layout places
+    /// this node or its parent.
+    void Changed() {
+        ++_changeEpoch;
+        if (_inLayout || (_parent && _parent->_inLayout)) ++_layoutEpoch;
+    }
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -192,6 +239,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
+    bool _inLayout = false;
     Scene* _scene = nullptr;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
@@ -200,6 +248,7 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
     static inline std::uint64_t _changeEpoch = 0;
+    static inline std::uint64_t _layoutEpoch = 0;
 };
 
 template <class T>

@@ -44,24 +44,42 @@ Node& Scene::AdoptTemplate(std::unique_ptr<Node> root) {
     return *_templates.back();
 }
 
+namespace {
+// The bit of each call list, in the order of Scene::_scheduled.
+constexpr unsigned ListCalls[3] = {Component::CallsUpdate, Component::CallsLateUpdate, Component::CallsFixedUpdate};
+constexpr int UpdateList = 0, LateUpdateList = 1, FixedUpdateList = 2;
+} // namespace
+
 void Scene::Register(Component* c) {
     if (c->_registered) return;
     c->_registered = true;
-    c->_registryIndex = _components.size();
-    _components.push_back(c);
+    // Only the calls the component's type overrides are scheduled: the others do nothing.
+    unsigned calls = c->ScheduledCalls();
+    for (int list = 0; list < 3; ++list) {
+        if (!(calls & ListCalls[list])) continue;
+        c->_slots[list] = _scheduled[list].size();
+        _scheduled[list].push_back(c);
+    }
 }
 
 void Scene::Unregister(Component* c) {
     if (!c->_registered) return;
     c->_registered = false;
-    _components[c->_registryIndex] = nullptr;
-    _componentsDirty = true;
+    for (int list = 0; list < 3; ++list) {
+        if (c->_slots[list] == Component::NotScheduled) continue;
+        _scheduled[list][c->_slots[list]] = nullptr;
+        c->_slots[list] = Component::NotScheduled;
+        _componentsDirty = true;
+    }
     std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Scene::CompactRegistry() {
-    _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
-    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+    for (int list = 0; list < 3; ++list) {
+        auto& calls = _scheduled[list];
+        calls.erase(std::remove(calls.begin(), calls.end(), nullptr), calls.end());
+        for (size_t i = 0; i < calls.size(); ++i) calls[i]->_slots[list] = i;
+    }
     _componentsDirty = false;
 }
 
@@ -75,10 +93,12 @@ void Scene::RunStarts() {
     _startQueue.clear();
 }
 
-void Scene::ForEachLive(void (Component::*call)()) {
-    size_t count = _components.size();
+void Scene::ForEachLive(int list, void (Component::*call)()) {
+    // Components registered during the pass wait for the next one.
+    auto& calls = _scheduled[list];
+    size_t count = calls.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = calls[i];
         if (c && c->_live && c->_started) (c->*call)();
     }
 }
@@ -102,7 +122,7 @@ void Scene::Tick(float frameSeconds) {
         _fixedAccumulator -= step;
         ++steps;
         Time::_delta = step;
-        ForEachLive(&Component::FixedUpdate);
+        ForEachLive(FixedUpdateList, &Component::FixedUpdate);
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->FixedStep(*this, step);
         RunStarts();
     }
@@ -110,8 +130,8 @@ void Scene::Tick(float frameSeconds) {
 
     Time::_delta = scaled;
     Time::_now += scaled;
-    ForEachLive(&Component::Update);
-    ForEachLive(&Component::LateUpdate);
+    ForEachLive(UpdateList, &Component::Update);
+    ForEachLive(LateUpdateList, &Component::LateUpdate);
     RunSequences(scaled, frameSeconds);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->LateFrame(*this);
     ProcessDestruction(scaled);
@@ -263,7 +283,7 @@ void Scene::DestroyNodeNow(Node* node) {
         for (size_t i = 0; i < n._children.size(); ++i) finish(*n._children[i]);
     };
     finish(*node);
-    Node::MarkChanged();
+    node->Changed();
     if (node->_parent) node->Detach();
 }
 
@@ -274,7 +294,11 @@ void Scene::TearDown() {
     CompactSequences();
     _templates.clear();
     _systems.clear();
-    _components.clear();
+    for (auto& calls : _scheduled) {
+        for (Component* c : calls)
+            if (c) c->_slots[&calls - _scheduled] = Component::NotScheduled;
+        calls.clear();
+    }
     _startQueue.clear();
     _fixedAccumulator = 0;
 }
@@ -292,6 +316,7 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& original, CloneMap& map) {
     for (auto& c : original._components) {
         auto cc = c->Clone();
         cc->_node = copy.get();
+        if (cc->TracksLayout()) copy->_inLayout = true;
         map.Add(c.get(), cc.get());
         copy->_components.push_back(std::move(cc));
     }

@@ -125,7 +125,7 @@ private:
     void Unregister(Component* c);
     void RunStarts();
     void CompactRegistry();
-    void ForEachLive(void (Component::*call)());
+    void ForEachLive(int list, void (Component::*call)());
     void RunSequences(float delta, float unscaledDelta);
     void CompactSequences();
     void ProcessDestruction(float delta);
@@ -142,7 +142,9 @@ private:
     std::unique_ptr<Node> _root;
     std::vector<std::unique_ptr<Node>> _templates;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
-    std::vector<Component*> _components;
+    /// The components that override Update, LateUpdate and FixedUpdate, in registration order
+    /// (holes left by unregistered ones until the end of the frame).
+    std::vector<Component*> _scheduled[3];
     std::vector<Component*> _startQueue;
     std::vector<Running> _sequences;
     std::vector<Pending> _destroyQueue;

@@ -66,7 +66,8 @@ int Depth(const Node& node) {
 PhysicsBody* PhysicsWorld::Impl::FindOwner(const Node& node) {
     for (const Node* n = &node; n; n = n->Parent()) {
         for (int i = 0; i < n->ComponentCount(); ++i)
-            if (auto* body = dynamic_cast<Rigidbody2D*>(n->ComponentAt(i)); body && body->_body) return body->_body;
+            if (auto* body = Detail::CastComponent<Rigidbody2D>(n->ComponentAt(i)); body && body->_body)
+                return body->_body;
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,10 @@ public:
     /// Adds or replaces the picture called name. A picture whose pixel count does not match its
     /// size is refused with one log line.
     static bool Add(const std::string& name, Picture picture);
+    /// Adds or replaces the picture called name, painted by paint the first time it is looked
+    /// up (a run that draws nothing never paints it). A painted picture that does not match its
+    /// size is refused then, with one log line, and the name is forgotten.
+    static void AddPainted(const std::string& name, std::function<Picture()> paint);
     /// The picture called name, or nullptr.
     static const Picture* Find(std::string_view name);
     /// Changes with every Add: backends compare it to know when to look again.
@@ -35,7 +40,11 @@ private:
     struct Entry {
         Picture picture;
         std::uint64_t version = 0;
+        std::function<Picture()> paint; // set until the picture is painted
     };
+    static bool Valid(const std::string& name, const Picture& picture);
+    /// The entry called name, painted if it waits for that, or nullptr.
+    static Entry* Ready(std::string_view name);
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

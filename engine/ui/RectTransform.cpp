@@ -66,7 +66,8 @@ Vector2 RectTransform::AnchoredPosition() const { return EffectiveAnchored(Paren
 void RectTransform::WriteLocal(Vector2 local) {
     Node& node = GetNode();
     Vector3 current = node.LocalPosition();
-    if (current.x != local.x || current.y != local.y) node.SetLocalPosition({local.x, local.y, current.z});
+    // The rectangle and the node agree after this write: it is no news for the layout pass.
+    if (current.x != local.x || current.y != local.y) node.SetLocalPositionLaidOut({local.x, local.y, current.z});
     _syncedLocal = local;
     _placed = true;
 }
@@ -133,7 +134,9 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
     if (DrivenByCanvas()) return;
     Rect parent = ParentRect();
     WriteLocal(ReferencePoint(parent, _anchorMin, _anchorMax, _pivot) + _anchoredPosition);
-    MarkChanged();
+    // The node is in place and its children keep theirs (they hang from its size, not from its
+    // position): only a grid above, which places this node itself, has to look again.
+    if (Node* above = GetNode().Parent(); above && UiComponent::FindOn(*above, UiKind::Layout)) MarkChanged();
 }
 
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {

@@ -31,6 +31,8 @@ class Node;
 class RectTransform : public Behaviour<RectTransform, UiComponent> {
 public:
     UiKind Kind() const override { return UiKind::Rect; }
+    /// The canvas layout places this node: its moves (and its children's) are the layout's news.
+    bool TracksLayout() const override { return true; }
 
     /// Anchors as fractions of the parent's rectangle, (0, 0) its bottom left, (1, 1) its top right.
     Vector2 AnchorMin() const { return _anchorMin; }

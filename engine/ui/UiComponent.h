@@ -13,7 +13,7 @@ enum class UiKind : std::uint8_t { Other, Rect, Graphic, Group, Outline, Mask, L
 
 /// Base of the UI components. Keeps the UI change counter: every property change that can move,
 /// resize, show or hide something on a canvas bumps it, so the canvas layout is redone only when
-/// something changed (together with `Node::ChangeEpoch`).
+/// something changed (together with `Node::LayoutEpoch`).
 class UiComponent : public Component {
 public:
     using Component::Component;

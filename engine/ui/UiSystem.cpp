@@ -42,15 +42,16 @@ struct LayoutVisitor {
 void UiSystem::UpdateLayout(bool force) {
     // Canvas placement first: a camera canvas follows its camera even when nothing else moved.
     for (Canvas* canvas : _canvases) canvas->ApplyPlacement();
-    Key now{Node::ChangeEpoch(), UiComponent::Epoch()};
+    Key now{Node::LayoutEpoch(), UiComponent::Epoch()};
     if (!force && now == _laidOut) return;
+    ++_layoutPasses;
     for (Canvas* canvas : _canvases) {
         if (!canvas->IsRootCanvas()) continue;
         LayoutVisitor visitor;
         UiWalk::WalkCanvas(*canvas, visitor);
     }
     // The pass's own writes are not news for the next pass.
-    _laidOut = {Node::ChangeEpoch(), UiComponent::Epoch()};
+    _laidOut = {Node::LayoutEpoch(), UiComponent::Epoch()};
 }
 
 } // namespace Engine

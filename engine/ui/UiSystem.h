@@ -23,7 +23,9 @@ struct UiHit {
 /// The UI of one scene: its canvases, the layout pass, hit testing and the UI's drawing commands.
 /// Created by the first canvas enabled in the scene. The layout pass runs at the end of every frame
 /// (LateFrame), before hit testing and before drawing, and only when something changed since the
-/// last pass (a node moved, shown, hidden or re-parented, a UI property changed, the screen resized).
+/// last pass: a UI node (one with a rectangle, or a direct child of one) moved, shown, hidden or
+/// re-parented, a UI property changed, the screen resized. Nodes elsewhere in the scene (the
+/// board's bubbles) move without a layout pass.
 class UiSystem : public SceneSystem {
 public:
     /// The UI of scene, or nullptr when it has no canvas yet.
@@ -34,6 +36,8 @@ public:
     /// Sizes and places the canvases, keeps every UI node's position in line with its rectangle and
     /// lays out the grids; with force, even when nothing seems to have changed.
     void UpdateLayout(bool force);
+    /// How many layout passes have run (forced ones included).
+    int LayoutPasses() const { return _layoutPasses; }
 
     /// The topmost raycast target under a screen point (pixels, origin bottom left): the last drawn
     /// of the live, raycast-target graphics whose rectangle holds the point, on active nodes, inside
@@ -59,6 +63,7 @@ private:
     };
     std::vector<Canvas*> _canvases;
     Key _laidOut;
+    int _layoutPasses = 0;
 };
 
 } // namespace Engine
