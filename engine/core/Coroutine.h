@@ -10,6 +10,11 @@ using std::suspend_never;
 } // namespace Engine::co
 #else
 #include <experimental/coroutine>
+#if defined(__clang__)
+// clang 14 warns at the first co_await of every file that the experimental header is deprecated;
+// it is the only one that libc++ 13 has.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace Engine::co {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

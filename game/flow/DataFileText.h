@@ -1,7 +1,9 @@
 #pragma once
 // What the game's data files (the level files and the tuning file) share: reading a file
 // safely, walking its lines, splitting words, reading numbers, and quoting in faults.
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,6 +30,29 @@ std::vector<std::string_view> Words(std::string_view s);
 /// What a file said, quoted for a fault: printable characters only, at most 40 of them.
 std::string Quote(std::string_view s);
 
+/// std::from_chars, also for floating point where the standard library lacks it (libc++ 13, the
+/// web build): strtod on a copy, held to what from_chars takes (no leading blank, no hex, no
+/// nan or inf words).
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+#if !defined(__cpp_lib_to_chars)
+    if constexpr (std::is_floating_point_v<T>) {
+        const std::string text(first, last);
+        if (text.empty() || text.find_first_of(" \t\n\r\f\vxXnNiI") != std::string::npos)
+            return {first, std::errc::invalid_argument};
+        char* end = nullptr;
+        errno = 0;
+        const double parsed = std::strtod(text.c_str(), &end);
+        const char* ptr = first + (end - text.c_str());
+        if (ptr == first) return {first, std::errc::invalid_argument};
+        if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
+        value = static_cast<T>(parsed);
+        return {ptr, std::errc()};
+    } else
+#endif
+        return std::from_chars(first, last, value);
+}
+
 /// Reads a whole word as a number: one optional plus sign ("+5" is 5, "+-5" is not a number);
 /// for floating point, not a NaN or an infinity. False when the word is not such a number.
 template <class T>
@@ -38,7 +63,7 @@ bool ParseNumber(std::string_view word, T& value) {
         ++first;
         if (first != last && *first == '-') return false;
     }
-    auto [ptr, ec] = std::from_chars(first, last, value);
+    auto [ptr, ec] = FromChars(first, last, value);
     if constexpr (std::is_floating_point_v<T>)
         if (ec == std::errc() && !(value == value && value - value == 0)) return false;
     return ec == std::errc() && ptr == last && first != last;

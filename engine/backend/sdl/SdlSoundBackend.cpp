@@ -60,7 +60,7 @@ SdlSoundBackend::SdlSoundBackend() {
     bool started = false;
     bool opened = false;
     {
-        const QuietStderr quiet;
+        [[maybe_unused]] const QuietStderr quiet; // nothing to quiet in a browser
         started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         opened = started && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     }
