@@ -29,7 +29,8 @@ std::filesystem::path DataFolder(const CommandLine& options);
 /// Reads the level files of the data folder. A bad file prints "popgrid: <file>:<line>: <fault>"
 /// on standard error, puts "<file>:<line>: <fault>" in fault, and gives null: the game refuses
 /// to start on a broken level.
-std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options, std::string* fault = nullptr);
+std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const CommandLine& options,
+                                                                    std::string* fault = nullptr);
 
 /// Reads the data folder's tuning.txt, the same way: a bad file prints
 /// "popgrid: <file>:<line>: <fault>", puts the message in fault and gives null.

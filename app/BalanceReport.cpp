@@ -48,9 +48,19 @@ std::string ReadAll(const fs::path& path) {
 // Starts one play: this program, headless, from the play's level, in memory. Its output goes
 // to its log file. Returns the child's id, or -1.
 pid_t Start(const fs::path& program, const CommandLine& options, const Job& job) {
-    std::vector<std::string> args = {program.string(), "--headless", "--bot", "--levels", "1",
-                                     "--start-level", std::to_string(job.Play.Level), "--seed", std::to_string(job.Seed),
-                                     "--skill", options.Skill, "--report", job.Report.string()};
+    std::vector<std::string> args = {program.string(),
+                                     "--headless",
+                                     "--bot",
+                                     "--levels",
+                                     "1",
+                                     "--start-level",
+                                     std::to_string(job.Play.Level),
+                                     "--seed",
+                                     std::to_string(job.Seed),
+                                     "--skill",
+                                     options.Skill,
+                                     "--report",
+                                     job.Report.string()};
     if (!options.DataFolder.empty()) {
         args.push_back("--data");
         args.push_back(options.DataFolder);
@@ -110,7 +120,8 @@ int RunBalance(const CommandLine& options, const char* argv0) {
             job.Log = folder / fmt::format("{}-{}.log", level, run);
             jobs.push_back(job);
         }
-    const int most = options.Jobs > 0 ? options.Jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int most =
+        options.Jobs > 0 ? options.Jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     std::map<pid_t, size_t> running;
     size_t next = 0;
@@ -144,8 +155,9 @@ int RunBalance(const CommandLine& options, const char* argv0) {
         const std::string json = ReadAll(job.Report);
         if (json.empty()) {
             job.Play.Failed = true;
-            job.Play.Failure = WIFEXITED(status) ? fmt::format("the run ended with status {} and no report", WEXITSTATUS(status))
-                                                 : std::string("the run was killed");
+            job.Play.Failure = WIFEXITED(status)
+                                   ? fmt::format("the run ended with status {} and no report", WEXITSTATUS(status))
+                                   : std::string("the run was killed");
         } else {
             Balance::ReadRunReport(json, job.Play);
         }

@@ -27,7 +27,8 @@ CLI::Validator Whole(long long low, long long high) {
 // "WxH" with both sides from 16 to 8192.
 bool ReadSize(const std::string& text, long long& w, long long& h) {
     const size_t x = text.find('x');
-    return x != std::string::npos && ReadInt(text.substr(0, x), 16, 8192, w) && ReadInt(text.substr(x + 1), 16, 8192, h);
+    return x != std::string::npos && ReadInt(text.substr(0, x), 16, 8192, w) &&
+           ReadInt(text.substr(x + 1), 16, 8192, h);
 }
 
 // The flags that take a value, and what each needs.
@@ -36,10 +37,11 @@ struct ValueFlag {
     const char* needs;
 };
 constexpr ValueFlag ValueFlags[] = {
-    {"--levels", "a number"},      {"--frames", "a number"},        {"--seed", "a number"},
-    {"--quit-after", "a number"},  {"--report", "a file name"},     {"--screenshot", "a file name"},
-    {"--data", "a folder"},        {"--size", "WxH"},               {"--edit", "a layout file"},
-    {"--start-level", "a number"}, {"--runs", "a number"},        {"--jobs", "a number"},          {"--skill", "expert or casual"},
+    {"--levels", "a number"},        {"--frames", "a number"},    {"--seed", "a number"},
+    {"--quit-after", "a number"},    {"--report", "a file name"}, {"--screenshot", "a file name"},
+    {"--data", "a folder"},          {"--size", "WxH"},           {"--edit", "a layout file"},
+    {"--start-level", "a number"},   {"--runs", "a number"},      {"--jobs", "a number"},
+    {"--skill", "expert or casual"},
 };
 
 // The library's message for a flag given last with no value, in the program's words.
@@ -103,25 +105,27 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     app.add_flag("--verbose", cl.Verbose);
     app.add_flag("--balance", balance);
     // A number of levels, or (for the balance report) a range of them.
-    app.add_option("--levels", levels)->check(CLI::Validator(
-        [](std::string& text) {
-            long long n = 0, a = 0, b = 0;
-            const size_t dash = text.find('-');
-            if (dash != std::string::npos && dash > 0 && ReadInt(text.substr(0, dash), 1, 1000000000, a) &&
-                ReadInt(text.substr(dash + 1), a, 1000000000, b))
-                return std::string();
-            if (ReadInt(text, 1, 1000000000, n)) return std::string();
-            return "'" + text + "' is not a number in [1, 1000000000]";
-        },
-        ""));
+    app.add_option("--levels", levels)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                long long n = 0, a = 0, b = 0;
+                const size_t dash = text.find('-');
+                if (dash != std::string::npos && dash > 0 && ReadInt(text.substr(0, dash), 1, 1000000000, a) &&
+                    ReadInt(text.substr(dash + 1), a, 1000000000, b))
+                    return std::string();
+                if (ReadInt(text, 1, 1000000000, n)) return std::string();
+                return "'" + text + "' is not a number in [1, 1000000000]";
+            },
+            ""));
     app.add_option("--start-level", cl.StartLevel)->check(Whole(1, 1000000000));
     app.add_option("--runs", cl.Runs)->check(Whole(1, 100000));
     app.add_option("--jobs", cl.Jobs)->check(Whole(1, 1024));
-    app.add_option("--skill", cl.Skill)->check(CLI::Validator(
-        [](std::string& text) {
-            return text == "expert" || text == "casual" ? std::string() : "'" + text + "' is not expert or casual";
-        },
-        ""));
+    app.add_option("--skill", cl.Skill)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text == "expert" || text == "casual" ? std::string() : "'" + text + "' is not expert or casual";
+            },
+            ""));
     app.add_option("--edit", cl.EditFile);
     app.add_option("--frames", cl.Frames)->check(Whole(0, 1000000000));
     app.add_option("--seed", cl.Seed)->check(Whole(0, 0xFFFFFFFFll));
@@ -129,12 +133,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     app.add_option("--report", cl.ReportFile);
     app.add_option("--screenshot", cl.ScreenshotFile);
     app.add_option("--data", cl.DataFolder);
-    app.add_option("--size", size)->check(CLI::Validator(
-        [](std::string& text) {
-            long long w = 0, h = 0;
-            return ReadSize(text, w, h) ? std::string() : "'" + text + "' is not WxH with sides from 16 to 8192";
-        },
-        ""));
+    app.add_option("--size", size)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                long long w = 0, h = 0;
+                return ReadSize(text, w, h) ? std::string() : "'" + text + "' is not WxH with sides from 16 to 8192";
+            },
+            ""));
 
     // The library reads the words from the last to the first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

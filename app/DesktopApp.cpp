@@ -10,8 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/bot/Bot.h"
-#include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
+#include "app/session/GameSession.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/audio/Sound.h"
 #include "engine/backend/sdl/SdlDesktopEvents.h"
@@ -114,8 +114,9 @@ void PrintFigures(const LoopResult& loop, Engine::SdlWindowTarget& window, doubl
     fmt::print("first frame {:.0f} ms; {} frames ({} drawn); resident {:.1f} MiB (peak {:.1f} MiB); "
                "cpu {:.2f} s over {:.2f} s; driver {}; painter {} shapes ({:.1f} MiB), {} strings\n",
                loop.FirstFrame * 1000, loop.Frames, window.PresentedFrames(), AppSetup::ResidentMiB(),
-               AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(), painter.CachedShapes(),
-               static_cast<double>(painter.CachedShapeBytes()) / (1 << 20), painter.CachedStrings());
+               AppSetup::PeakResidentMiB(), AppSetup::CpuSeconds(), Now() - startSeconds, window.DriverName(),
+               painter.CachedShapes(), static_cast<double>(painter.CachedShapeBytes()) / (1 << 20),
+               painter.CachedStrings());
 }
 
 } // namespace
@@ -153,7 +154,8 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
     AppSetup::UseKnownFonts(window->Painter());
     if (!options.Verbose)
         Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
-            if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            if (level != Engine::Log::Level::Info)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
     {
         GameConfig config;
@@ -161,8 +163,8 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         config.Tuning = tuning;
         const Engine::Vector2Int size = window->PixelSize();
         // With --bot the bot plays in the window (a demo, and a way to measure a level in play).
-        GameSession session(config, size.x, size.y,
-                            static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()), options.WithBot);
+        GameSession session(config, size.x, size.y, static_cast<std::uint32_t>(Clock::now().time_since_epoch().count()),
+                            options.WithBot);
         const LoopResult loop = PlayInWindow(*window, session, options, startSeconds);
         // Closing on a won level's results keeps the win, as its next-level button would.
         session.Shutdown();

@@ -26,7 +26,8 @@ bool DisplayNamed(std::string& reason) {
 
 bool DriverShows(const std::string& videoDriver, std::string& reason) {
     if (!Invisible(videoDriver)) return true;
-    reason = "no display was found (SDL opened the window on its '" + videoDriver + "' video driver, which shows nothing)";
+    reason =
+        "no display was found (SDL opened the window on its '" + videoDriver + "' video driver, which shows nothing)";
     return false;
 }
 

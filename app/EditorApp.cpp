@@ -82,7 +82,8 @@ int RunEditor(const CommandLine& options) {
     }
     if (!options.Verbose)
         Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
-            if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            if (level != Engine::Log::Level::Info)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
 
     if (!options.ScreenshotFile.empty()) {
@@ -139,7 +140,8 @@ int RunEditor(const CommandLine& options) {
         const double spent = Now() - start;
         if (spent < 1.0 / 60) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
     }
-    if (editor.Document().Modified()) fmt::print(stderr, "popgrid: {} has changes that were not saved\n", editor.Document().File().string());
+    if (editor.Document().Modified())
+        fmt::print(stderr, "popgrid: {} has changes that were not saved\n", editor.Document().File().string());
     Engine::Log::SetSink({});
     return 0;
 }

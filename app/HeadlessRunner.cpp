@@ -9,17 +9,14 @@
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
 #include "app/bot/Bot.h"
-#include "app/bot/Bot.h"
 #include "app/bot/BotRun.h"
-#include "app/bot/BotSkill.h"
 #include "app/bot/BotSkill.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Settings.h"
-#include "engine/storage/Settings.h"
 #include "engine/render/DrawList.h"
+#include "engine/storage/Settings.h"
 
 namespace {
 
@@ -60,9 +57,10 @@ int RunHeadless(const CommandLine& options) {
     run.Levels = options.Levels;
     run.EchoInfo = options.Verbose;
     run.OnLevel = [](const LevelResult& l) {
-        fmt::print("level {:>3} (record {:>2}): {} in {:>3} shots, {:>5} frames, score {:>5}, stars {:>3}, coins +{}, xp +{}\n",
-                   l.StoredLevel + 1, l.Record, l.Won ? "won " : "lost", l.Shots, l.Frames, l.Score, l.Stars, l.CoinsGained,
-                   l.Xp);
+        fmt::print("level {:>3} (record {:>2}): {} in {:>3} shots, {:>5} frames, score {:>5}, stars {:>3}, coins +{}, "
+                   "xp +{}\n",
+                   l.StoredLevel + 1, l.Record, l.Won ? "won " : "lost", l.Shots, l.Frames, l.Score, l.Stars,
+                   l.CoinsGained, l.Xp);
         std::fflush(stdout);
     };
     const BotRunResult result = RunBot(session, run);
@@ -88,11 +86,11 @@ int RunScreenshot(const CommandLine& options) {
     std::optional<GameConfig> config = LoadConfig(options);
     if (!config) return 2;
     GameSession session(std::move(*config), options.Width, options.Height, options.Seed, options.WithBot);
-    auto quiet = options.Verbose ? Engine::Log::Sink{}
-                                 : Engine::Log::Sink([](Engine::Log::Level level, std::string_view line) {
-                                       if (level != Engine::Log::Level::Info)
-                                           std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-                                   });
+    auto quiet =
+        options.Verbose ? Engine::Log::Sink{} : Engine::Log::Sink([](Engine::Log::Level level, std::string_view line) {
+            if (level != Engine::Log::Level::Info)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
     Engine::Log::Sink previous = Engine::Log::SetSink(quiet);
     for (int i = 0; i < options.Frames; ++i) session.Step();
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/AppSetup.h"
-#include "app/CommandLine.h"
 #include "app/BalanceReport.h"
+#include "app/CommandLine.h"
 #include "app/DesktopApp.h"
 #include "app/EditorApp.h"
 #include "app/HeadlessRunner.h"

@@ -17,11 +17,11 @@ namespace {
 // Keys keep the order they are written in.
 using Json = nlohmann::ordered_json;
 
-Json Counts(long long shots, long long boosters, std::uint64_t frames, long long score, long long stars, long long coins,
-            long long spent, long long bought, long long xp) {
-    return {{"shots", shots},         {"boosters", boosters},          {"frames", frames},
-            {"score", score},         {"stars", stars},                {"coins_gained", coins},
-            {"coins_spent", spent},   {"boosters_bought", bought},     {"xp", xp}};
+Json Counts(long long shots, long long boosters, std::uint64_t frames, long long score, long long stars,
+            long long coins, long long spent, long long bought, long long xp) {
+    return {{"shots", shots}, {"boosters", boosters},  {"frames", frames},     {"score", score},
+            {"stars", stars}, {"coins_gained", coins}, {"coins_spent", spent}, {"boosters_bought", bought},
+            {"xp", xp}};
 }
 
 } // namespace
@@ -32,7 +32,8 @@ std::string RunReportJson(const BotRunResult& result, std::uint32_t seed, int le
     std::uint64_t frames = 0;
     for (const LevelResult& l : result.Levels) {
         Json level = {{"stored_level", l.StoredLevel}, {"record", l.Record}, {"won", l.Won}};
-        level.update(Counts(l.Shots, l.Boosters, l.Frames, l.Score, l.Stars, l.CoinsGained, l.CoinsSpent, l.BoostersBought, l.Xp));
+        level.update(Counts(l.Shots, l.Boosters, l.Frames, l.Score, l.Stars, l.CoinsGained, l.CoinsSpent,
+                            l.BoostersBought, l.Xp));
         level["multiplier"] = l.Multiplier;
         levels.push_back(std::move(level));
         shots += l.Shots;

@@ -51,9 +51,7 @@ constexpr int Rows = 25;
     f.Frames(2);
 }
 
-SceneFixtureOptions Quiet() {
-    return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}};
-}
+SceneFixtureOptions Quiet() { return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}}; }
 
 void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
     // Log lines would dominate; they go nowhere here.

@@ -47,7 +47,8 @@ void BM_Resume1000Sequences(benchmark::State& state) {
     auto* w = scene.CreateNode("Waiters").AddComponent<Waiter>();
     for (int i = 0; i < 1000; ++i) w->StartSequence(w->Loop());
     for (auto _ : state) scene.Tick(1.0f / 60.0f);
-    state.counters["resumes/frame"] = benchmark::Counter(static_cast<double>(w->Resumes) / static_cast<double>(state.iterations() + 1));
+    state.counters["resumes/frame"] =
+        benchmark::Counter(static_cast<double>(w->Resumes) / static_cast<double>(state.iterations() + 1));
 }
 BENCHMARK(BM_Resume1000Sequences);
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/bot/Bot.h"
-#include "app/session/GameSession.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/LevelAssembly.h"
+#include "app/session/GameSession.h"
 #include "engine/audio/Sound.h"
 #include "engine/backend/sdl/SdlBaseline.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"

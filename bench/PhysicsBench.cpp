@@ -103,8 +103,7 @@ BENCHMARK(BM_BoxCastOntoBoard);
 
 void BM_BoxCastOntoNothing(benchmark::State& state) {
     BoardScene board;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(board.World().BoxCast({0, -8}, {0.9f, 0.9f}, 0, {0, -1}, 100, Board));
+    for (auto _ : state) benchmark::DoNotOptimize(board.World().BoxCast({0, -8}, {0.9f, 0.9f}, 0, {0, -1}, 100, Board));
     state.SetLabel("100 units of empty sweep");
 }
 BENCHMARK(BM_BoxCastOntoNothing);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/scene/LevelAssembly.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,6 @@
 #include "engine/storage/Settings.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
-#include "app/scene/LevelAssembly.h"
 #include "game/flow/LevelLoader.h"
 #include "game/progress/LevelMap.h"
 #include "tests/support/ShippedTuning.h"

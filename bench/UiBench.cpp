@@ -43,7 +43,8 @@ struct Screen {
         scene.CreateNode("EventSystem").AddComponent<EventSystem>();
         Node& root = canvas->GetNode();
 
-        Node& hud = Add(root, "Hud", {.AnchorMin = {0, 1}, .AnchorMax = {1, 1}, .Pivot = {0.5f, 1}, .SizeDelta = {0, 160}});
+        Node& hud =
+            Add(root, "Hud", {.AnchorMin = {0, 1}, .AnchorMax = {1, 1}, .Pivot = {0.5f, 1}, .SizeDelta = {0, 160}});
         AddImage(hud, {.Color = Color::Hex(0x1B2440)});
         for (int i = 0; i < 4; ++i) {
             Node& counter = Add(hud, "Counter", {.AnchoredPosition = {-390.0f + 260 * i, 0}, .SizeDelta = {240, 90}});
@@ -65,9 +66,11 @@ struct Screen {
         grid->SetConstraintCount(1);
         for (int i = 0; i < 40; ++i) {
             Node& row = Add(list, "Row", {});
-            Image& back = AddImage(row, {.Color = Color::Hex(0x34406A), .Shape = ImageShape::Rounded, .CornerRadius = 20});
+            Image& back =
+                AddImage(row, {.Color = Color::Hex(0x34406A), .Shape = ImageShape::Rounded, .CornerRadius = 20});
             row.AddComponent<Button>()->SetTargetGraphic(&back);
-            AddText(Add(row, "Order", {.AnchoredPosition = {-370, 0}, .SizeDelta = {100, 80}}), {.Text = std::to_string(1000 + i)});
+            AddText(Add(row, "Order", {.AnchoredPosition = {-370, 0}, .SizeDelta = {100, 80}}),
+                    {.Text = std::to_string(1000 + i)});
             AddImage(Add(row, "Flag", {.AnchoredPosition = {-270, 0}, .SizeDelta = {60, 40}}), {.Picture = "flag"});
             AddText(Add(row, "Name", {.AnchoredPosition = {-20, 0}, .SizeDelta = {400, 80}}),
                     {.Text = "Player", .Align = TextAlign::Left});
@@ -76,8 +79,12 @@ struct Screen {
             score.AddComponent<Outline>();
         }
 
-        Node& strip = Add(root, "Levels", {.AnchorMin = {0, 0}, .AnchorMax = {1, 0}, .Pivot = {0.5f, 0},
-                                           .AnchoredPosition = {0, 220}, .SizeDelta = {0, 300}});
+        Node& strip = Add(root, "Levels",
+                          {.AnchorMin = {0, 0},
+                           .AnchorMax = {1, 0},
+                           .Pivot = {0.5f, 0},
+                           .AnchoredPosition = {0, 220},
+                           .SizeDelta = {0, 300}});
         auto* stripGrid = strip.AddComponent<GridLayoutGroup>();
         stripGrid->SetCellSize({100, 130});
         stripGrid->SetSpacing({6, 10});
@@ -90,11 +97,14 @@ struct Screen {
             if (i < 13) AddImage(Add(item, "Check", {.AnchoredPosition = {-30, -40}, .SizeDelta = {30, 30}}), {});
         }
 
-        Node& bar = Add(root, "Bar", {.AnchorMin = {0, 0}, .AnchorMax = {1, 0}, .Pivot = {0.5f, 0}, .SizeDelta = {0, 200}});
+        Node& bar =
+            Add(root, "Bar", {.AnchorMin = {0, 0}, .AnchorMax = {1, 0}, .Pivot = {0.5f, 0}, .SizeDelta = {0, 200}});
         bar.AddComponent<CanvasGroup>();
         for (int i = 0; i < 4; ++i) {
             Node& b = Add(bar, "Button", {.AnchoredPosition = {-390.0f + 260 * i, 0}, .SizeDelta = {220, 160}});
-            Image& image = AddImage(b, {.Color = Color::Hex(0xFF8030), .Shape = ImageShape::Rounded, .CornerRadius = 40,
+            Image& image = AddImage(b, {.Color = Color::Hex(0xFF8030),
+                                        .Shape = ImageShape::Rounded,
+                                        .CornerRadius = 40,
                                         .Shade = Shade::Glossy});
             b.AddComponent<Button>()->SetTargetGraphic(&image);
             AddText(Add(b, "Label", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .SizeDelta = {0, 0}}), {.Text = "Go"});
@@ -118,7 +128,7 @@ struct Screen {
 };
 
 // Pointer positions over the HUD, the list, the strip, the buttons and empty places.
-constexpr Vector2 Points[] = {{150, 1840}, {540, 1500}, {540, 900}, {200, 1200}, {540, 400}, {100, 300},
+constexpr Vector2 Points[] = {{150, 1840}, {540, 1500}, {540, 900}, {200, 1200}, {540, 400},   {100, 300},
                               {930, 80},   {700, 1100}, {20, 20},   {540, 960},  {1000, 1600}, {300, 700}};
 
 void BM_UiLayoutPass(benchmark::State& state) {

@@ -34,9 +34,7 @@
 
 namespace {
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // Everything the frame loop keeps between the browser's calls.
 struct WebGame {
@@ -61,7 +59,8 @@ struct WebGame {
 // The page's size in device pixels: what the canvas holds.
 Engine::Vector2Int PagePixels() {
     const double ratio = Engine::Web::DevicePixelRatio();
-    return {static_cast<int>(Engine::Web::PageWidth() * ratio + 0.5), static_cast<int>(Engine::Web::PageHeight() * ratio + 0.5)};
+    return {static_cast<int>(Engine::Web::PageWidth() * ratio + 0.5),
+            static_cast<int>(Engine::Web::PageHeight() * ratio + 0.5)};
 }
 
 // text as a JSON string, quotes included.
@@ -69,8 +68,10 @@ std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) out += fmt::format("\\u{:04x}", static_cast<int>(c));
-        else out += c;
+        if (static_cast<unsigned char>(c) < 0x20)
+            out += fmt::format("\\u{:04x}", static_cast<int>(c));
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -98,11 +99,13 @@ void PublishState(WebGame& game) {
         aim = PagePoint(game, {s.x, s.y});
     }
     Engine::Web::Publish(
-        "state", fmt::format("{{\"frames\":{},\"firstFrameMs\":{:.1f},\"width\":{},\"height\":{},\"start\":{},"
-                             "\"aim\":{},\"canShoot\":{},\"shots\":{},\"level\":{},\"coins\":{},\"paused\":{},\"frameMs\":{:.2f}}}",
-                             game.Frames, game.FirstFrame * 1000, game.Session->Width(), game.Session->Height(), start,
-                             aim, canShoot, game.Shots, Vantorel::Scripts::GameData::Level(),
-                             Vantorel::Scripts::GameData::Coins(), Engine::Time::TimeScale() == 0, game.FrameMs));
+        "state",
+        fmt::format(
+            "{{\"frames\":{},\"firstFrameMs\":{:.1f},\"width\":{},\"height\":{},\"start\":{},"
+            "\"aim\":{},\"canShoot\":{},\"shots\":{},\"level\":{},\"coins\":{},\"paused\":{},\"frameMs\":{:.2f}}}",
+            game.Frames, game.FirstFrame * 1000, game.Session->Width(), game.Session->Height(), start, aim, canShoot,
+            game.Shots, Vantorel::Scripts::GameData::Level(), Vantorel::Scripts::GameData::Coins(),
+            Engine::Time::TimeScale() == 0, game.FrameMs));
 }
 
 // Counts shots: an aim that ends with another shape in the launcher was fired.
@@ -130,7 +133,8 @@ void Step(WebGame& game) {
     if (events.Resized || size.x != session.Width() || size.y != session.Height()) session.SetFrameSize(size.x, size.y);
     if (Bot* bot = session.Player()) bot->Step(session.Parts());
     auto* manager = Master::GameManager::Instance;
-    if ((Engine::Web::TakePageHidden() || events.FocusLost) && manager && Engine::Time::TimeScale() != 0) manager->Pause();
+    if ((Engine::Web::TakePageHidden() || events.FocusLost) && manager && Engine::Time::TimeScale() != 0)
+        manager->Pause();
 
     const double now = Now();
     const float delta = static_cast<float>(std::clamp(now - game.Last, 0.0, 0.1));
@@ -186,8 +190,12 @@ int main() {
         return 2;
     }
     const Engine::Vector2Int pixels = PagePixels();
-    game.Window = Engine::SdlWindowTarget::Create(
-        {.Title = "Popgrid", .Width = pixels.x, .Height = pixels.y, .Resizable = false, .HighDpi = false, .VSync = false});
+    game.Window = Engine::SdlWindowTarget::Create({.Title = "Popgrid",
+                                                   .Width = pixels.x,
+                                                   .Height = pixels.y,
+                                                   .Resizable = false,
+                                                   .HighDpi = false,
+                                                   .VSync = false});
     if (!game.Window) return 1;
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
     game.Window->Painter().SetShapeCacheLimits(140, 2u << 20);
@@ -198,9 +206,9 @@ int main() {
     config.Levels = levels;
     config.Tuning = tuning;
     const Engine::Vector2Int size = game.Window->PixelSize();
-    game.Session = std::make_unique<GameSession>(config, size.x, size.y,
-                                                 static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
-                                                 Engine::Web::QueryParameter("bot") == "1");
+    game.Session = std::make_unique<GameSession>(
+        config, size.x, size.y, static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+        Engine::Web::QueryParameter("bot") == "1");
     game.Builds = game.Session->Scene().BuildCount();
     game.Last = Now();
     Engine::Web::RunMainLoop([] { Step(game); });

@@ -32,7 +32,8 @@ GameSlate::GameSlate() {
     Engine::Random::ClearScript();
     Vantorel::LevelMap::LevelMap::NewLevel = false;
     previousSink = Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {
-        if (level != Engine::Log::Level::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (level != Engine::Log::Level::Info)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 }
 

@@ -21,6 +21,7 @@ public:
 
     /// The stored settings the game reads for this input.
     Engine::MemorySettingsStore& Store() { return *_store; }
+
 private:
     Engine::MemorySettingsStore* _store = nullptr;
 };

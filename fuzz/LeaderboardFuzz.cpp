@@ -142,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<int> kept = PlayerScore(rows);
         if (board._playerItem->Score != kept.value_or(0)) Fail("a damaged board lost the player's readable score");
     }
-    if (!loaded && LeaderboardManager::LeaderboardDate() != "06/10/2026 12:00:00") Fail("a new board without today's date");
+    if (!loaded && LeaderboardManager::LeaderboardDate() != "06/10/2026 12:00:00")
+        Fail("a new board without today's date");
 
     // One level's gain, run to its end.
     const long long before = board._playerItem->Score;

@@ -29,13 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Vantorel::LevelMap;
     const auto list = ParseLevelList(text, "levels.txt");
     CheckFault(list, text);
-    if (list.Ok() && (list.Value().Records.empty() || list.Value().SkipLevels >= static_cast<int>(list.Value().Records.size())))
+    if (list.Ok() &&
+        (list.Value().Records.empty() || list.Value().SkipLevels >= static_cast<int>(list.Value().Records.size())))
         std::abort();
     const auto layout = ParseLayout(text, "01.txt");
     CheckFault(layout, text);
     if (layout.Ok()) {
         for (const LayoutCell& cell : layout.Value().Cells)
-            if (cell.Column < 0 || cell.Column >= layout.Value().Columns || cell.Row < 0 || cell.Row >= layout.Value().Rows)
+            if (cell.Column < 0 || cell.Column >= layout.Value().Columns || cell.Row < 0 ||
+                cell.Row >= layout.Value().Rows)
                 std::abort();
     }
     const auto relaxed = ParseLayout(text, "01.txt", {.Columns = 3, .MaxRows = 5, .RequireAnchor = false});

@@ -18,9 +18,27 @@ namespace {
 // Every key the game reads: player data, rank, bests, switches, shop selections, some unlock
 // markers and the upgrade panels' levels.
 constexpr std::array<std::string_view, 21> Keys = {
-    "Level",  "Coins",  "Diamonds", "XP",    "Rank",   "Division",          "BestScore",
-    "BestTime", "Music", "Sound",   "Haptics", "Outfit", "Hat",              "Color",
-    "Rocket", "Hat2",   "Outfit1",  "Rocket3", "CoinChanceUpgrade", "CoinAmountUpgrade", "DiamondChanceUpgrade",
+    "Level",
+    "Coins",
+    "Diamonds",
+    "XP",
+    "Rank",
+    "Division",
+    "BestScore",
+    "BestTime",
+    "Music",
+    "Sound",
+    "Haptics",
+    "Outfit",
+    "Hat",
+    "Color",
+    "Rocket",
+    "Hat2",
+    "Outfit1",
+    "Rocket3",
+    "CoinChanceUpgrade",
+    "CoinAmountUpgrade",
+    "DiamondChanceUpgrade",
 };
 
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels() {

@@ -31,7 +31,8 @@ void ReadRunReport(const std::string& json, Play& play) {
         play.Stars = l.at("stars").get<int>();
         play.CoinsEarned = l.at("coins_gained").get<int>();
         play.CoinsSpent = l.value("coins_spent", 0);
-        play.BoostersBought = l.contains("boosters_bought") ? l.at("boosters_bought").get<int>() : l.at("boosters").get<int>();
+        play.BoostersBought =
+            l.contains("boosters_bought") ? l.at("boosters_bought").get<int>() : l.at("boosters").get<int>();
         play.Frames = l.at("frames").get<std::uint64_t>();
         if (report.value("failed", false)) {
             play.Failed = true;
@@ -110,17 +111,19 @@ std::string Csv(const std::vector<LevelFigures>& levels) {
     std::string out = "level,record,type,difficulty,plays,wins,failed,win_rate,shots_per_win,score,stars,coins_earned,"
                       "coins_spent,boosters_bought,frames\n";
     for (const LevelFigures& f : levels)
-        out += fmt::format("{},{},{},{},{},{},{},{:.3f},{},{:.1f},{:.2f},{:.1f},{:.1f},{:.2f},{}\n", f.Level, f.Record + 1,
-                           TypeName(f.Type), DifficultyName(f.Difficulty), f.Plays, f.Wins, f.Failed, f.WinRate,
-                           f.ShotsPerWin ? fmt::format("{:.1f}", *f.ShotsPerWin) : std::string(), f.Score, f.Stars,
-                           f.CoinsEarned, f.CoinsSpent, f.BoostersBought, f.Frames);
+        out += fmt::format("{},{},{},{},{},{},{},{:.3f},{},{:.1f},{:.2f},{:.1f},{:.1f},{:.2f},{}\n", f.Level,
+                           f.Record + 1, TypeName(f.Type), DifficultyName(f.Difficulty), f.Plays, f.Wins, f.Failed,
+                           f.WinRate, f.ShotsPerWin ? fmt::format("{:.1f}", *f.ShotsPerWin) : std::string(), f.Score,
+                           f.Stars, f.CoinsEarned, f.CoinsSpent, f.BoostersBought, f.Frames);
     return out;
 }
 
 std::string Text(const std::vector<LevelFigures>& levels) {
-    std::string out = "level  type      difficulty  plays  win%   shots/win  score   stars  coins+  coins-  boosters  frames\n";
+    std::string out =
+        "level  type      difficulty  plays  win%   shots/win  score   stars  coins+  coins-  boosters  frames\n";
     for (const LevelFigures& f : levels)
-        out += fmt::format("{:>5}  {:<8}  {:<10}  {:>5}  {:>4.0f}%  {:>9}  {:>6.0f}  {:>5.1f}  {:>6.1f}  {:>6.1f}  {:>8.2f}  {:>6}{}\n",
+        out += fmt::format("{:>5}  {:<8}  {:<10}  {:>5}  {:>4.0f}%  {:>9}  {:>6.0f}  {:>5.1f}  {:>6.1f}  {:>6.1f}  "
+                           "{:>8.2f}  {:>6}{}\n",
                            f.Level, TypeName(f.Type), DifficultyName(f.Difficulty), f.Plays, f.WinRate * 100,
                            f.ShotsPerWin ? fmt::format("{:.1f}", *f.ShotsPerWin) : std::string("-"), f.Score, f.Stars,
                            f.CoinsEarned, f.CoinsSpent, f.BoostersBought, f.Frames,
@@ -189,8 +192,9 @@ std::string BarChart(const std::vector<LevelFigures>& levels, const std::string&
     // The legend: one swatch per difficulty.
     int lx = width - right - 330;
     for (LevelDifficulty d : {LevelDifficulty::Normal, LevelDifficulty::Hard, LevelDifficulty::VeryHard}) {
-        svg += fmt::format("<rect x=\"{}\" y=\"10\" width=\"14\" height=\"14\" fill=\"{}\"/><text x=\"{}\" y=\"22\">{}</text>\n",
-                           lx, DifficultyColour(d), lx + 20, DifficultyName(d));
+        svg += fmt::format(
+            "<rect x=\"{}\" y=\"10\" width=\"14\" height=\"14\" fill=\"{}\"/><text x=\"{}\" y=\"22\">{}</text>\n", lx,
+            DifficultyColour(d), lx + 20, DifficultyName(d));
         lx += 110;
     }
     svg += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\" fill=\"#555\">level</text>\n</svg>\n",
@@ -215,15 +219,16 @@ std::string Html(const std::vector<LevelFigures>& levels, const ReportSettings& 
         failed += f.Failed;
         frames += f.Frames;
     }
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Popgrid balance report</title>\n"
-                      "<style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}"
-                      "th,td{border:1px solid #ccc;padding:4px 8px;text-align:right}th{background:#eee}"
-                      "td.t{text-align:left}.chart{margin:12px 0}</style>\n</head>\n<body>\n";
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Popgrid balance report</title>\n"
+        "<style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}"
+        "th,td{border:1px solid #ccc;padding:4px 8px;text-align:right}th{background:#eee}"
+        "td.t{text-align:left}.chart{margin:12px 0}</style>\n</head>\n<body>\n";
     out += "<h1>Popgrid balance report</h1>\n";
     out += fmt::format("<p>Levels {} to {}, {} plays each by the {} bot, seeds from {}: {} plays, {} won, {} failed; "
                        "{} frames simulated.</p>\n",
-                       settings.FirstLevel, settings.LastLevel, settings.Runs, Escape(settings.Skill), settings.FirstSeed,
-                       plays, wins, failed, frames);
+                       settings.FirstLevel, settings.LastLevel, settings.Runs, Escape(settings.Skill),
+                       settings.FirstSeed, plays, wins, failed, frames);
     out += "<div class=\"chart\">\n" +
            BarChart(levels, "Win rate per level", 100, {0, 25, 50, 75, 100}, "%",
                     [](const LevelFigures& f) { return std::optional<double>(f.WinRate * 100); }) +
@@ -236,12 +241,13 @@ std::string Html(const std::vector<LevelFigures>& levels, const ReportSettings& 
            "<th>failed</th><th>win rate</th><th>shots per win</th><th>score</th><th>stars</th><th>coins earned</th>"
            "<th>coins spent</th><th>boosters bought</th><th>frames</th></tr>\n";
     for (const LevelFigures& f : levels)
-        out += fmt::format("<tr><td>{}</td><td>{}</td><td class=\"t\">{}</td><td class=\"t\">{}</td><td>{}</td><td>{}</td>"
-                           "<td>{}</td><td>{:.1f}%</td><td>{}</td><td>{:.1f}</td><td>{:.2f}</td><td>{:.1f}</td>"
-                           "<td>{:.1f}</td><td>{:.2f}</td><td>{}</td></tr>\n",
-                           f.Level, f.Record + 1, TypeName(f.Type), DifficultyName(f.Difficulty), f.Plays, f.Wins,
-                           f.Failed, f.WinRate * 100, f.ShotsPerWin ? fmt::format("{:.1f}", *f.ShotsPerWin) : "-",
-                           f.Score, f.Stars, f.CoinsEarned, f.CoinsSpent, f.BoostersBought, f.Frames);
+        out +=
+            fmt::format("<tr><td>{}</td><td>{}</td><td class=\"t\">{}</td><td class=\"t\">{}</td><td>{}</td><td>{}</td>"
+                        "<td>{}</td><td>{:.1f}%</td><td>{}</td><td>{:.1f}</td><td>{:.2f}</td><td>{:.1f}</td>"
+                        "<td>{:.1f}</td><td>{:.2f}</td><td>{}</td></tr>\n",
+                        f.Level, f.Record + 1, TypeName(f.Type), DifficultyName(f.Difficulty), f.Plays, f.Wins,
+                        f.Failed, f.WinRate * 100, f.ShotsPerWin ? fmt::format("{:.1f}", *f.ShotsPerWin) : "-", f.Score,
+                        f.Stars, f.CoinsEarned, f.CoinsSpent, f.BoostersBought, f.Frames);
     out += "</table>\n</body>\n</html>\n";
     return out;
 }

@@ -118,7 +118,8 @@ int Bot::RescueReserve(const GameSceneParts& parts) {
 
 bool Bot::UseCounted(const GameSceneParts& parts, const BoosterDefinition& booster, int reserve) {
     int& uses = _uses[static_cast<size_t>(booster.Id)];
-    if (uses >= booster.Bot.PerLevel || !_skill.MayUseBooster(BoosterPrice(parts, static_cast<int>(booster.Id)), _random) ||
+    if (uses >= booster.Bot.PerLevel ||
+        !_skill.MayUseBooster(BoosterPrice(parts, static_cast<int>(booster.Id)), _random) ||
         !TapButton(parts, static_cast<int>(booster.Id), reserve))
         return false;
     ++uses;
@@ -157,7 +158,8 @@ void Bot::Play(const GameSceneParts& parts) {
     if (Live(parts.RecapButtons)) {
         if (++_recapFrames < RecapFrames) return;
         _recapFrames = 0;
-        Engine::Button* button = parts.NextButton && Live(&parts.NextButton->GetNode()) ? parts.NextButton : parts.RetryButton;
+        Engine::Button* button =
+            parts.NextButton && Live(&parts.NextButton->GetNode()) ? parts.NextButton : parts.RetryButton;
         if (button && button->IsInteractable()) Tap(ScreenCentre(button->GetNode()), LookFrames);
         return;
     }
@@ -196,7 +198,8 @@ void Bot::Play(const GameSceneParts& parts) {
     }
     // The waiting piece fits much better: swap them.
     if (_skill.LooksAhead && !_swappedThisShot && shooter->NextShape()) {
-        const ShotOutcome next = BestShot(board, ReadShape(*shooter->NextShape()), needs, geometry, shooter->_positionBounds);
+        const ShotOutcome next =
+            BestShot(board, ReadShape(*shooter->NextShape()), needs, geometry, shooter->_positionBounds);
         if (next.Score > now.Score + 12 && TapButton(parts, BoosterFor(BotBoosterUse::Swap), reserve)) {
             _swappedThisShot = true;
             return;

@@ -61,8 +61,8 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
     }
     if (parts.RouletteReward && parts.RouletteReward->Stopped()) r.Multiplier = parts.RouletteReward->PaidMultiplier();
     if (const RankAnimator* ranks = RankAnimator::Instance; ranks && ranks->IsDirty()) {
-        const long long before = TotalXp(*ranks, std::min(RankAnimator::Rank(), 6), std::min(RankAnimator::Division(), 4),
-                                         RankAnimator::XP());
+        const long long before = TotalXp(*ranks, std::min(RankAnimator::Rank(), 6),
+                                         std::min(RankAnimator::Division(), 4), RankAnimator::XP());
         const long long after = TotalXp(*ranks, ranks->PendingRank(), ranks->PendingDivision(), ranks->PendingXp());
         r.Xp = static_cast<int>(after - before);
     }
@@ -105,15 +105,15 @@ BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
     // Note every error line; pass on warnings and errors (and the rest when asked) to where the
     // log went before.
     auto previous = std::make_shared<Engine::Log::Sink>();
-    *previous = Engine::Log::SetSink([&result, previous, echo = options.EchoInfo](Engine::Log::Level level,
-                                                                                    std::string_view line) {
-        if (level == Engine::Log::Level::Error) result.Errors.emplace_back(line);
-        if (level == Engine::Log::Level::Info && !echo) return;
-        if (*previous)
-            (*previous)(level, line);
-        else
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    *previous = Engine::Log::SetSink(
+        [&result, previous, echo = options.EchoInfo](Engine::Log::Level level, std::string_view line) {
+            if (level == Engine::Log::Level::Error) result.Errors.emplace_back(line);
+            if (level == Engine::Log::Level::Info && !echo) return;
+            if (*previous)
+                (*previous)(level, line);
+            else
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
     const auto start = std::chrono::steady_clock::now();
     Engine::Scene& scene = session.Scene();
     int build = scene.BuildCount();
@@ -161,7 +161,8 @@ BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
     Engine::Log::SetSink(*previous);
     if (!result.Failed && !result.Errors.empty()) {
         result.Failed = true;
-        result.Failure = fmt::format("{} error line(s) logged, the first: {}", result.Errors.size(), result.Errors.front());
+        result.Failure =
+            fmt::format("{} error line(s) logged, the first: {}", result.Errors.size(), result.Errors.front());
     }
     return result;
 }

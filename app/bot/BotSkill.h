@@ -25,7 +25,10 @@ struct BotSkill {
     std::optional<int> MostBoosterPrice;
 
     static BotSkill Expert() { return {}; }
-    static BotSkill Casual() { return {.LooksAhead = false, .SlipPercent = 50, .FarSlipPercent = 30, .BoosterPercent = 50, .MostBoosterPrice = 60}; }
+    static BotSkill Casual() {
+        return {
+            .LooksAhead = false, .SlipPercent = 50, .FarSlipPercent = 30, .BoosterPercent = 50, .MostBoosterPrice = 60};
+    }
     /// "expert" or "casual"; nothing for another name.
     static std::optional<BotSkill> Named(std::string_view name);
 

@@ -149,7 +149,8 @@ std::string LayoutDocument::Text() const {
         if (lastRowLine && rows > _fileRows) {
             const std::string ending = line.Ending.empty() ? std::string("\n") : line.Ending;
             out += ending;
-            for (int r = _fileRows; r < rows; ++r) out += rowText(r) + (r + 1 < rows || !line.Ending.empty() ? ending : "");
+            for (int r = _fileRows; r < rows; ++r)
+                out += rowText(r) + (r + 1 < rows || !line.Ending.empty() ? ending : "");
         } else {
             out += line.Ending;
         }

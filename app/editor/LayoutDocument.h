@@ -30,10 +30,10 @@ class LayoutDocument {
 public:
     /// Reads and parses a layout file; the loader's fault when it does not load.
     static Vantorel::LevelMap::LevelFileResult<LayoutDocument> Load(const std::filesystem::path& path,
-                                                                   const Vantorel::LevelMap::LayoutRules& rules = {});
+                                                                    const Vantorel::LevelMap::LayoutRules& rules = {});
     /// Parses a layout's text; fileName names the file in faults and is where `Save` writes.
     static Vantorel::LevelMap::LevelFileResult<LayoutDocument> Parse(std::string_view text, std::string fileName,
-                                                                    const Vantorel::LevelMap::LayoutRules& rules = {});
+                                                                     const Vantorel::LevelMap::LayoutRules& rules = {});
 
     int Columns() const { return _rules.Columns; }
     /// The most rows the layout may have.

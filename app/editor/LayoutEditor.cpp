@@ -62,7 +62,10 @@ std::vector<EditorBubble> LayoutEditor::Palette() {
 }
 
 LayoutEditor::LayoutEditor(LayoutDocument document, BoardGeometry geometry, int width, int height)
-    : _document(std::move(document)), _geometry(geometry), _width(width), _height(height) {
+    : _document(std::move(document)),
+      _geometry(geometry),
+      _width(width),
+      _height(height) {
     Engine::Time::Reset();
     Engine::Input::Reset();
     Engine::Canvas::SetScreenSize(width, height);
@@ -93,10 +96,11 @@ void LayoutEditor::Build(Engine::Scene& scene) {
     const int rows = _document.MaxRows();
     const float top = _geometry.TopRowY + 0.5f;
     Engine::Node& look = scene.CreateNode("BoardLook");
-    AddWorldBox(scene, &look, {0, top - static_cast<float>(rows) * 0.5f, 1}, {width + 0.3f, static_cast<float>(rows) + 0.2f},
-                SceneLook::BoardPanel, -20);
+    AddWorldBox(scene, &look, {0, top - static_cast<float>(rows) * 0.5f, 1},
+                {width + 0.3f, static_cast<float>(rows) + 0.2f}, SceneLook::BoardPanel, -20);
     for (int c = 1; c < _geometry.LineSize; ++c)
-        AddWorldBox(scene, &look, {_geometry.LeftEdge() + static_cast<float>(c), top - static_cast<float>(rows) * 0.5f, 1},
+        AddWorldBox(scene, &look,
+                    {_geometry.LeftEdge() + static_cast<float>(c), top - static_cast<float>(rows) * 0.5f, 1},
                     {0.04f, static_cast<float>(rows)}, SceneLook::GridLine, -19);
     for (int r = 1; r < rows; ++r)
         AddWorldBox(scene, &look, {0, top - static_cast<float>(r), 1}, {width, 0.04f}, SceneLook::GridLine, -19);
@@ -108,17 +112,17 @@ void LayoutEditor::Build(Engine::Scene& scene) {
     _gone->SetActive(false);
 
     // The UI: the mode and the status above the board, the palette below it.
-    Engine::Canvas& canvas = Engine::CreateCanvas(scene, "Canvas",
-                                                  {.RenderMode = Engine::CanvasRenderMode::ScreenSpaceCamera,
-                                                   .ReferenceResolution = {SceneLayout::ReferenceWidth,
-                                                                           SceneLayout::ReferenceHeight},
-                                                   .MatchMode = Engine::ScreenMatchMode::Expand});
+    Engine::Canvas& canvas =
+        Engine::CreateCanvas(scene, "Canvas",
+                             {.RenderMode = Engine::CanvasRenderMode::ScreenSpaceCamera,
+                              .ReferenceResolution = {SceneLayout::ReferenceWidth, SceneLayout::ReferenceHeight},
+                              .MatchMode = Engine::ScreenMatchMode::Expand});
     Engine::Camera* camera = _camera;
     canvas.SetCameraView([camera] {
         const Engine::Vector3 p = camera->GetNode().Position();
         return Engine::CanvasCameraView{.Center = {p.x, p.y, 0},
-                                        .UnitsPerPixel = 2 * camera->OrthographicSize() /
-                                                         static_cast<float>(camera->PixelHeight())};
+                                        .UnitsPerPixel =
+                                            2 * camera->OrthographicSize() / static_cast<float>(camera->PixelHeight())};
     });
     canvas.ApplyPlacement();
     Engine::Node& ui = canvas.GetNode();
@@ -138,9 +142,9 @@ void LayoutEditor::Build(Engine::Scene& scene) {
     };
     Engine::Node& bar = UiKit::Group(ui, "Controls", UiKit::Fill());
     for (size_t i = 0; i < controls.size(); ++i) {
-        UiKit::ButtonParts b = UiKit::MakeButton(bar, controls[i].caption,
-                                                 UiKit::Frame(30 + 172 * static_cast<float>(i), 200, 160, 100),
-                                                 Engine::Color::Hex(0x3B6FD8), controls[i].caption, 30, 24);
+        UiKit::ButtonParts b =
+            UiKit::MakeButton(bar, controls[i].caption, UiKit::Frame(30 + 172 * static_cast<float>(i), 200, 160, 100),
+                              Engine::Color::Hex(0x3B6FD8), controls[i].caption, 30, 24);
         b.Button->OnClick().AddListener(controls[i].act);
     }
 
@@ -152,8 +156,9 @@ void LayoutEditor::Build(Engine::Scene& scene) {
         Engine::Image& mark = UiKit::Panel(palette, "Selected", UiKit::Frame(left - 10, topPx - 10, 140, 140),
                                            Engine::Color::White(), 30, Engine::Shade::Flat);
         _selectionMarks.push_back(&mark.GetNode());
-        UiKit::ButtonParts b = UiKit::MakeButton(palette, ColorName(entries[i].Color), UiKit::Frame(left, topPx, 120, 120),
-                                                 BubbleDisplayColor(entries[i].Color), "", 30, 60);
+        UiKit::ButtonParts b =
+            UiKit::MakeButton(palette, ColorName(entries[i].Color), UiKit::Frame(left, topPx, 120, 120),
+                              BubbleDisplayColor(entries[i].Color), "", 30, 60);
         if (entries[i].Sticky) UiKit::Disc(b.Face->GetNode(), "Anchor", UiKit::Centered(0, 0, 44, 44), AnchorMark);
         const int index = static_cast<int>(i);
         b.Button->OnClick().AddListener([this, index] { Select(index); });
@@ -183,8 +188,9 @@ void LayoutEditor::Show() {
         for (int c = 0; c < _document.Columns(); ++c) {
             const EditorBubble b = _document.At({c, r});
             if (b.Empty()) continue;
-            Engine::Node& node = Engine::Instantiate(_templates.Bubbles[static_cast<size_t>(ToIndex(b.Color))]->GetNode(),
-                                                     _area, _geometry.CellCenter({c, r}));
+            Engine::Node& node =
+                Engine::Instantiate(_templates.Bubbles[static_cast<size_t>(ToIndex(b.Color))]->GetNode(), _area,
+                                    _geometry.CellCenter({c, r}));
             if (b.Sticky) {
                 node.GetComponent<Bubble>()->isSticky = true;
                 Engine::Node& mark = _scene->CreateNode("Anchor", &node);
@@ -204,10 +210,9 @@ void LayoutEditor::SayState() {
     _modeLabel->SetText(_mode == Mode::Place
                             ? fmt::format("Place: {} {}", ColorName(b.Color), b.Sticky ? "anchor" : "bubble")
                             : std::string("Remove: press a bubble above the line"));
-    _statusLabel->SetText(fmt::format("{}{}  {}", _document.File().filename().string(), _document.Modified() ? " *" : "",
-                                      _status));
-    for (size_t i = 0; i < _selectionMarks.size(); ++i)
-        _selectionMarks[i]->SetActive(static_cast<int>(i) == _selected);
+    _statusLabel->SetText(
+        fmt::format("{}{}  {}", _document.File().filename().string(), _document.Modified() ? " *" : "", _status));
+    for (size_t i = 0; i < _selectionMarks.size(); ++i) _selectionMarks[i]->SetActive(static_cast<int>(i) == _selected);
 }
 
 void LayoutEditor::SetMode(Mode mode) {

@@ -44,7 +44,7 @@ std::vector<ShapeDef> ShapeDefs() {
 }
 
 const char* ColorName(BubbleColor color) {
-    static constexpr std::array<const char*, BubbleColorCount> names{"None", "Blue", "Yellow", "Red",
+    static constexpr std::array<const char*, BubbleColorCount> names{"None",  "Blue", "Yellow", "Red",
                                                                      "Green", "Pink", "Cyan"};
     return names[static_cast<size_t>(ToIndex(color))];
 }
@@ -138,8 +138,8 @@ BoardTemplates CreateBoardTemplates(Engine::Scene& scene) {
     BoardTemplates templates;
     for (int c = 0; c < BubbleColorCount; ++c) {
         const auto color = static_cast<BubbleColor>(c);
-        templates.Materials.push_back(Engine::Material::Create(std::string("Bubble") + ColorName(color),
-                                                               BubbleDisplayColor(color)));
+        templates.Materials.push_back(
+            Engine::Material::Create(std::string("Bubble") + ColorName(color), BubbleDisplayColor(color)));
     }
     templates.Palette = std::make_shared<const BubblePalette>(BubblePalette{.Materials = templates.Materials});
     for (int c = 0; c < BubbleColorCount; ++c)

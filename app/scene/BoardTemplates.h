@@ -17,10 +17,10 @@ class BlockShape;
 /// Indices of the shipped block-shape templates in `BoardTemplates::Shapes` (and in a
 /// builder's `_shapeTemplates`), for preset lists and tests.
 namespace ShapeIndex {
-inline constexpr int DominoH = 0;     ///< two cells side by side
-inline constexpr int DominoV = 1;     ///< two cells one above the other
-inline constexpr int TriominoI = 2;   ///< three in a row
-inline constexpr int TriominoL = 3;   ///< three, bent
+inline constexpr int DominoH = 0;   ///< two cells side by side
+inline constexpr int DominoV = 1;   ///< two cells one above the other
+inline constexpr int TriominoI = 2; ///< three in a row
+inline constexpr int TriominoL = 3; ///< three, bent
 inline constexpr int TetrominoI = 4;
 inline constexpr int TetrominoO = 5;
 inline constexpr int TetrominoT = 6;

@@ -70,19 +70,19 @@ Master::TextAnimator TextStyle(TextType type, Engine::Text* label, float seconds
 
 void BuildCanvas(SceneBuild& build) {
     Engine::Scene& scene = build.Scene;
-    Engine::Canvas& canvas = Engine::CreateCanvas(scene, "Canvas",
-                                                  {.RenderMode = Engine::CanvasRenderMode::ScreenSpaceCamera,
-                                                   .ReferenceResolution = {SceneLayout::ReferenceWidth,
-                                                                           SceneLayout::ReferenceHeight},
-                                                   .MatchMode = Engine::ScreenMatchMode::Expand});
+    Engine::Canvas& canvas =
+        Engine::CreateCanvas(scene, "Canvas",
+                             {.RenderMode = Engine::CanvasRenderMode::ScreenSpaceCamera,
+                              .ReferenceResolution = {SceneLayout::ReferenceWidth, SceneLayout::ReferenceHeight},
+                              .MatchMode = Engine::ScreenMatchMode::Expand});
     // The canvas stands on the camera's view: one reference pixel is a ninetieth of a world
     // unit, so UI placed in reference pixels lines up with the board.
     Engine::Camera* camera = build.Parts.Camera;
     canvas.SetCameraView([camera] {
         const Engine::Vector3 p = camera->GetNode().Position();
         return Engine::CanvasCameraView{.Center = {p.x, p.y, 0},
-                                        .UnitsPerPixel = 2 * camera->OrthographicSize() /
-                                                         static_cast<float>(camera->PixelHeight())};
+                                        .UnitsPerPixel =
+                                            2 * camera->OrthographicSize() / static_cast<float>(camera->PixelHeight())};
     });
     canvas.ApplyPlacement();
     build.Canvas = &canvas;
@@ -108,7 +108,8 @@ void BuildAudio(SceneBuild& build) {
     });
     build.Audio = node.AddComponentWith<Master::Audio>([&](Master::Audio& audio) {
         audio._musicPlayer = music;
-        audio._buttonSound = {.Haptic = Engine::HapticPreset::Selection, .Clip = GameSounds::Get().Button, .Volume = 0.6f};
+        audio._buttonSound = {
+            .Haptic = Engine::HapticPreset::Selection, .Clip = GameSounds::Get().Button, .Volume = 0.6f};
     });
 }
 

@@ -54,14 +54,21 @@ Engine::Renderer& Part(Engine::Scene& scene, Engine::Node& bone, const char* nam
 }
 
 Engine::RendererDef Skin(Engine::Vector2 size, int order) {
-    return {.Look = Engine::RenderLook::RoundedBox, .Size = size, .ColorOverride = SkinTone, .Shading = Engine::Shade::Flat,
-            .CornerRadius = size.x * 0.5f, .SortingOrder = order};
+    return {.Look = Engine::RenderLook::RoundedBox,
+            .Size = size,
+            .ColorOverride = SkinTone,
+            .Shading = Engine::Shade::Flat,
+            .CornerRadius = size.x * 0.5f,
+            .SortingOrder = order};
 }
 
 // Clothes wear the outfit's pattern (slot 0) tinted by the colour.
 Engine::RendererDef Cloth(Engine::Vector2 size, int order) {
-    return {.Look = Engine::RenderLook::Sprite, .Size = size, .SharedMaterial = OutfitMaterials().front(),
-            .ColorOverride = Engine::Color::White(), .SortingOrder = order};
+    return {.Look = Engine::RenderLook::Sprite,
+            .Size = size,
+            .SharedMaterial = OutfitMaterials().front(),
+            .ColorOverride = Engine::Color::White(),
+            .SortingOrder = order};
 }
 
 } // namespace
@@ -103,8 +110,12 @@ void BuildCharacter(SceneBuild& build) {
         clothe(Part(scene, upLeg, "Thigh", {0, -0.2f}, Cloth({0.21f, 0.46f}, 4)));
         clothe(Part(scene, leg, "Shin", {0, -0.19f}, Cloth({0.19f, 0.42f}, 4)));
         Part(scene, leg, "Shoe", {0.04f * x, -0.42f},
-             {.Look = Engine::RenderLook::RoundedBox, .Size = {0.28f, 0.13f}, .ColorOverride = ShoeColor,
-              .Shading = Engine::Shade::Flat, .CornerRadius = 0.06f, .SortingOrder = 5});
+             {.Look = Engine::RenderLook::RoundedBox,
+              .Size = {0.28f, 0.13f},
+              .ColorOverride = ShoeColor,
+              .Shading = Engine::Shade::Flat,
+              .CornerRadius = 0.06f,
+              .SortingOrder = 5});
         bones[side == 0 ? CharacterMotion::LeftUpLeg : CharacterMotion::RightUpLeg] = &upLeg;
         bones[side == 0 ? CharacterMotion::LeftLeg : CharacterMotion::RightLeg] = &leg;
     }
@@ -114,11 +125,18 @@ void BuildCharacter(SceneBuild& build) {
          {.Look = Engine::RenderLook::Circle, .Size = {0.64f, 0.64f}, .ColorOverride = SkinTone, .SortingOrder = 7});
     for (float x : {-0.11f, 0.11f})
         Part(scene, head, "Eye", {x, 0.33f},
-             {.Look = Engine::RenderLook::Circle, .Size = {0.09f, 0.09f}, .ColorOverride = EyeColor,
-              .Shading = Engine::Shade::Flat, .SortingOrder = 8});
+             {.Look = Engine::RenderLook::Circle,
+              .Size = {0.09f, 0.09f},
+              .ColorOverride = EyeColor,
+              .Shading = Engine::Shade::Flat,
+              .SortingOrder = 8});
     Part(scene, head, "Smile", {0, 0.18f},
-         {.Look = Engine::RenderLook::RoundedBox, .Size = {0.16f, 0.04f}, .ColorOverride = EyeColor,
-          .Shading = Engine::Shade::Flat, .CornerRadius = 0.02f, .SortingOrder = 8});
+         {.Look = Engine::RenderLook::RoundedBox,
+          .Size = {0.16f, 0.04f},
+          .ColorOverride = EyeColor,
+          .Shading = Engine::Shade::Flat,
+          .CornerRadius = 0.02f,
+          .SortingOrder = 8});
     Engine::Renderer& hat = Part(scene, head, "Hat", {0, 0.78f},
                                  {.Look = Engine::RenderLook::Sprite, .Size = {0.7f, 0.7f}, .SortingOrder = 9});
 
@@ -140,7 +158,8 @@ void BuildCharacter(SceneBuild& build) {
         node.AddComponentWith<Helper::RocketLook>([&](Helper::RocketLook& r) {
             if (Engine::Node* halo = node.Find("Halo")) r._glow = halo->GetComponent<Engine::Renderer>();
             if (Engine::Node* base = node.Find("Base")) r._base = base->GetComponent<Engine::Renderer>();
-            for (int i = 0; i < ShopLook::ItemsPerKind; ++i) r._looks.push_back({ShopLook::RocketGlow(i), ShopLook::RocketBase(i)});
+            for (int i = 0; i < ShopLook::ItemsPerKind; ++i)
+                r._looks.push_back({ShopLook::RocketGlow(i), ShopLook::RocketBase(i)});
         });
     }
 

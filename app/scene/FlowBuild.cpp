@@ -4,10 +4,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/flow/EventsCallback.h"
-#include "game/shooter/BoosterButton.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStarter.h"
 #include "game/presentation/Utils.h"
+#include "game/shooter/BoosterButton.h"
 
 namespace GameSceneBuild {
 

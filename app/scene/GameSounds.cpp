@@ -166,19 +166,25 @@ Engine::AudioClipPtr GameSounds::MakeMusic() {
         }
         // Pad: the triad held for the bar.
         for (int interval : {0, thirds[bar], 7})
-            def.Notes.push_back({.Midi = static_cast<float>(root + 12 + interval), .Start = b, .Length = 3.6f,
-                                 .Voice = Pad, .Velocity = 0.7f});
+            def.Notes.push_back({.Midi = static_cast<float>(root + 12 + interval),
+                                 .Start = b,
+                                 .Length = 3.6f,
+                                 .Voice = Pad,
+                                 .Velocity = 0.7f});
         // Drums: kick on 1 and 3, hats on every off-beat.
         for (int beat : {0, 2})
             def.Notes.push_back({.Frequency = 110, .Start = b + beat, .Length = 0.15f, .Voice = Kick});
         for (int beat = 0; beat < 4; ++beat)
-            def.Notes.push_back({.Frequency = 7000, .Start = b + beat + 0.5f, .Length = 0.05f, .Voice = Hat,
+            def.Notes.push_back({.Frequency = 7000,
+                                 .Start = b + beat + 0.5f,
+                                 .Length = 0.05f,
+                                 .Voice = Hat,
                                  .Velocity = beat % 2 == 0 ? 0.8f : 0.55f});
     }
     // Lead: a pentatonic tune over the chords: a call and its answer.
-    const std::vector<std::pair<float, float>> tune{
-        {76, 1}, {79, 0.5f}, {81, 0.5f}, {79, 1}, {76, 1}, {74, 1}, {76, 0.5f}, {79, 0.5f}, {74, 2},
-        {72, 1}, {76, 1},    {79, 1},    {81, 1}, {79, 1.5f}, {76, 0.5f}, {72, 2}};
+    const std::vector<std::pair<float, float>> tune{{76, 1},    {79, 0.5f}, {81, 0.5f}, {79, 1}, {76, 1}, {74, 1},
+                                                    {76, 0.5f}, {79, 0.5f}, {74, 2},    {72, 1}, {76, 1}, {79, 1},
+                                                    {81, 1},    {79, 1.5f}, {76, 0.5f}, {72, 2}};
     float at = 0;
     for (auto [midi, length] : tune) {
         def.Notes.push_back({.Midi = midi, .Start = at, .Length = length * 0.85f, .Voice = Lead, .Velocity = 0.8f});

@@ -218,8 +218,10 @@ std::string ReadNumbers(const Field& field, const std::vector<std::string_view>&
             *field.Floats[i] = value;
         }
         if (value < field.Min || value > field.Max) {
-            if (field.Max == Unbounded) return fmt::format("{} must be at least {}, found {}", field.Key, field.Min, words[i]);
-            if (field.Min == -Unbounded) return fmt::format("{} must be at most {}, found {}", field.Key, field.Max, words[i]);
+            if (field.Max == Unbounded)
+                return fmt::format("{} must be at least {}, found {}", field.Key, field.Min, words[i]);
+            if (field.Min == -Unbounded)
+                return fmt::format("{} must be at most {}, found {}", field.Key, field.Max, words[i]);
             return fmt::format("{} must be between {} and {}, found {}", field.Key, field.Min, field.Max, words[i]);
         }
         values.push_back(value);
@@ -267,8 +269,8 @@ LevelFileResult<GameTuning> ParseTuning(std::string_view text, std::string_view 
             if (f.Key == key) field = &f;
         if (!field) return Fault(fileName, lineNo, "unknown key " + Quote(key));
         if (auto first = seen.find(key); first != seen.end())
-            return Fault(fileName, lineNo, "key " + Quote(key) + " given twice (first on line " +
-                                               std::to_string(first->second) + ")");
+            return Fault(fileName, lineNo,
+                         "key " + Quote(key) + " given twice (first on line " + std::to_string(first->second) + ")");
         seen.emplace(key, lineNo);
         if (std::string fault = ReadNumbers(*field, Words(line.substr(equals + 1))); !fault.empty())
             return Fault(fileName, lineNo, std::move(fault));

@@ -124,7 +124,7 @@ struct GameTuning {
     /// The gift kinds, one per currency in `GiftType` order (coins, diamonds): amount range,
     /// level bonus and its last level, limit and multiple.
     std::vector<Vantorel::Gift::GiftItem> Gifts{{._type = Vantorel::Gift::GiftType::Coins},
-                                               {._type = Vantorel::Gift::GiftType::Diamonds}};
+                                                {._type = Vantorel::Gift::GiftType::Diamonds}};
     /// Seconds from opening a gift to its reward, and from the reward to the panel closing.
     float GiftOpenSeconds = 0;
     float GiftCollectSeconds = 0;

@@ -100,10 +100,12 @@ void BuildGift(SceneBuild& build) {
     Engine::Image& dim = UiKit::Panel(holder, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
     dim.SetRaycastTarget(true);
 
-    Engine::Image& card = UiKit::Panel(holder, "Card", Centered(0, -20, 800, 1060), SceneLook::Panel, 60, Engine::Shade::Flat);
+    Engine::Image& card =
+        UiKit::Panel(holder, "Card", Centered(0, -20, 800, 1060), SceneLook::Panel, 60, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
-    UiKit::Label(c, "Title", Centered(0, 420, 740, 110), "A GIFT FOR YOU!", {.Size = 72, .Color = SceneLook::Gold, .Outline = 6});
+    UiKit::Label(c, "Title", Centered(0, 420, 740, 110), "A GIFT FOR YOU!",
+                 {.Size = 72, .Color = SceneLook::Gold, .Outline = 6});
 
     // The box: a body with a ribbon down its middle, a wider lid with its own ribbon and a bow.
     Engine::Node& box = UiKit::Group(c, "Box", Centered(0, 90, 420, 420));
@@ -141,7 +143,8 @@ void BuildGift(SceneBuild& build) {
     // The controls: OPEN under the box, in the thumb's reach; CLOSE in its place once the
     // reward is on its way.
     Engine::Node& controls = UiKit::Group(c, "Controls", Centered(0, -390, 700, 150));
-    UiKit::ButtonParts open = UiKit::MakeButton(controls, "Open", Centered(0, 0, 520, 140), SceneLook::Green, "OPEN", 68, 56);
+    UiKit::ButtonParts open =
+        UiKit::MakeButton(controls, "Open", Centered(0, 0, 520, 140), SceneLook::Green, "OPEN", 68, 56);
     open.Face->GetNode().AddComponent<Breathe>();
     UiKit::ButtonParts close =
         UiKit::MakeButton(controls, "Close", Centered(0, 0, 420, 120), SceneLook::Orange, "CLOSE", 56, 50);
@@ -167,7 +170,8 @@ void BuildGift(SceneBuild& build) {
     Engine::Node* overlays = build.OverlayLayer;
     if (flights && overlays) {
         const int flightsAt = flights->SiblingIndex();
-        gifts->_onGiftShown.AddListener(flights, [overlays](Engine::Node* n) { n->SetSiblingIndex(overlays->SiblingIndex()); });
+        gifts->_onGiftShown.AddListener(flights,
+                                        [overlays](Engine::Node* n) { n->SetSiblingIndex(overlays->SiblingIndex()); });
         gifts->_onGiftClose.AddListener(flights, [flightsAt](Engine::Node* n) { n->SetSiblingIndex(flightsAt); });
     }
     Engine::Button* openButton = open.Button;

@@ -28,14 +28,14 @@ using UiKit::LabelStyle;
 
 // A pill with an icon on its left and a counter: returns the counter's label; the icon's
 // rectangle goes to icon (rewards fly to it).
-Engine::Text& CounterPill(Engine::Node& parent, std::string name, const Engine::RectDef& rect,
-                          std::string_view picture, Engine::RectTransform*& icon) {
-    Engine::Image& pill = UiKit::Panel(parent, std::move(name), rect, SceneLook::Pill, rect.SizeDelta.y * 0.5f,
-                                       Engine::Shade::Flat);
+Engine::Text& CounterPill(Engine::Node& parent, std::string name, const Engine::RectDef& rect, std::string_view picture,
+                          Engine::RectTransform*& icon) {
+    Engine::Image& pill =
+        UiKit::Panel(parent, std::move(name), rect, SceneLook::Pill, rect.SizeDelta.y * 0.5f, Engine::Shade::Flat);
     UiKit::AddOutline(pill.GetNode(), {1, 1, 1, 0.18f}, 3);
     const float w = rect.SizeDelta.x, h = rect.SizeDelta.y;
-    Engine::Image& image = UiKit::Picture(pill.GetNode(), "Icon", Centered(-w * 0.5f + h * 0.55f, 0, h * 1.1f, h * 1.1f),
-                                          picture);
+    Engine::Image& image =
+        UiKit::Picture(pill.GetNode(), "Icon", Centered(-w * 0.5f + h * 0.55f, 0, h * 1.1f, h * 1.1f), picture);
     icon = image.GetNode().GetComponent<Engine::RectTransform>();
     return UiKit::Label(pill.GetNode(), "Value", Centered(h * 0.4f, 0, w - h * 1.3f, h), "0", {.Size = h * 0.62f});
 }
@@ -63,11 +63,12 @@ void GoalRow(Engine::Node& grid, int index) {
 } // namespace
 
 Vantorel::Scripts::AnimatedText& MakeCounter(Engine::Text& text, bool animated, float seconds) {
-    return *text.GetNode().AddComponentWith<Vantorel::Scripts::AnimatedText>([&](Vantorel::Scripts::AnimatedText& counter) {
-        counter._text = &text;
-        counter._animated = animated;
-        counter._duration = seconds;
-    });
+    return *text.GetNode().AddComponentWith<Vantorel::Scripts::AnimatedText>(
+        [&](Vantorel::Scripts::AnimatedText& counter) {
+            counter._text = &text;
+            counter._animated = animated;
+            counter._duration = seconds;
+        });
 }
 
 void BuildHud(SceneBuild& build) {
@@ -87,8 +88,10 @@ void BuildHud(SceneBuild& build) {
                                        {.Size = 66, .Color = SceneLook::Gold, .Outline = 5});
 
     // Second row: stars, coins, diamonds.
-    Engine::Text& stars = CounterPill(hud, "Stars", UiKit::Frame(40, 138, 290, 70), SceneLook::StarPicture, build.StarsIcon);
-    Engine::Text& coins = CounterPill(hud, "Coins", UiKit::Frame(395, 138, 290, 70), SceneLook::CoinPicture, build.CoinsIcon);
+    Engine::Text& stars =
+        CounterPill(hud, "Stars", UiKit::Frame(40, 138, 290, 70), SceneLook::StarPicture, build.StarsIcon);
+    Engine::Text& coins =
+        CounterPill(hud, "Coins", UiKit::Frame(395, 138, 290, 70), SceneLook::CoinPicture, build.CoinsIcon);
     Engine::Text& diamonds =
         CounterPill(hud, "Diamonds", UiKit::Frame(750, 138, 290, 70), SceneLook::DiamondPicture, build.DiamondsIcon);
 

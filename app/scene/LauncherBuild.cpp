@@ -34,10 +34,10 @@ Engine::Renderer& Look(Engine::Node& node, const Engine::RendererDef& def) {
 
 // The recolour icon: three bubbles of different colours.
 void RecolourIcon(Engine::Node& parent) {
-    const Engine::Color colors[] = {Engine::Color::Hex(0xFF4D5E), Engine::Color::Hex(0xFFD23F), Engine::Color::Hex(0x3D7BFF)};
+    const Engine::Color colors[] = {Engine::Color::Hex(0xFF4D5E), Engine::Color::Hex(0xFFD23F),
+                                    Engine::Color::Hex(0x3D7BFF)};
     const Engine::Vector2 at[] = {{-17, 24}, {17, 24}, {0, -4}};
-    for (int i = 0; i < 3; ++i)
-        UiKit::Disc(parent, "Dot", Centered(at[i].x, at[i].y + 4, 34, 34), colors[i]);
+    for (int i = 0; i < 3; ++i) UiKit::Disc(parent, "Dot", Centered(at[i].x, at[i].y + 4, 34, 34), colors[i]);
 }
 
 // The clear-row icon: a row of cells struck through.
@@ -53,8 +53,9 @@ void ClearRowIcon(Engine::Node& parent) {
 Master::QuickShopItem* BoosterPrice(Engine::Node& button, int coins) {
     Engine::Node& row = UiKit::Group(button, "Price", Centered(0, 39, 120, 30));
     UiKit::Picture(row, "Coin", Centered(-24, 0, 26, 26), SceneLook::CoinPicture);
-    Engine::Text& label = UiKit::Label(row, "Cost", Centered(14, 0, 52, 30), "", {.Size = 24, .Color = SceneLook::Gold,
-                                                                                  .Align = Engine::TextAlign::Left, .Outline = 2});
+    Engine::Text& label =
+        UiKit::Label(row, "Cost", Centered(14, 0, 52, 30), "",
+                     {.Size = 24, .Color = SceneLook::Gold, .Align = Engine::TextAlign::Left, .Outline = 2});
     return button.AddComponentWith<Master::QuickShopItem>([&](Master::QuickShopItem& q) {
         q._cost = coins;
         q._currency = Vantorel::Scripts::CurrencyType::Coins;
@@ -66,7 +67,8 @@ Master::QuickShopItem* BoosterPrice(Engine::Node& button, int coins) {
 void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
     const Engine::Color shapeFace = Engine::Color::Hex(0x7B5CF0);
     const Engine::Color boardFace = Engine::Color::Hex(0xF2762E);
-    Engine::Node& bar = UiKit::Group(*build.HudLayer, "Boosters", UiKit::Frame(0, SceneLayout::BoosterTopPixel, 1080, 120));
+    Engine::Node& bar =
+        UiKit::Group(*build.HudLayer, "Boosters", UiKit::Frame(0, SceneLayout::BoosterTopPixel, 1080, 120));
     const std::span<const BoosterDefinition> boosters = ShooterBoosters();
     build.Parts.Boosters.assign(boosters.size(), nullptr);
     float left = 35;
@@ -87,7 +89,8 @@ void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
         case BoosterIcon::StruckRow: ClearRowIcon(icon); break;
         }
         UiKit::Label(node, "Caption", Centered(0, -42, 150, 28), definition.Label, {.Size = 22, .Outline = 2});
-        Master::QuickShopItem* price = BoosterPrice(node, build.Config.Tuning->BoosterPrices[static_cast<size_t>(definition.Id)]);
+        Master::QuickShopItem* price =
+            BoosterPrice(node, build.Config.Tuning->BoosterPrices[static_cast<size_t>(definition.Id)]);
         auto* booster = node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
             b._shooter = shooter;
             b._button = button.Button;

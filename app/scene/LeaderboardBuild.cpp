@@ -21,11 +21,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/LeaderItem.h"
-#include "game/progress/RankAnimator.h"
 #include "game/progress/LeaderboardManager.h"
-#include "game/economy/GameData.h"
+#include "game/progress/RankAnimator.h"
 #include "game/progress/RecapLeaderboard.h"
 #include "game/progress/RecapPanelStats.h"
 
@@ -54,10 +54,14 @@ struct FlagLook {
 };
 const std::vector<FlagLook>& FlagLooks() {
     static const std::vector<FlagLook> looks = {
-        {FlagLook::Horizontal, {0xE63946, 0xF1FAEE, 0x1D3557}}, {FlagLook::Vertical, {0x2A9D8F, 0xF1FAEE, 0xF4A261}},
-        {FlagLook::Disc, {0xF1FAEE, 0xE63946}},                 {FlagLook::Horizontal, {0x111111, 0xD62828, 0xFCBF49}},
-        {FlagLook::Disc, {0x1D4ED8, 0xFACC15}},                 {FlagLook::Vertical, {0x1D4ED8, 0xFACC15}},
-        {FlagLook::Horizontal, {0xF1FAEE, 0xD62828}},           {FlagLook::Disc, {0x15803D, 0xF1FAEE}},
+        {FlagLook::Horizontal, {0xE63946, 0xF1FAEE, 0x1D3557}},
+        {FlagLook::Vertical, {0x2A9D8F, 0xF1FAEE, 0xF4A261}},
+        {FlagLook::Disc, {0xF1FAEE, 0xE63946}},
+        {FlagLook::Horizontal, {0x111111, 0xD62828, 0xFCBF49}},
+        {FlagLook::Disc, {0x1D4ED8, 0xFACC15}},
+        {FlagLook::Vertical, {0x1D4ED8, 0xFACC15}},
+        {FlagLook::Horizontal, {0xF1FAEE, 0xD62828}},
+        {FlagLook::Disc, {0x15803D, 0xF1FAEE}},
     };
     return looks;
 }
@@ -103,17 +107,19 @@ LeaderItem& MakeRow(Engine::Node& row, bool isPlayer) {
     const Engine::Color ink = isPlayer ? SceneLook::PanelDark : SceneLook::Ink;
     const float outline = isPlayer ? 0 : 2;
     // The player's row is gold and reaches a little past the others on both sides.
-    Engine::Image& back = isPlayer ? UiKit::Panel(row, "Back", Centered(0, 0, RowWidth + 40, RowHeight - 2), SceneLook::Gold, 22)
-                                   : UiKit::Panel(row, "Back", Centered(0, 0, RowWidth, RowHeight - 8), SceneLook::PanelDark,
-                                                  18, Engine::Shade::Flat);
+    Engine::Image& back =
+        isPlayer ? UiKit::Panel(row, "Back", Centered(0, 0, RowWidth + 40, RowHeight - 2), SceneLook::Gold, 22)
+                 : UiKit::Panel(row, "Back", Centered(0, 0, RowWidth, RowHeight - 8), SceneLook::PanelDark, 18,
+                                Engine::Shade::Flat);
     if (isPlayer) UiKit::AddOutline(back.GetNode(), SceneLook::Shadow, 3);
     Engine::Text& order = UiKit::Label(row, "Order", Centered(-340, 0, 120, 52), "0",
                                        {.Size = 32, .Color = isPlayer ? ink : SceneLook::SoftInk, .Outline = outline});
     Engine::Image& flag = UiKit::Picture(row, "Flag", Centered(-248, 0, 46, 46), FlagName(0));
     Engine::Text& name = UiKit::Label(row, "Name", Centered(-20, 0, 380, 52), "",
                                       {.Size = 36, .Color = ink, .Align = Engine::TextAlign::Left, .Outline = outline});
-    Engine::Text& score = UiKit::Label(row, "Score", Centered(268, 0, 170, 52), "0",
-                                       {.Size = 36, .Color = ink, .Align = Engine::TextAlign::Right, .Outline = outline});
+    Engine::Text& score =
+        UiKit::Label(row, "Score", Centered(268, 0, 170, 52), "0",
+                     {.Size = 36, .Color = ink, .Align = Engine::TextAlign::Right, .Outline = outline});
     UiKit::Label(row, "Star", Centered(376, 0, 44, 52), "\u2605",
                  {.Size = 40, .Color = isPlayer ? SceneLook::Orange : SceneLook::Gold, .Bold = false, .Outline = 2});
     return *row.AddComponentWith<LeaderItem>([&](LeaderItem& item) {
@@ -149,9 +155,9 @@ Engine::Node& BuildLeaderboardPanel(SceneBuild& build, Engine::Node& parent) {
     Engine::Node& panel = UiKit::Group(parent, "Leaderboard", UiKit::Fill());
 
     // The countdown to a new board, on top.
-    Engine::Node& header = UiKit::Group(panel, "Header",
-                                        {.AnchorMin = {0.5f, 1}, .AnchorMax = {0.5f, 1}, .Pivot = {0.5f, 1},
-                                         .SizeDelta = {ListWidth, HeaderHeight}});
+    Engine::Node& header = UiKit::Group(
+        panel, "Header",
+        {.AnchorMin = {0.5f, 1}, .AnchorMax = {0.5f, 1}, .Pivot = {0.5f, 1}, .SizeDelta = {ListWidth, HeaderHeight}});
     UiKit::Panel(header, "Back", UiKit::Fill(), SceneLook::Pill, 28, Engine::Shade::Flat);
     UiKit::Label(header, "Caption", Centered(-160, 0, 500, 52), "NEW BOARD IN",
                  {.Size = 30, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left, .Outline = 0});
@@ -160,8 +166,11 @@ Engine::Node& BuildLeaderboardPanel(SceneBuild& build, Engine::Node& parent) {
 
     // The rows, clipped to the list's area: a row put on top slides in from above its edge.
     Engine::Node& view = UiKit::Group(panel, "List",
-                                      {.AnchorMin = {0.5f, 1}, .AnchorMax = {0.5f, 1}, .Pivot = {0.5f, 1},
-                                       .AnchoredPosition = {0, -(HeaderHeight + 8)}, .SizeDelta = {ListWidth, ListHeight}});
+                                      {.AnchorMin = {0.5f, 1},
+                                       .AnchorMax = {0.5f, 1},
+                                       .Pivot = {0.5f, 1},
+                                       .AnchoredPosition = {0, -(HeaderHeight + 8)},
+                                       .SizeDelta = {ListWidth, ListHeight}});
     view.AddComponent<Engine::RectMask>();
     Engine::Node& players = UiKit::Group(view, "Players", UiKit::Fill());
     auto* grid = players.AddComponent<Engine::GridLayoutGroup>();
@@ -212,7 +221,8 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     Engine::Node& panel = UiKit::Group(holder, "RecapPanel", UiKit::Fill());
     Engine::Image& dim = UiKit::Panel(panel, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
     dim.SetRaycastTarget(true);
-    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 90, 960, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
+    Engine::Image& card =
+        UiKit::Panel(panel, "Card", Centered(0, 90, 960, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
 
@@ -223,7 +233,8 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
 
     // The stars leave their counter for the star here, and the board climbs with them.
     Engine::Node& pivot = UiKit::Group(c, "StarsPivot", Centered(0, 512, 100, 80));
-    UiKit::Label(pivot, "Star", UiKit::Fill(), "\u2605", {.Size = 80, .Color = SceneLook::Gold, .Bold = false, .Outline = 5});
+    UiKit::Label(pivot, "Star", UiKit::Fill(), "\u2605",
+                 {.Size = 80, .Color = SceneLook::Gold, .Bold = false, .Outline = 5});
 
     Engine::Node& boardParent = UiKit::Group(c, "Board", Centered(0, 465 - PanelHeight * 0.5f, ListWidth, PanelHeight));
 
@@ -234,26 +245,27 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     Engine::Slider& xp = XpBar(rankSection, Centered(0, -50, 660, 54));
 
     Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -500, 860, 150));
-    UiKit::ButtonParts next = UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green,
-                                                "NEXT  \u25B6", 64, 56);
-    UiKit::ButtonParts retry = UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange,
-                                                 "RETRY  \u21BB", 64, 56);
+    UiKit::ButtonParts next =
+        UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green, "NEXT  \u25B6", 64, 56);
+    UiKit::ButtonParts retry =
+        UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange, "RETRY  \u21BB", 64, 56);
     next.Face->GetNode().AddComponent<Breathe>();
     retry.Face->GetNode().AddComponent<Breathe>();
     buttons.SetActive(false);
 
-    auto* recap = panel.AddComponentWith<Vantorel::Recaps::RecapLeaderboard>([&](Vantorel::Recaps::RecapLeaderboard& r) {
-        r._recapItems = {&title, &buttons};
-        r._scoreSlider = &xp;
-        r._scoreWinMultiplier = tuning.WinXpFactor;
-        r._scoreLoseMultiplier = tuning.LossXpFactor;
-        r._actionButtons = &buttons;
-        r._rankParent = &rankParent;
-        r._leaderboardParent = &boardParent;
-        r._starsPivot = &pivot;
-        r._scorePerStar = tuning.XpPerStar;
-        r._alwaysClimb = false;
-    });
+    auto* recap =
+        panel.AddComponentWith<Vantorel::Recaps::RecapLeaderboard>([&](Vantorel::Recaps::RecapLeaderboard& r) {
+            r._recapItems = {&title, &buttons};
+            r._scoreSlider = &xp;
+            r._scoreWinMultiplier = tuning.WinXpFactor;
+            r._scoreLoseMultiplier = tuning.LossXpFactor;
+            r._actionButtons = &buttons;
+            r._rankParent = &rankParent;
+            r._leaderboardParent = &boardParent;
+            r._starsPivot = &pivot;
+            r._scorePerStar = tuning.XpPerStar;
+            r._alwaysClimb = false;
+        });
     // This form shows no stats, yet the best score stays the best of every level.
     recap->_onFinish.AddListener(recap, [](Vantorel::Recaps::RecapLeaderboard*) {
         const auto* data = Vantorel::Scripts::GameData::Instance;

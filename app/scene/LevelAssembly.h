@@ -18,5 +18,5 @@ std::shared_ptr<const Vantorel::LevelMap::LevelList> CreateLevelList(const Vanto
 
 /// Parses the level files of folder (levels.txt and its layouts), checked against the board's
 /// width and the rows it holds. A bad file gives its fault (file, line, what is wrong); nothing throws.
-Vantorel::LevelMap::LevelFileResult<Vantorel::LevelMap::LevelListFile> LoadLevelFiles(
-    const std::filesystem::path& folder, const BoardGeometry& geometry = {});
+Vantorel::LevelMap::LevelFileResult<Vantorel::LevelMap::LevelListFile>
+LoadLevelFiles(const std::filesystem::path& folder, const BoardGeometry& geometry = {});

@@ -75,7 +75,8 @@ void BuildPausePanel(SceneBuild& build) {
 
     Engine::Node& panel = UiKit::Group(*build.OverlayLayer, "PausePanel", UiKit::Fill());
     Blocker(panel, SceneLook::Dim);
-    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 40, 760, 980), SceneLook::Panel, 56, Engine::Shade::Flat);
+    Engine::Image& card =
+        UiKit::Panel(panel, "Card", Centered(0, 40, 760, 980), SceneLook::Panel, 56, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
     UiKit::Label(c, "Title", Centered(0, 390, 700, 110), "PAUSED", {.Size = 88, .Outline = 5});
@@ -85,7 +86,8 @@ void BuildPausePanel(SceneBuild& build) {
     audio->_soundButton = SwitchRow(c, "SOUND", "\u266B", 90, Setting::Sound);
     audio->_hapticsButton = SwitchRow(c, "HAPTICS", "\u223F", -40, Setting::Haptics);
 
-    UiKit::ButtonParts resume = UiKit::MakeButton(c, "Resume", Centered(0, -220, 540, 130), SceneLook::Green, "RESUME", 58, 50);
+    UiKit::ButtonParts resume =
+        UiKit::MakeButton(c, "Resume", Centered(0, -220, 540, 130), SceneLook::Green, "RESUME", 58, 50);
     resume.Button->OnClick().AddListener([] {
         if (Master::GameManager::Instance) Master::GameManager::Instance->Resume();
     });

@@ -43,7 +43,8 @@ Engine::Node& ResultItem(Engine::Node& card, const char* name, const Engine::Rec
 // One stat: a caption over a value; returns the value's label.
 Engine::Text& Stat(Engine::Node& parent, const char* name, float x, float y, const char* caption, const char* value) {
     Engine::Node& box = UiKit::Group(parent, name, Centered(x, y, 360, 96));
-    UiKit::Label(box, "Caption", Centered(0, 26, 360, 36), caption, {.Size = 26, .Color = SceneLook::SoftInk, .Outline = 0});
+    UiKit::Label(box, "Caption", Centered(0, 26, 360, 36), caption,
+                 {.Size = 26, .Color = SceneLook::SoftInk, .Outline = 0});
     return UiKit::Label(box, "Value", Centered(0, -16, 360, 56), value, {.Size = 48});
 }
 
@@ -53,11 +54,11 @@ void RankDisplay(Engine::Node& ranks, const GameTuning::RankTier& tier) {
     Engine::Image& badge = UiKit::Disc(display, "Badge", Centered(-300, 0, 118, 118), tier.Badge);
     UiKit::AddOutline(badge.GetNode(), SceneLook::Shadow, 4);
     UiKit::Label(badge.GetNode(), "Initial", UiKit::Fill(), tier.Name.substr(0, 1), {.Size = 64, .Outline = 4});
-    Engine::Text& name = UiKit::Label(display, "Name", Centered(-90, 24, 280, 60), "",
-                                      {.Size = 50, .Align = Engine::TextAlign::Left});
-    Engine::Text& division = UiKit::Label(display, "Division", Centered(-90, -28, 280, 44), "",
-                                          {.Size = 34, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left,
-                                           .Outline = 0});
+    Engine::Text& name =
+        UiKit::Label(display, "Name", Centered(-90, 24, 280, 60), "", {.Size = 50, .Align = Engine::TextAlign::Left});
+    Engine::Text& division =
+        UiKit::Label(display, "Division", Centered(-90, -28, 280, 44), "",
+                     {.Size = 34, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left, .Outline = 0});
     // Dim marks behind the lit ones, so the climb still to go shows too.
     Engine::Node& back = UiKit::Group(display, "MarksBack", Centered(230, 0, 290, 60));
     Engine::Node& marks = UiKit::Group(display, "Divisions", Centered(230, 0, 290, 60));
@@ -79,7 +80,8 @@ void RankDisplay(Engine::Node& ranks, const GameTuning::RankTier& tier) {
 }
 
 Engine::Slider& XpBar(Engine::Node& parent) {
-    Engine::Image& track = UiKit::Panel(parent, "XpBar", Centered(0, -80, 660, 58), SceneLook::Pill, 29, Engine::Shade::Flat);
+    Engine::Image& track =
+        UiKit::Panel(parent, "XpBar", Centered(0, -80, 660, 58), SceneLook::Pill, 29, Engine::Shade::Flat);
     Engine::Node& bar = track.GetNode();
     UiKit::AddOutline(bar, {1, 1, 1, 0.2f}, 3);
     // The slider stretches a clipping area over the filled part; the gold bar inside keeps the
@@ -127,7 +129,8 @@ public:
 
 void Burst(Engine::Node* confetti, const Engine::Vector3& at) {
     if (!confetti) return;
-    if (auto* particles = confetti->GetComponent<Engine::ParticleSystem>()) Helper::Utils::SpawnParticles(*particles, at);
+    if (auto* particles = confetti->GetComponent<Engine::ParticleSystem>())
+        Helper::Utils::SpawnParticles(*particles, at);
 }
 
 } // namespace
@@ -138,7 +141,8 @@ void BuildRecap(SceneBuild& build) {
     Engine::Node& panel = UiKit::Group(holder, "RecapPanel", UiKit::Fill());
     Engine::Image& dim = UiKit::Panel(panel, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
     dim.SetRaycastTarget(true);
-    Engine::Image& card = UiKit::Panel(panel, "Card", Centered(0, 10, 900, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
+    Engine::Image& card =
+        UiKit::Panel(panel, "Card", Centered(0, 10, 900, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
 
@@ -212,10 +216,10 @@ void BuildRecap(SceneBuild& build) {
         r->SayNiceWord(praiseAt->Position());
         Burst(confetti, {0, 2, 0});
     });
-    UiKit::ButtonParts next = UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green,
-                                                "NEXT  \u25B6", 64, 56);
-    UiKit::ButtonParts retry = UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange,
-                                                 "RETRY  \u21BB", 64, 56);
+    UiKit::ButtonParts next =
+        UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green, "NEXT  \u25B6", 64, 56);
+    UiKit::ButtonParts retry =
+        UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange, "RETRY  \u21BB", 64, 56);
     next.Face->GetNode().AddComponent<Breathe>();
     retry.Face->GetNode().AddComponent<Breathe>();
     buttons.SetActive(false);

@@ -65,8 +65,11 @@ Engine::Picture PaintDial(int width, const GameTuning& tuning) {
         for (int px = 0; px < width; ++px) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int s = 0; s < 4; ++s) {
-                const float x = (static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(s % 2)) / static_cast<float>(height) - 1;
-                const float y = 1 - (static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(s / 2)) / static_cast<float>(height);
+                const float x =
+                    (static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(s % 2)) / static_cast<float>(height) -
+                    1;
+                const float y = 1 - (static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(s / 2)) /
+                                        static_cast<float>(height);
                 const float d = std::sqrt(x * x + y * y);
                 if (d > 1) continue;
                 Engine::Color c = d > 0.95f ? rim : back;
@@ -91,7 +94,9 @@ Engine::Picture PaintDial(int width, const GameTuning& tuning) {
                 b += c.b * c.a;
                 a += c.a;
             }
-            auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(Engine::Mathf::Clamp01(v) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<std::uint32_t>(std::lround(Engine::Mathf::Clamp01(v) * 255));
+            };
             std::uint32_t pixel = 0;
             if (a > 0) pixel = (byte(r / a) << 24) | (byte(g / a) << 16) | (byte(b / a) << 8) | byte(a / 4);
             picture.pixels[static_cast<size_t>(py * width + px)] = pixel;
@@ -193,8 +198,10 @@ void BuildRoulette(SceneBuild& build, Engine::Node& card, Vantorel::Recaps::Reca
                                        {.Size = 58, .Color = SceneLook::Gold, .Outline = 5});
 
     // STOP beside the dial, in the thumb's reach.
-    UiKit::Label(roulette, "Caption", Centered(230, 40, 320, 60), "COINS BONUS", {.Size = 34, .Color = SceneLook::SoftInk, .Outline = 0});
-    UiKit::ButtonParts stop = UiKit::MakeButton(roulette, "Stop", Centered(230, -60, 320, 140), SceneLook::Red, "STOP", 64, 56);
+    UiKit::Label(roulette, "Caption", Centered(230, 40, 320, 60), "COINS BONUS",
+                 {.Size = 34, .Color = SceneLook::SoftInk, .Outline = 0});
+    UiKit::ButtonParts stop =
+        UiKit::MakeButton(roulette, "Stop", Centered(230, -60, 320, 140), SceneLook::Red, "STOP", 64, 56);
     stop.Face->GetNode().AddComponent<Breathe>();
 
     const std::vector<float> swing = tuning.RouletteSwing;

@@ -87,8 +87,10 @@ Color CoinAt(float x, float y) {
     if (d > 1) return {0, 0, 0, 0};
     const Color top = Color::Hex(0xFFE88A), bottom = Color::Hex(0xF0A81A), rim = Color::Hex(0xC77F06);
     Color c = Mix(top, bottom, y);
-    if (d > 0.84f) c = rim;
-    else if (d > 0.66f && d < 0.74f) c = Mix(c, rim, 0.7f);
+    if (d > 0.84f)
+        c = rim;
+    else if (d > 0.66f && d < 0.74f)
+        c = Mix(c, rim, 0.7f);
     return Lighten(c, Gloss(x, y, 0.38f, 0.3f, 0.22f, 0.14f));
 }
 
@@ -102,10 +104,10 @@ Color StarAt(float x, float y) {
 }
 
 Color DiamondAt(float x, float y) {
-    static const std::vector<Engine::Vector2> outline{{0.24f, 0.16f}, {0.76f, 0.16f}, {0.97f, 0.4f}, {0.5f, 0.93f},
-                                                      {0.03f, 0.4f}};
-    static const std::vector<Engine::Vector2> body{{0.27f, 0.21f}, {0.73f, 0.21f}, {0.9f, 0.41f}, {0.5f, 0.86f},
-                                                   {0.1f, 0.41f}};
+    static const std::vector<Engine::Vector2> outline{
+        {0.24f, 0.16f}, {0.76f, 0.16f}, {0.97f, 0.4f}, {0.5f, 0.93f}, {0.03f, 0.4f}};
+    static const std::vector<Engine::Vector2> body{
+        {0.27f, 0.21f}, {0.73f, 0.21f}, {0.9f, 0.41f}, {0.5f, 0.86f}, {0.1f, 0.41f}};
     if (!InsidePolygon(outline, x, y)) return {0, 0, 0, 0};
     if (!InsidePolygon(body, x, y)) return Color::Hex(0x1B7FB8);
     Color c;
@@ -124,8 +126,8 @@ Color AnyBubbleAt(float x, float y) {
     const float dx = x - 0.5f, dy = y - 0.5f;
     const float d = std::sqrt(dx * dx + dy * dy) / 0.47f;
     if (d > 1) return {0, 0, 0, 0};
-    static const std::array<BubbleColor, 6> colors{BubbleColor::Red, BubbleColor::Yellow, BubbleColor::Green,
-                                                   BubbleColor::Cyan, BubbleColor::Blue, BubbleColor::Pink};
+    static const std::array<BubbleColor, 6> colors{BubbleColor::Red,  BubbleColor::Yellow, BubbleColor::Green,
+                                                   BubbleColor::Cyan, BubbleColor::Blue,   BubbleColor::Pink};
     float angle = std::atan2(dy, dx) + Engine::Mathf::PI;
     const int slice = static_cast<int>(angle / (2 * Engine::Mathf::PI) * 6) % 6;
     Color c = BubbleDisplayColor(colors[static_cast<size_t>(slice)]);

@@ -59,8 +59,8 @@ Engine::Node& StateLooks(Engine::Node& card, int level, CurrencyType currency) {
     // Available: the price with its currency (the first label is the price).
     Engine::Node& available = UiKit::Group(states, "Available", UiKit::Fill());
     UiKit::Panel(available, "Pill", Centered(0, y, 200, 60), SceneLook::Pill, 30, Engine::Shade::Flat);
-    UiKit::Label(available, "Price", Centered(42, y, 120, 56), "", {.Size = 38, .Color = SceneLook::Gold,
-                                                                   .Align = Engine::TextAlign::Left});
+    UiKit::Label(available, "Price", Centered(42, y, 120, 56), "",
+                 {.Size = 38, .Color = SceneLook::Gold, .Align = Engine::TextAlign::Left});
     UiKit::Picture(available, "Currency", Centered(-50, y, 46, 46), CurrencyPicture(currency));
     // Open: owned.
     Engine::Node& open = UiKit::Group(states, "Open", UiKit::Fill());
@@ -71,7 +71,8 @@ Engine::Node& StateLooks(Engine::Node& card, int level, CurrencyType currency) {
                                         Engine::Color{0, 0, 0, 0}, 32, Engine::Shade::Flat);
     UiKit::AddOutline(frame.GetNode(), SceneLook::Gold, 8);
     UiKit::Panel(selected, "Pill", Centered(0, y, 130, 60), SceneLook::Gold, 30);
-    UiKit::Label(selected, "On", Centered(0, y, 130, 56), "ON", {.Size = 38, .Color = SceneLook::PanelDark, .Outline = 0});
+    UiKit::Label(selected, "On", Centered(0, y, 130, 56), "ON",
+                 {.Size = 38, .Color = SceneLook::PanelDark, .Outline = 0});
     return states;
 }
 
@@ -84,8 +85,8 @@ void BuildTab(ShopPageParts& parts, Engine::Node& tabs, ItemType kind, const Gam
     for (int i = 0; i < ShopLook::ItemsPerKind; ++i) {
         const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
         const float y = 250.0f - 420.0f * static_cast<float>(i / 3);
-        UiKit::ButtonParts card = UiKit::MakeButton(tab, ShopLook::ItemName(kind, i), Centered(x, y, CardWidth, CardHeight),
-                                                    CardFace, "", 0, 28);
+        UiKit::ButtonParts card = UiKit::MakeButton(tab, ShopLook::ItemName(kind, i),
+                                                    Centered(x, y, CardWidth, CardHeight), CardFace, "", 0, 28);
         Engine::Node& node = card.Face->GetNode();
         node.AddComponent<Engine::CanvasGroup>();
         Engine::Image& icon = UiKit::Picture(node, "Icon", Centered(0, 60, 190, 190), ShopLook::IconPicture(kind, i));

@@ -33,7 +33,9 @@ Engine::Picture Paint(int size, const Shader& shader) {
                     b += c.b * c.a;
                     a += c.a;
                 }
-            auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(Engine::Mathf::Clamp01(v) * 255.0f)); };
+            auto byte = [](float v) {
+                return static_cast<std::uint32_t>(std::lround(Engine::Mathf::Clamp01(v) * 255.0f));
+            };
             const float n = Samples * Samples;
             std::uint32_t pixel = 0;
             if (a > 0) pixel = (byte(r / a) << 24) | (byte(g / a) << 16) | (byte(b / a) << 8) | byte(a / n);
@@ -55,7 +57,9 @@ bool InPolygon(const std::vector<Engine::Vector2>& p, float x, float y) {
     return inside;
 }
 
-bool InDisc(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
+bool InDisc(float x, float y, float cx, float cy, float r) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
 
 // A rounded square of the whole picture (corner radius r).
 bool InRounded(float x, float y, float r) {
@@ -78,7 +82,7 @@ std::vector<Engine::Vector2> Star(float cx, float cy, float outer, float inner) 
 Color PatternAt(int outfit, float x, float y) {
     switch (outfit) {
     case 1: return std::fmod(y * 5, 1.0f) < 0.5f ? White : Grey; // stripes
-    case 2: { // dots
+    case 2: {                                                    // dots
         const float fx = std::fmod(x * 4 + (static_cast<int>(y * 4) % 2) * 0.5f, 1.0f), fy = std::fmod(y * 4, 1.0f);
         return InDisc(fx, fy, 0.5f, 0.5f, 0.26f) ? Grey : White;
     }
@@ -96,8 +100,18 @@ Color PatternAt(int outfit, float x, float y) {
 
 // A T-shirt silhouette for the outfit cards.
 bool InShirt(float x, float y) {
-    return InPolygon({{0.3f, 0.12f}, {0.42f, 0.18f}, {0.58f, 0.18f}, {0.7f, 0.12f}, {0.95f, 0.32f}, {0.84f, 0.46f},
-                      {0.76f, 0.4f}, {0.76f, 0.9f}, {0.24f, 0.9f}, {0.24f, 0.4f}, {0.16f, 0.46f}, {0.05f, 0.32f}},
+    return InPolygon({{0.3f, 0.12f},
+                      {0.42f, 0.18f},
+                      {0.58f, 0.18f},
+                      {0.7f, 0.12f},
+                      {0.95f, 0.32f},
+                      {0.84f, 0.46f},
+                      {0.76f, 0.4f},
+                      {0.76f, 0.9f},
+                      {0.24f, 0.9f},
+                      {0.24f, 0.4f},
+                      {0.16f, 0.46f},
+                      {0.05f, 0.32f}},
                      x, y);
 }
 
@@ -113,7 +127,14 @@ Color HatAt(int hat, float x, float y) {
         if (y >= 0.7f && y < 0.88f && std::fabs(x - 0.5f) < 0.44f) return Color::Hex(0x2C5AC8);
         return Clear;
     case 2: // crown
-        if (InPolygon({{0.08f, 0.88f}, {0.08f, 0.3f}, {0.3f, 0.56f}, {0.5f, 0.2f}, {0.7f, 0.56f}, {0.92f, 0.3f}, {0.92f, 0.88f}}, x, y))
+        if (InPolygon({{0.08f, 0.88f},
+                       {0.08f, 0.3f},
+                       {0.3f, 0.56f},
+                       {0.5f, 0.2f},
+                       {0.7f, 0.56f},
+                       {0.92f, 0.3f},
+                       {0.92f, 0.88f}},
+                      x, y))
             return InDisc(x, y, 0.5f, 0.7f, 0.07f) ? Color::Hex(0xFF4D5E) : Color::Hex(0xFFD23F);
         return Clear;
     case 3: // wizard: a tall purple cone with a star
@@ -148,7 +169,8 @@ Color RocketAt(int rocket, float x, float y) {
     const Color body = RocketBases[static_cast<size_t>(rocket)];
     if (InDisc(x, y, 0.5f, 0.42f, 0.1f)) return Color::Hex(0x1E1C48);
     if (InPolygon({{0.5f, 0.06f}, {0.64f, 0.28f}, {0.64f, 0.72f}, {0.36f, 0.72f}, {0.36f, 0.28f}}, x, y)) return body;
-    if (InPolygon({{0.36f, 0.5f}, {0.2f, 0.8f}, {0.36f, 0.72f}}, x, y) || InPolygon({{0.64f, 0.5f}, {0.8f, 0.8f}, {0.64f, 0.72f}}, x, y))
+    if (InPolygon({{0.36f, 0.5f}, {0.2f, 0.8f}, {0.36f, 0.72f}}, x, y) ||
+        InPolygon({{0.64f, 0.5f}, {0.8f, 0.8f}, {0.64f, 0.72f}}, x, y))
         return Color::Hex(0xFF4D5E);
     if (InPolygon({{0.4f, 0.72f}, {0.6f, 0.72f}, {0.5f, 0.96f}}, x, y)) return Color::Hex(0xFFB23F);
     Color glow = RocketGlows[static_cast<size_t>(rocket)];
@@ -161,7 +183,8 @@ Color SwatchAt(int color, float x, float y) {
     const float d = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f));
     if (d > 0.42f) return Clear;
     Color c = SkinColors[static_cast<size_t>(color)];
-    const float shine = Engine::Mathf::Clamp01(1 - std::sqrt((x - 0.38f) * (x - 0.38f) + (y - 0.34f) * (y - 0.34f)) / 0.16f);
+    const float shine =
+        Engine::Mathf::Clamp01(1 - std::sqrt((x - 0.38f) * (x - 0.38f) + (y - 0.34f) * (y - 0.34f)) / 0.16f);
     return Color::Lerp(d > 0.37f ? Color::Lerp(c, Color::Black(), 0.3f) : c, White, shine * 0.7f);
 }
 
@@ -186,8 +209,12 @@ std::string PatternPicture(int outfit) { return "OutfitPattern" + std::to_string
 std::string HatPicture(int hat) { return "HatLook" + std::to_string(hat); }
 
 Engine::Color SkinColor(int color) { return SkinColors[static_cast<size_t>(std::clamp(color, 0, ItemsPerKind - 1))]; }
-Engine::Color RocketGlow(int rocket) { return RocketGlows[static_cast<size_t>(std::clamp(rocket, 0, ItemsPerKind - 1))]; }
-Engine::Color RocketBase(int rocket) { return RocketBases[static_cast<size_t>(std::clamp(rocket, 0, ItemsPerKind - 1))]; }
+Engine::Color RocketGlow(int rocket) {
+    return RocketGlows[static_cast<size_t>(std::clamp(rocket, 0, ItemsPerKind - 1))];
+}
+Engine::Color RocketBase(int rocket) {
+    return RocketBases[static_cast<size_t>(std::clamp(rocket, 0, ItemsPerKind - 1))];
+}
 
 void RegisterPictures() {
     static bool registered = false;
@@ -195,18 +222,20 @@ void RegisterPictures() {
     registered = true;
     for (int i = 0; i < ItemsPerKind; ++i) {
         Engine::PictureLibrary::Add(PatternPicture(i), Paint(48, [i](float x, float y) {
-            return InRounded(x, y, 0.22f) ? PatternAt(i, x, y) : Clear;
-        }));
+                                        return InRounded(x, y, 0.22f) ? PatternAt(i, x, y) : Clear;
+                                    }));
         Engine::PictureLibrary::Add(HatPicture(i), Paint(64, [i](float x, float y) { return HatAt(i, x, y); }));
         Engine::PictureLibrary::Add(IconPicture(ItemType::Outfit, i), Paint(96, [i](float x, float y) {
-            if (!InShirt(x, y)) return Clear;
-            return Color::Lerp(PatternAt(i, x, y), SkinColors[0], 0.35f);
-        }));
+                                        if (!InShirt(x, y)) return Clear;
+                                        return Color::Lerp(PatternAt(i, x, y), SkinColors[0], 0.35f);
+                                    }));
         Engine::PictureLibrary::Add(IconPicture(ItemType::Hat, i), Paint(96, [i](float x, float y) {
-            return HatAt(i, (x - 0.08f) / 0.84f, (y - 0.08f) / 0.84f);
-        }));
-        Engine::PictureLibrary::Add(IconPicture(ItemType::Color, i), Paint(96, [i](float x, float y) { return SwatchAt(i, x, y); }));
-        Engine::PictureLibrary::Add(IconPicture(ItemType::Rocket, i), Paint(96, [i](float x, float y) { return RocketAt(i, x, y); }));
+                                        return HatAt(i, (x - 0.08f) / 0.84f, (y - 0.08f) / 0.84f);
+                                    }));
+        Engine::PictureLibrary::Add(IconPicture(ItemType::Color, i),
+                                    Paint(96, [i](float x, float y) { return SwatchAt(i, x, y); }));
+        Engine::PictureLibrary::Add(IconPicture(ItemType::Rocket, i),
+                                    Paint(96, [i](float x, float y) { return RocketAt(i, x, y); }));
     }
 }
 

@@ -75,12 +75,14 @@ Color GiftAt(float x, float y) {
     const Color box = Color::Hex(0xFF4D8D), lid = Color::Hex(0xFF6FA6), ribbon = Color::Hex(0xFFD23F);
     const bool inBox = x > 0.16f && x < 0.84f && y > 0.42f && y < 0.92f;
     const bool inLid = x > 0.1f && x < 0.9f && y > 0.3f && y < 0.44f;
-    const bool inBow = std::hypot((x - 0.38f) / 1.3f, y - 0.2f) < 0.1f || std::hypot((x - 0.62f) / 1.3f, y - 0.2f) < 0.1f;
+    const bool inBow =
+        std::hypot((x - 0.38f) / 1.3f, y - 0.2f) < 0.1f || std::hypot((x - 0.62f) / 1.3f, y - 0.2f) < 0.1f;
     const bool onRibbon = std::fabs(x - 0.5f) < 0.07f;
     if (inLid) return onRibbon ? ribbon : lid;
     if (inBox) return onRibbon ? ribbon : box;
     if (inBow) return ribbon;
-    const bool edge = (x > 0.13f && x < 0.87f && y > 0.39f && y < 0.95f) || (x > 0.07f && x < 0.93f && y > 0.27f && y < 0.47f);
+    const bool edge =
+        (x > 0.13f && x < 0.87f && y > 0.39f && y < 0.95f) || (x > 0.07f && x < 0.93f && y > 0.27f && y < 0.47f);
     return edge ? Edge : Clear;
 }
 
@@ -89,7 +91,8 @@ Color PadlockAt(float x, float y) {
     const bool inBody = x > 0.2f && x < 0.8f && y > 0.44f && y < 0.9f;
     const float d = std::hypot(x - 0.5f, (y - 0.44f) * 1.1f);
     const bool inShackle = y < 0.46f && d > 0.16f && d < 0.26f;
-    const bool hole = std::hypot(x - 0.5f, y - 0.62f) < 0.06f || (std::fabs(x - 0.5f) < 0.025f && y > 0.62f && y < 0.76f);
+    const bool hole =
+        std::hypot(x - 0.5f, y - 0.62f) < 0.06f || (std::fabs(x - 0.5f) < 0.025f && y > 0.62f && y < 0.76f);
     if (inBody) return hole ? Edge : (y > 0.8f ? shade : body);
     if (inShackle) return Color::Hex(0xE8E4F8);
     return Clear;
@@ -131,10 +134,10 @@ Color NormalTypeAt(float x, float y) {
 
 Color HardTypeAt(float x, float y) {
     // A flame: a drop pointing up.
-    static const std::vector<Vector2> flame{{0.5f, 0.08f}, {0.7f, 0.38f}, {0.8f, 0.6f}, {0.72f, 0.82f},
+    static const std::vector<Vector2> flame{{0.5f, 0.08f}, {0.7f, 0.38f},  {0.8f, 0.6f}, {0.72f, 0.82f},
                                             {0.5f, 0.92f}, {0.28f, 0.82f}, {0.2f, 0.6f}, {0.3f, 0.38f}};
-    static const std::vector<Vector2> core{{0.5f, 0.42f}, {0.62f, 0.62f}, {0.58f, 0.8f}, {0.5f, 0.84f},
-                                           {0.42f, 0.8f}, {0.38f, 0.62f}};
+    static const std::vector<Vector2> core{{0.5f, 0.42f}, {0.62f, 0.62f}, {0.58f, 0.8f},
+                                           {0.5f, 0.84f}, {0.42f, 0.8f},  {0.38f, 0.62f}};
     if (InsidePolygon(core, x, y)) return Color::Hex(0xFFE36B);
     if (InsidePolygon(flame, x, y)) return Color::Hex(0xFF7A1C);
     return Clear;
@@ -155,9 +158,9 @@ Color VeryHardTypeAt(float x, float y) {
 
 std::string LevelTypePicture(int type) {
     switch (type) {
-        case 1: return "LevelHard";
-        case 2: return "LevelVeryHard";
-        default: return "LevelNormal";
+    case 1: return "LevelHard";
+    case 2: return "LevelVeryHard";
+    default: return "LevelNormal";
     }
 }
 

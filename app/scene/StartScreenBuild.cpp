@@ -6,9 +6,9 @@
 #include "app/scene/Breathe.h"
 #include "app/scene/ColorSymbols.h"
 #include "app/scene/GameSceneBuild.h"
-#include "app/scene/LeaderboardBuild.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/GameTuning.h"
+#include "app/scene/LeaderboardBuild.h"
 #include "app/scene/PopIn.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/ShopBuild.h"
@@ -80,7 +80,8 @@ LevelItem* ItemTemplate(Engine::Scene& scene) {
     Engine::Image& glow = UiKit::Disc(item, "Glow", Centered(0, 0, 150, 150), SceneLook::Gold, Engine::Shade::Glow);
     animator->ShowWhen("Selected", &glow.GetNode());
 
-    Engine::Image& back = UiKit::Disc(item, "Back", Centered(0, 0, 104, 104), SceneLook::PanelDark, Engine::Shade::Glossy);
+    Engine::Image& back =
+        UiKit::Disc(item, "Back", Centered(0, 0, 104, 104), SceneLook::PanelDark, Engine::Shade::Glossy);
     auto* outline = back.GetNode().AddComponent<Engine::Outline>();
     outline->SetEffectColor(SceneLook::PanelEdge);
     outline->SetEffectDistance(5);
@@ -122,8 +123,8 @@ LevelItem* ItemTemplate(Engine::Scene& scene) {
 
 // The home page: the strip in its window, and the Play control under it.
 void BuildHome(SceneBuild& build, Engine::Node& page) {
-    Engine::Image& window =
-        UiKit::Panel(page, "Strip", UiKit::Frame(170, 330, 740, StripWindowHeight), SceneLook::PanelDark, 48, Engine::Shade::Flat);
+    Engine::Image& window = UiKit::Panel(page, "Strip", UiKit::Frame(170, 330, 740, StripWindowHeight),
+                                         SceneLook::PanelDark, 48, Engine::Shade::Flat);
     UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
     window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.88f});
     Engine::Node& clip = UiKit::Group(window.GetNode(), "Clip", Centered(0, 0, 740, StripWindowHeight - 16));
@@ -131,9 +132,9 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
 
     // The strip: its bottom edge on the window's, items filling one column upwards.
     const float stripHeight = StripPadding + ItemPitch * 20;
-    Engine::Node& strip = UiKit::Group(clip, "Levels",
-                                       {.AnchorMin = {0.5f, 0}, .AnchorMax = {0.5f, 0}, .Pivot = {0.5f, 0},
-                                        .SizeDelta = {ItemWidth, stripHeight}});
+    Engine::Node& strip = UiKit::Group(
+        clip, "Levels",
+        {.AnchorMin = {0.5f, 0}, .AnchorMax = {0.5f, 0}, .Pivot = {0.5f, 0}, .SizeDelta = {ItemWidth, stripHeight}});
     auto* grid = strip.AddComponent<Engine::GridLayoutGroup>();
     grid->SetCellSize({ItemWidth, ItemHeight});
     grid->SetSpacing({0, ItemGap});
@@ -144,8 +145,8 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
     grid->SetChildAlignment(Engine::ChildAlignment::LowerCenter);
 
     const GameSounds& sounds = GameSounds::Get();
-    build.Parts.LevelMap = window.GetNode().AddComponentWith<Vantorel::LevelMap::LevelMap>(
-        [&](Vantorel::LevelMap::LevelMap& map) {
+    build.Parts.LevelMap =
+        window.GetNode().AddComponentWith<Vantorel::LevelMap::LevelMap>([&](Vantorel::LevelMap::LevelMap& map) {
             map._levels = &strip;
             map._levelItem = ItemTemplate(build.Scene);
             for (int type = 0; type < 3; ++type) map._levelSprites.push_back(StartScreenArt::LevelTypePicture(type));
@@ -158,7 +159,8 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
             map._newLevelSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.NewLevel, .Volume = 0.7f};
         });
 
-    UiKit::ButtonParts play = UiKit::MakeButton(page, "Play", UiKit::Frame(250, 1500, 580, 170), SceneLook::Gold, "", 0, 64);
+    UiKit::ButtonParts play =
+        UiKit::MakeButton(page, "Play", UiKit::Frame(250, 1500, 580, 170), SceneLook::Gold, "", 0, 64);
     UiKit::AddOutline(play.Face->GetNode(), Engine::Color::Hex(0xB07A00), 6);
     UiKit::Label(play.Face->GetNode(), "Caption", UiKit::Fill(), "PLAY", {.Size = 96, .Outline = 6});
     play.Face->GetNode().AddComponent<Breathe>();
@@ -170,7 +172,8 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
 // The settings page: the pause panel's three switches (the same stored settings) and the
 // colour-blind symbols.
 void BuildSettings(SceneBuild& build, Engine::Node& page) {
-    Engine::Image& card = UiKit::Panel(page, "Card", UiKit::Frame(160, 420, 760, 860), SceneLook::Panel, 56, Engine::Shade::Flat);
+    Engine::Image& card =
+        UiKit::Panel(page, "Card", UiKit::Frame(160, 420, 760, 860), SceneLook::Panel, 56, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
     UiKit::Label(c, "Title", Centered(0, 330, 700, 110), "SETTINGS", {.Size = 80, .Outline = 5});
@@ -189,7 +192,8 @@ void BuildSettings(SceneBuild& build, Engine::Node& page) {
     mirror(SwitchRow(c, "MUSIC", "\u266A", 170, Setting::Music), Setting::Music);
     mirror(SwitchRow(c, "SOUND", "\u266B", 40, Setting::Sound), Setting::Sound);
     mirror(SwitchRow(c, "HAPTICS", "\u223F", -90, Setting::Haptics), Setting::Haptics);
-    SettingButton* symbols = SwitchRow(c, "SYMBOLS", "\u25C6", -220, Setting::Sound, std::string(ColorSymbols::Key), false);
+    SettingButton* symbols =
+        SwitchRow(c, "SYMBOLS", "\u25C6", -220, Setting::Sound, std::string(ColorSymbols::Key), false);
     std::vector<Engine::MaterialPtr> materials = build.Templates.Materials;
     symbols->_onChange.AddListener([materials](bool on) { ColorSymbols::Apply(materials, on); });
     UiKit::Label(c, "Note", Centered(0, -330, 680, 60), "Symbols mark each bubble colour",
@@ -237,7 +241,8 @@ constexpr int HomePage = 2;
 // One tab of the bar: a button (hidden while the tab is locked) and its locked face.
 void Tab(SceneBuild& build, Engine::Node& bar, const StartPage& page, int index) {
     constexpr float Width = 208;
-    Engine::Node& slot = UiKit::Group(bar, page.Name, Centered(-432.0f + 216.0f * static_cast<float>(index), 0, Width, 150));
+    Engine::Node& slot =
+        UiKit::Group(bar, page.Name, Centered(-432.0f + 216.0f * static_cast<float>(index), 0, Width, 150));
 
     UiKit::ButtonParts button = UiKit::MakeButton(slot, "Button", UiKit::Fill(), SceneLook::Panel, "", 0, 34);
     // The selected tab cannot be pressed again, yet it shows in full (in gold, below).
@@ -255,7 +260,8 @@ void Tab(SceneBuild& build, Engine::Node& bar, const StartPage& page, int index)
     Engine::Image& locked = UiKit::Panel(slot, "Locked", UiKit::Fill(), SceneLook::Off, 34);
     UiKit::AddOutline(locked.GetNode(), SceneLook::Shadow, 3);
     UiKit::Picture(locked.GetNode(), "Padlock", Centered(0, 22, 66, 66), StartScreenArt::PadlockPicture);
-    Engine::Text& label = UiKit::Label(locked.GetNode(), "Level", Centered(0, -44, Width, 44), "", {.Size = 30, .Outline = 2});
+    Engine::Text& label =
+        UiKit::Label(locked.GetNode(), "Level", Centered(0, -44, Width, 44), "", {.Size = 30, .Outline = 2});
     locked.SetRaycastTarget(true); // a press on a locked tab does nothing, and starts no aim
     slot.AddComponentWith<Vantorel::Scripts::LevelMask>([&](Vantorel::Scripts::LevelMask& mask) {
         mask._level = build.Config.Tuning.get()->*page.LockLevel;
@@ -271,9 +277,10 @@ void Tab(SceneBuild& build, Engine::Node& bar, const StartPage& page, int index)
 void BuildAimHint(SceneBuild& build, Engine::Node& screen) {
     if (Vantorel::Scripts::GameData::Level() != 0 || !build.Parts.Launcher) return;
     Engine::Node& hint = UiKit::Group(*build.OverlayLayer, "AimHint", Centered(0, 0, 10, 10));
-    UiKit::Disc(hint, "Ring", Centered(0, 0, 250, 250), {SceneLook::Gold.r, SceneLook::Gold.g, SceneLook::Gold.b, 0.45f},
-                Engine::Shade::Glow);
-    Engine::Image& back = UiKit::Panel(hint, "Back", Centered(0, 230, 860, 100), SceneLook::PanelDark, 50, Engine::Shade::Flat);
+    UiKit::Disc(hint, "Ring", Centered(0, 0, 250, 250),
+                {SceneLook::Gold.r, SceneLook::Gold.g, SceneLook::Gold.b, 0.45f}, Engine::Shade::Glow);
+    Engine::Image& back =
+        UiKit::Panel(hint, "Back", Centered(0, 230, 860, 100), SceneLook::PanelDark, 50, Engine::Shade::Flat);
     UiKit::AddOutline(back.GetNode(), SceneLook::Gold, 4);
     UiKit::Label(back.GetNode(), "Text", UiKit::Fill(), "Drag to aim, release to shoot", {.Size = 46, .Outline = 3});
     auto* constraint = hint.AddComponent<Engine::PositionConstraint>();
@@ -290,12 +297,12 @@ void BuildAimHint(SceneBuild& build, Engine::Node& screen) {
 
 // The bot's finger: on a canvas of its own over everything, never catching the pointer.
 void BuildFinger(SceneBuild& build) {
-    Engine::Canvas& canvas = Engine::CreateCanvas(build.Scene, "FingerCanvas",
-                                                  {.RenderMode = Engine::CanvasRenderMode::ScreenSpaceOverlay,
-                                                   .SortingOrder = 100,
-                                                   .ReferenceResolution = {SceneLayout::ReferenceWidth,
-                                                                           SceneLayout::ReferenceHeight},
-                                                   .MatchMode = Engine::ScreenMatchMode::Expand});
+    Engine::Canvas& canvas =
+        Engine::CreateCanvas(build.Scene, "FingerCanvas",
+                             {.RenderMode = Engine::CanvasRenderMode::ScreenSpaceOverlay,
+                              .SortingOrder = 100,
+                              .ReferenceResolution = {SceneLayout::ReferenceWidth, SceneLayout::ReferenceHeight},
+                              .MatchMode = Engine::ScreenMatchMode::Expand});
     Engine::Node& node = UiKit::Group(canvas.GetNode(), "Finger",
                                       {.Pivot = {StartScreenArt::FingerTipX, StartScreenArt::FingerTipY},
                                        .AnchoredPosition = {0, -300},
@@ -319,13 +326,14 @@ void BuildStartScreen(SceneBuild& build) {
 
     Engine::Node& screen = UiKit::Group(*build.OverlayLayer, "StartScreen", UiKit::Fill());
     // Dims the board, which still shows through, and catches every press under the screen.
-    Engine::Image& dim = UiKit::Panel(screen, "Dim", UiKit::Fill(), {0.03f, 0.02f, 0.1f, 0.55f}, 0, Engine::Shade::Flat);
+    Engine::Image& dim =
+        UiKit::Panel(screen, "Dim", UiKit::Fill(), {0.03f, 0.02f, 0.1f, 0.55f}, 0, Engine::Shade::Flat);
     dim.SetRaycastTarget(true);
 
     Engine::Node& pages = UiKit::Group(screen, "Pages", UiKit::Fill());
     // The bar's back hides the booster bar while the screen shows.
-    Engine::Image& barBack = UiKit::Panel(screen, "TabsBack", UiKit::Frame(-400, 1730, 1880, 600), SceneLook::PanelDark, 0,
-                                          Engine::Shade::Flat);
+    Engine::Image& barBack = UiKit::Panel(screen, "TabsBack", UiKit::Frame(-400, 1730, 1880, 600), SceneLook::PanelDark,
+                                          0, Engine::Shade::Flat);
     UiKit::AddOutline(barBack.GetNode(), SceneLook::PanelEdge, 3);
     Engine::Node& bar = UiKit::Group(screen, "Tabs", UiKit::Frame(0, 1745, 1080, 160));
     for (int i = 0; i < static_cast<int>(std::size(Pages)); ++i) {
@@ -334,13 +342,15 @@ void BuildStartScreen(SceneBuild& build) {
         page.AddComponent<PopIn>();
         Tab(build, bar, Pages[i], i);
     }
-    build.Parts.Tabs = screen.AddComponentWith<Vantorel::Scripts::MultiPanels>([&](Vantorel::Scripts::MultiPanels& tabs) {
-        tabs._default = HomePage;
-        tabs._buttons = &bar;
-        tabs._animate = true;
-        tabs._panels = {&pages};
-        tabs._buttonSound = {.Haptic = Engine::HapticPreset::Selection, .Clip = GameSounds::Get().Button, .Volume = 0.6f};
-    });
+    build.Parts.Tabs =
+        screen.AddComponentWith<Vantorel::Scripts::MultiPanels>([&](Vantorel::Scripts::MultiPanels& tabs) {
+            tabs._default = HomePage;
+            tabs._buttons = &bar;
+            tabs._animate = true;
+            tabs._panels = {&pages};
+            tabs._buttonSound = {
+                .Haptic = Engine::HapticPreset::Selection, .Clip = GameSounds::Get().Button, .Volume = 0.6f};
+        });
 
     // Play hides the whole screen.
     build.Parts.Starter->_onStart.AddListener(&screen, [](Engine::Node* n) { n->SetActive(false); });

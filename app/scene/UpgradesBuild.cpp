@@ -47,11 +47,13 @@ UpgradesPageParts BuildUpgradesPage(Engine::Node& parent, const GameTuning& tuni
     for (int u = 0; u < 3; ++u) {
         const UpgradeLook& look = Looks[u];
         const float y = 300.0f - 340.0f * static_cast<float>(u);
-        Engine::Node& node = UiKit::Panel(page, look.node, Centered(0, y, PanelWidth, PanelHeight), SceneLook::Panel, 36).GetNode();
+        Engine::Node& node =
+            UiKit::Panel(page, look.node, Centered(0, y, PanelWidth, PanelHeight), SceneLook::Panel, 36).GetNode();
         UiKit::AddOutline(node, SceneLook::Shadow, 4);
         UiKit::Disc(node, "Icon", Centered(-360, 20, 160, 160), look.color);
         UiKit::Label(node, "Glyph", Centered(-360, 20, 160, 160), look.glyph, {.Size = 90});
-        UiKit::Label(node, "Name", Centered(-60, 80, 420, 60), look.name, {.Size = 46, .Align = Engine::TextAlign::Left});
+        UiKit::Label(node, "Name", Centered(-60, 80, 420, 60), look.name,
+                     {.Size = 46, .Align = Engine::TextAlign::Left});
         Engine::Text& value = UiKit::Label(node, "Value", Centered(-60, 15, 420, 56), "",
                                            {.Size = 40, .Color = SceneLook::Gold, .Align = Engine::TextAlign::Left});
         // The level dots: filled up to the level bought.
@@ -61,19 +63,22 @@ UpgradesPageParts BuildUpgradesPage(Engine::Node& parent, const GameTuning& tuni
                                         SceneLook::PanelDark, Engine::Shade::Flat));
         Engine::Text& next = UiKit::Label(node, "NextLevel", Centered(20, -60, 210, 44), "",
                                           {.Size = 30, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left});
-        Engine::Text& nextNumber = UiKit::Label(node, "NextNumber", Centered(150, -60, 50, 44), "",
-                                                {.Size = 30, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left});
+        Engine::Text& nextNumber =
+            UiKit::Label(node, "NextNumber", Centered(150, -60, 50, 44), "",
+                         {.Size = 30, .Color = SceneLook::SoftInk, .Align = Engine::TextAlign::Left});
         // The price button, the MAX mark in its place once maxed.
-        UiKit::ButtonParts buy = UiKit::MakeButton(node, "Buy", Centered(320, -20, 230, 130), SceneLook::Green, "", 0, 36);
+        UiKit::ButtonParts buy =
+            UiKit::MakeButton(node, "Buy", Centered(320, -20, 230, 130), SceneLook::Green, "", 0, 36);
         UiKit::Picture(buy.Face->GetNode(), "Coin", Centered(-58, 0, 56, 56), SceneLook::CoinPicture);
         Engine::Text& cost = UiKit::Label(buy.Face->GetNode(), "Cost", Centered(36, 0, 120, 60), "",
                                           {.Size = 44, .Align = Engine::TextAlign::Left});
-        Engine::Text& max = UiKit::Label(node, "Max", Centered(320, -20, 230, 80), "MAX", {.Size = 60, .Color = SceneLook::Gold});
+        Engine::Text& max =
+            UiKit::Label(node, "Max", Centered(320, -20, 230, 80), "MAX", {.Size = 60, .Color = SceneLook::Gold});
         max.GetNode().SetActive(false);
         // Locked: the panel greyed, a padlock and the opening level.
-        Engine::Node& lock = UiKit::Panel(node, "Lock", UiKit::Fill(), Engine::Color{0.12f, 0.1f, 0.2f, 0.8f}, 36,
-                                          Engine::Shade::Flat)
-                                 .GetNode();
+        Engine::Node& lock =
+            UiKit::Panel(node, "Lock", UiKit::Fill(), Engine::Color{0.12f, 0.1f, 0.2f, 0.8f}, 36, Engine::Shade::Flat)
+                .GetNode();
         UiKit::Disc(lock, "Shackle", Centered(230, 40, 70, 70), SceneLook::SoftInk, Engine::Shade::Flat);
         UiKit::Disc(lock, "Hole", Centered(230, 40, 40, 40), Engine::Color{0.12f, 0.1f, 0.2f, 1}, Engine::Shade::Flat);
         UiKit::Panel(lock, "Body", Centered(230, 6, 90, 62), SceneLook::SoftInk, 10, Engine::Shade::Flat);

@@ -17,7 +17,9 @@
 #include "game/progress/RecapPanel.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
-    : _config(std::move(config)), _width(width), _height(height) {
+    : _config(std::move(config)),
+      _width(width),
+      _height(height) {
     assert(_config.Levels && _config.Tuning && "a game session needs the level files and the tuning");
     if (!_config.Parts) _config.Parts = std::make_shared<GameSceneParts>();
     _parts = _config.Parts;

@@ -6,7 +6,10 @@
 namespace Engine {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _samples(std::move(samples)) {
+    : _name(std::move(name)),
+      _sampleRate(sampleRate),
+      _channels(channels),
+      _samples(std::move(samples)) {
     assert(channels == 1 || channels == 2);
     assert(sampleRate > 0);
     // A stereo buffer with an odd count would shift left and right after the last frame.

@@ -77,10 +77,14 @@ void AddOscillator(float* dst, const float* incs, std::size_t frames, float rati
         for (std::size_t i = 0; i < frames; ++i) {
             const float x = static_cast<float>(phase >> 8) * PhaseToUnit;
             float v;
-            if constexpr (Wave == Waveform::Sine) v = TableSine(table, phase);
-            else if constexpr (Wave == Waveform::Square) v = phase < high ? 1.f : -1.f;
-            else if constexpr (Wave == Waveform::Triangle) v = 1 - 4 * std::fabs(x - 0.5f);
-            else v = 2 * x - 1;
+            if constexpr (Wave == Waveform::Sine)
+                v = TableSine(table, phase);
+            else if constexpr (Wave == Waveform::Square)
+                v = phase < high ? 1.f : -1.f;
+            else if constexpr (Wave == Waveform::Triangle)
+                v = 1 - 4 * std::fabs(x - 0.5f);
+            else
+                v = 2 * x - 1;
             dst[i] += v * gain;
             phase += PhaseStep(incs[i], ratio);
         }

@@ -10,33 +10,33 @@ namespace Engine {
 /// The shape of one cycle of a synthesised voice.
 enum class Waveform {
     Sine,
-    Square,   ///< High for `PulseWidth` of each cycle, low for the rest.
+    Square, ///< High for `PulseWidth` of each cycle, low for the rest.
     Triangle,
-    Saw,      ///< Rising ramp.
-    Noise,    ///< A new seeded random level twice per cycle: high frequencies hiss, low ones rumble.
+    Saw,   ///< Rising ramp.
+    Noise, ///< A new seeded random level twice per cycle: high frequencies hiss, low ones rumble.
 };
 
 /// How the frequency moves from `StartFrequency` to `EndFrequency` over a tone.
 enum class PitchSlide {
-    Linear,       ///< The same number of hertz each second.
-    Exponential,  ///< The same number of semitones each second (falls back to linear through 0 Hz).
+    Linear,      ///< The same number of hertz each second.
+    Exponential, ///< The same number of semitones each second (falls back to linear through 0 Hz).
 };
 
 /// Loudness over a tone, in seconds and levels 0..1. The release is part of the tone's
 /// duration, so a tone always ends in silence; when attack, decay and release together are
 /// longer than the tone they are shortened in proportion.
 struct ToneEnvelope {
-    float Attack = 0.005f;   ///< Seconds from silence to full level.
-    float Decay = 0.05f;     ///< Seconds from full level down to `Sustain`.
-    float Sustain = 0.7f;    ///< Level held between the decay and the release.
-    float Release = 0.05f;   ///< Seconds from the held level to silence at the end.
+    float Attack = 0.005f; ///< Seconds from silence to full level.
+    float Decay = 0.05f;   ///< Seconds from full level down to `Sustain`.
+    float Sustain = 0.7f;  ///< Level held between the decay and the release.
+    float Release = 0.05f; ///< Seconds from the held level to silence at the end.
 };
 
 /// A second oscillator mixed into a tone: an overtone, a fifth or a slightly detuned copy.
 struct ToneHarmonic {
     Waveform Wave = Waveform::Sine;
-    float Ratio = 2;    ///< Its frequency as a multiple of the main one (2 = an octave up).
-    float Level = 0;    ///< Its loudness against the main voice (1 = equal); 0 leaves it out.
+    float Ratio = 2; ///< Its frequency as a multiple of the main one (2 = an octave up).
+    float Level = 0; ///< Its loudness against the main voice (1 = equal); 0 leaves it out.
 };
 
 /// Describes one synthesised sound effect or note: `ClipSynth::Tone({.Wave = Waveform::Square,
@@ -44,18 +44,18 @@ struct ToneHarmonic {
 struct ToneDef {
     std::string Name = "tone";
     Waveform Wave = Waveform::Sine;
-    float StartFrequency = 440;   ///< Hz at the start.
-    float EndFrequency = 0;       ///< Hz at the end; 0 keeps `StartFrequency` (no slide).
+    float StartFrequency = 440; ///< Hz at the start.
+    float EndFrequency = 0;     ///< Hz at the end; 0 keeps `StartFrequency` (no slide).
     PitchSlide Slide = PitchSlide::Exponential;
-    float Duration = 0.25f;       ///< Seconds, release included.
+    float Duration = 0.25f; ///< Seconds, release included.
     ToneEnvelope Envelope{};
-    float Volume = 0.8f;          ///< Peak level 0..1 of the finished tone.
-    float PulseWidth = 0.5f;      ///< Fraction of each cycle a square wave is high (0.05..0.95).
-    float VibratoRate = 0;        ///< Hz of the pitch wobble; 0 for none.
-    float VibratoDepth = 0;       ///< Semitones either side of the pitch at the wobble's peak.
+    float Volume = 0.8f;     ///< Peak level 0..1 of the finished tone.
+    float PulseWidth = 0.5f; ///< Fraction of each cycle a square wave is high (0.05..0.95).
+    float VibratoRate = 0;   ///< Hz of the pitch wobble; 0 for none.
+    float VibratoDepth = 0;  ///< Semitones either side of the pitch at the wobble's peak.
     ToneHarmonic Harmonic{};
-    std::uint32_t Seed = 1;       ///< Seeds the noise; the same definition always gives the same clip.
-    int SampleRate = 44100;       ///< Frames per second of the clip.
+    std::uint32_t Seed = 1; ///< Seeds the noise; the same definition always gives the same clip.
+    int SampleRate = 44100; ///< Frames per second of the clip.
 };
 
 /// Builds sound effects from `ToneDef` descriptions: deterministic, mono, float samples.

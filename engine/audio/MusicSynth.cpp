@@ -64,13 +64,13 @@ AudioClipPtr MusicSynth::Loop(const MusicDef& def) {
         const MusicVoice& voice = def.Voices[static_cast<std::size_t>(note.Voice)];
         ToneDef tone = voice.Tone;
         const float frequency = note.Frequency > 0 ? note.Frequency : ClipSynth::MidiToFrequency(note.Midi);
-        const float bend = (tone.EndFrequency > 0 && tone.StartFrequency > 0)
-                               ? tone.EndFrequency / tone.StartFrequency : 1.f;
+        const float bend =
+            (tone.EndFrequency > 0 && tone.StartFrequency > 0) ? tone.EndFrequency / tone.StartFrequency : 1.f;
         tone.StartFrequency = frequency;
         tone.EndFrequency = frequency * bend;
         // The voice's release rings after the note is let go, so it is added to the held length.
-        tone.Duration = static_cast<float>(std::max(0.f, note.Length) * secondsPerBeat) +
-                        std::max(0.f, tone.Envelope.Release);
+        tone.Duration =
+            static_cast<float>(std::max(0.f, note.Length) * secondsPerBeat) + std::max(0.f, tone.Envelope.Release);
         tone.SampleRate = rate;
         // Each note gets its own noise so repeated drum hits are not identical copies.
         tone.Seed = tone.Seed + static_cast<std::uint32_t>(index) * 7919u;

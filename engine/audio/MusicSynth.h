@@ -13,29 +13,29 @@ namespace Engine {
 /// same ratio, and its `Volume` is the instrument's level in the mix.
 struct MusicVoice {
     ToneDef Tone{};
-    float Pan = 0;   ///< -1 full left .. 1 full right; used by stereo pieces only.
+    float Pan = 0; ///< -1 full left .. 1 full right; used by stereo pieces only.
 };
 
 /// One note of a piece, placed in beats.
 struct MusicNote {
-    float Midi = 69;        ///< MIDI note number (60 = middle C, 69 = A4); may be fractional.
-    float Frequency = 0;    ///< Hz; when above 0 it is used instead of `Midi` (drums, noise hits).
-    float Start = 0;        ///< Beats from the start of the loop.
-    float Length = 1;       ///< Beats the note is held before its voice's release begins.
-    int Voice = 0;          ///< Index into `MusicDef::Voices`.
-    float Velocity = 1;     ///< Loudness 0..1 of this note within its voice.
+    float Midi = 69;     ///< MIDI note number (60 = middle C, 69 = A4); may be fractional.
+    float Frequency = 0; ///< Hz; when above 0 it is used instead of `Midi` (drums, noise hits).
+    float Start = 0;     ///< Beats from the start of the loop.
+    float Length = 1;    ///< Beats the note is held before its voice's release begins.
+    int Voice = 0;       ///< Index into `MusicDef::Voices`.
+    float Velocity = 1;  ///< Loudness 0..1 of this note within its voice.
 };
 
 /// A looping piece: voices, notes and a tempo. Sound that rings past the end of the loop (a
 /// release, a long note) wraps round to its start, so the clip loops without a seam.
 struct MusicDef {
     std::string Name = "music";
-    float Tempo = 120;              ///< Beats per minute.
-    float Beats = 0;                ///< Loop length in beats; 0 ends it where the last note is let go.
+    float Tempo = 120; ///< Beats per minute.
+    float Beats = 0;   ///< Loop length in beats; 0 ends it where the last note is let go.
     std::vector<MusicVoice> Voices;
     std::vector<MusicNote> Notes;
-    float Peak = 0.9f;              ///< The mix is scaled so its loudest sample has this level (0..1].
-    bool Stereo = false;            ///< Two channels with each voice placed by its `Pan`.
+    float Peak = 0.9f;   ///< The mix is scaled so its loudest sample has this level (0..1].
+    bool Stereo = false; ///< Two channels with each voice placed by its `Pan`.
     int SampleRate = 44100;
 };
 

@@ -34,8 +34,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (time <= _keys.front().Time) return _keys.front().Value;
     if (time >= _keys.back().Time) return _keys.back().Value;
     // The segment whose end key is the first one after time.
-    auto next = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.Time; });
+    auto next =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.Time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     const float span = b.Time - a.Time;

@@ -54,7 +54,8 @@ public:
     void StopAllSequences();
 
     /// Shortcuts for searches on the node.
-    template <class T> T* GetComponent() const;
+    template <class T>
+    T* GetComponent() const;
 
     // Lifecycle and notices, overridden by components.
     virtual void Awake() {}
@@ -117,20 +118,24 @@ namespace Detail {
 // A call the trait cannot see (a private override) counts as overridden.
 template <class T>
 constexpr bool OverridesUpdate() {
-    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    else return true;
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
 }
 template <class T>
 constexpr bool OverridesLateUpdate() {
     if constexpr (requires { &T::LateUpdate; })
         return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    else return true;
+    else
+        return true;
 }
 template <class T>
 constexpr bool OverridesFixedUpdate() {
     if constexpr (requires { &T::FixedUpdate; })
         return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-    else return true;
+    else
+        return true;
 }
 template <class T>
 constexpr unsigned FrameCallsOf() {

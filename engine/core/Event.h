@@ -12,20 +12,26 @@ template <class... Args>
 class Event {
 public:
     /// Adds a free callback (kept as it is when the owner is copied).
-    void AddListener(std::function<void(Args...)> callback) { _listeners.push_back({nullptr, {}, nullptr, std::move(callback)}); }
+    void AddListener(std::function<void(Args...)> callback) {
+        _listeners.push_back({nullptr, {}, nullptr, std::move(callback)});
+    }
 
     /// Adds a member function of target; a copy of the owner's tree calls the copy of target.
     template <class T>
     void AddListener(T* target, void (T::*method)(Args...)) {
-        _listeners.push_back({target, target->LifeToken(),
-                              [method](Object* o, Args... args) { (static_cast<T*>(o)->*method)(args...); }, {}});
+        _listeners.push_back({target,
+                              target->LifeToken(),
+                              [method](Object* o, Args... args) { (static_cast<T*>(o)->*method)(args...); },
+                              {}});
     }
 
     /// Adds a callback that receives target (remapped into copies) as its first argument.
     template <class T, class F>
     void AddListener(T* target, F callback) {
-        _listeners.push_back({target, target->LifeToken(),
-                              [callback](Object* o, Args... args) { callback(static_cast<T*>(o), args...); }, {}});
+        _listeners.push_back({target,
+                              target->LifeToken(),
+                              [callback](Object* o, Args... args) { callback(static_cast<T*>(o), args...); },
+                              {}});
     }
 
     void RemoveAllListeners() { _listeners.clear(); }

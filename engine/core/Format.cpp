@@ -30,9 +30,8 @@ std::string Fixed(const FormatArg& arg, int decimals) {
 std::string Padded(const FormatArg& arg, int width) {
     const long long* whole = std::get_if<long long>(&arg);
     const long long value = whole ? *whole : std::llround(AsDouble(arg));
-    const std::string digits = fmt::format("{:0{}}", value < 0 ? -static_cast<unsigned long long>(value)
-                                                                : static_cast<unsigned long long>(value),
-                                           width);
+    const std::string digits = fmt::format(
+        "{:0{}}", value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value), width);
     return (value < 0 ? "-" : "") + digits;
 }
 
@@ -46,9 +45,10 @@ std::optional<std::string> FormatOne(const FormatArg& arg, std::string_view spec
         if (const auto* i = std::get_if<long long>(&arg)) return fmt::format("{}", *i);
         return fmt::format("{}", std::get<double>(arg));
     }
-    const bool digitsAfter = spec.size() > 1 && spec.size() <= 3 &&
-                             spec.find_first_not_of("0123456789", 1) == std::string_view::npos;
-    if ((spec[0] == 'F' || spec[0] == 'f') && digitsAfter) return Fixed(arg, std::atoi(std::string(spec.substr(1)).c_str()));
+    const bool digitsAfter =
+        spec.size() > 1 && spec.size() <= 3 && spec.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    if ((spec[0] == 'F' || spec[0] == 'f') && digitsAfter)
+        return Fixed(arg, std::atoi(std::string(spec.substr(1)).c_str()));
     if (spec.size() <= 20 && spec.find_first_not_of('0') == std::string_view::npos)
         return Padded(arg, static_cast<int>(spec.size()));
     return std::nullopt;
@@ -86,7 +86,8 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
             spec = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
-        const bool index = !item.empty() && item.size() <= 3 && item.find_first_not_of("0123456789") == std::string_view::npos;
+        const bool index =
+            !item.empty() && item.size() <= 3 && item.find_first_not_of("0123456789") == std::string_view::npos;
         const size_t at = index ? static_cast<size_t>(std::atoi(std::string(item).c_str())) : list.size();
         std::optional<std::string> piece;
         if (at < list.size()) piece = FormatOne(*list[at], spec);

@@ -21,9 +21,12 @@ namespace detail {
 template <class T>
 FormatArg ToFormatArg(const T& value) {
     static_assert(!std::is_same_v<T, bool>, "a bool has no text of its own in the game's texts");
-    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return static_cast<long long>(value);
-    else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(value);
-    else return std::string(std::string_view(value));
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        return static_cast<long long>(value);
+    else if constexpr (std::is_floating_point_v<T>)
+        return static_cast<double>(value);
+    else
+        return std::string(std::string_view(value));
 }
 } // namespace detail
 

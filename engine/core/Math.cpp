@@ -52,10 +52,8 @@ Quaternion Quaternion::AngleAxis(float deg, const Vector3& axis) {
 }
 
 Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
 Vector3 Quaternion::operator*(const Vector3& v) const {
@@ -74,7 +72,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
     t = Mathf::Clamp01(t);
     float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     Quaternion c = b;
-    if (dot < 0) { dot = -dot; c = {-b.x, -b.y, -b.z, -b.w}; }
+    if (dot < 0) {
+        dot = -dot;
+        c = {-b.x, -b.y, -b.z, -b.w};
+    }
     if (dot > 0.9995f) {
         return Quaternion{a.x + (c.x - a.x) * t, a.y + (c.y - a.y) * t, a.z + (c.z - a.z) * t, a.w + (c.w - a.w) * t}
             .Normalized();

@@ -225,7 +225,6 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     RefreshActive();
 }
 
-
 void Node::SetLocalPosition(const Vector3& p) {
     _localPosition = p;
     Changed();
@@ -253,9 +252,7 @@ void Node::SetRotation(const Quaternion& q) {
     MarkChanged();
 }
 
-Vector3 Node::LossyScale() const {
-    return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
-}
+Vector3 Node::LossyScale() const { return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale; }
 
 Vector3 Node::TransformPoint(const Vector3& local) const {
     Vector3 p = Rotation() * Vector3::Scale(LossyScale(), local);

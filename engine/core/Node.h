@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,8 +34,7 @@ T* CastComponent(Component* component) {
     const std::type_info* type = &typeid(*component);
     Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots];
     if (slot.type == type)
-        return slot.offset == NotT ? nullptr
-                                   : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+        return slot.offset == NotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
     T* cast = dynamic_cast<T*>(component);
     slot = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : NotT};
     return cast;

@@ -202,9 +202,8 @@ void Scene::RunSequences(float delta, float unscaledDelta) {
 }
 
 int Scene::RunningSequenceCount() const {
-    return static_cast<int>(std::count_if(_sequences.begin(), _sequences.end(), [](const Running& r) {
-        return !r.stopped && !r.handle.done();
-    }));
+    return static_cast<int>(std::count_if(_sequences.begin(), _sequences.end(),
+                                          [](const Running& r) { return !r.stopped && !r.handle.done(); }));
 }
 
 void Scene::Destroy(Node* node, float delay) {
@@ -229,8 +228,10 @@ void Scene::ProcessDestruction(float delta) {
         }
         Pending due = p;
         _destroyQueue.erase(_destroyQueue.begin() + static_cast<long>(i));
-        if (due.node) DestroyNodeNow(due.node);
-        else DestroyComponentNow(due.component);
+        if (due.node)
+            DestroyNodeNow(due.node);
+        else
+            DestroyComponentNow(due.component);
     }
 }
 
@@ -242,9 +243,9 @@ void Scene::DestroyImmediate(Node* node) {
 void Scene::DestroyComponentNow(Component* c) {
     // Entries for a node or component that is already gone were dropped when it went.
     if (!c->_registered) return;
-    _destroyQueue.erase(std::remove_if(_destroyQueue.begin(), _destroyQueue.end(),
-                                       [c](const Pending& p) { return p.component == c; }),
-                        _destroyQueue.end());
+    _destroyQueue.erase(
+        std::remove_if(_destroyQueue.begin(), _destroyQueue.end(), [c](const Pending& p) { return p.component == c; }),
+        _destroyQueue.end());
     Node* node = c->_node;
     if (c->_live) {
         c->_live = false;

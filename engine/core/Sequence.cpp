@@ -24,8 +24,7 @@ bool Sequence::Step(Handle handle, float delta, float unscaledDelta, std::uint64
     case Wait::Child:
         if (!Step(p.child, delta, unscaledDelta, frame)) return false;
         break;
-    case Wait::None:
-        break;
+    case Wait::None: break;
     }
     p.wait = Wait::None;
     p.child = {};

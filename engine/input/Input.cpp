@@ -13,17 +13,11 @@ int Input::_pointerFinger = -1;
 bool Input::_cursorVisible = true;
 CursorLockMode Input::_cursorLock = CursorLockMode::None;
 
-bool Input::GetMouseButtonDown(int button) {
-    return button >= 0 && button < ButtonCount && _buttons[button].down;
-}
+bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < ButtonCount && _buttons[button].down; }
 
-bool Input::GetMouseButton(int button) {
-    return button >= 0 && button < ButtonCount && _buttons[button].held;
-}
+bool Input::GetMouseButton(int button) { return button >= 0 && button < ButtonCount && _buttons[button].held; }
 
-bool Input::GetMouseButtonUp(int button) {
-    return button >= 0 && button < ButtonCount && _buttons[button].up;
-}
+bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < ButtonCount && _buttons[button].up; }
 
 void Input::Apply(ButtonState& b, bool down) {
     if (b.held == down) return;
@@ -57,9 +51,9 @@ void Input::BeginFrame() {
     for (auto& b : _buttons) NextFrame(b);
     for (auto& k : _keys) NextFrame(k);
     // Lifted fingers were reported for one frame; the others have not moved yet this frame.
-    _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
-                                  [](const Touch& t) { return t.Phase == TouchPhase::Ended; }),
-                   _touches.end());
+    _touches.erase(
+        std::remove_if(_touches.begin(), _touches.end(), [](const Touch& t) { return t.Phase == TouchPhase::Ended; }),
+        _touches.end());
     for (auto& t : _touches) t.Phase = TouchPhase::Stationary;
 }
 

@@ -6,10 +6,16 @@
 namespace Engine {
 
 Collider2D::Collider2D(Kind kind, Vector2 offset, bool isTrigger, const ColliderMaterial2D& material)
-    : _kind(kind), _offset(offset), _isTrigger(isTrigger), _material(material) {}
+    : _kind(kind),
+      _offset(offset),
+      _isTrigger(isTrigger),
+      _material(material) {}
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), _kind(other._kind), _offset(other._offset), _isTrigger(other._isTrigger),
+    : Component(other),
+      _kind(other._kind),
+      _offset(other._offset),
+      _isTrigger(other._isTrigger),
       _material(other._material) {}
 
 Collider2D::~Collider2D() {
@@ -63,7 +69,8 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 CircleCollider2D::CircleCollider2D(const CircleCollider2DDef& def)
-    : Behaviour(Kind::Circle, def.Offset, def.IsTrigger, def.Material), _radius(def.Radius) {}
+    : Behaviour(Kind::Circle, def.Offset, def.IsTrigger, def.Material),
+      _radius(def.Radius) {}
 
 void CircleCollider2D::SetRadius(float radius) {
     _radius = radius;
@@ -71,7 +78,8 @@ void CircleCollider2D::SetRadius(float radius) {
 }
 
 BoxCollider2D::BoxCollider2D(const BoxCollider2DDef& def)
-    : Behaviour(Kind::Box, def.Offset, def.IsTrigger, def.Material), _size(def.Size) {}
+    : Behaviour(Kind::Box, def.Offset, def.IsTrigger, def.Material),
+      _size(def.Size) {}
 
 void BoxCollider2D::SetSize(Vector2 size) {
     _size = size;

@@ -25,7 +25,8 @@ Vector2Int Grid::WorldToCell(const Vector3& world) const {
 }
 
 Vector3 Grid::CellToWorld(Vector2Int cell) const {
-    return GetNode().TransformPoint({static_cast<float>(cell.x) * _cellSize.x, static_cast<float>(cell.y) * _cellSize.y, 0});
+    return GetNode().TransformPoint(
+        {static_cast<float>(cell.x) * _cellSize.x, static_cast<float>(cell.y) * _cellSize.y, 0});
 }
 
 Vector3 Grid::GetCellCenterWorld(Vector2Int cell) const {

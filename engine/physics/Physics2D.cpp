@@ -15,8 +15,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     return world ? world->Raycast(origin, direction, distance, mask) : RaycastHit2D{};
 }
 
-int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, RaycastHit2D* results, int capacity,
-                               float distance, LayerMask mask) {
+int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, RaycastHit2D* results, int capacity, float distance,
+                               LayerMask mask) {
     PhysicsWorld* world = World();
     return world ? world->RaycastNonAlloc(origin, direction, results, capacity, distance, mask) : 0;
 }

@@ -83,11 +83,11 @@ struct PhysicsBody {
     NodePose pose;          // the node's placement when last mirrored
     b2Vec2 position{0, 0};  // the body's transform when last set or read
     float angle = 0;
-    b2Vec2 held{0, 0};      // coordinates kept by position freezes
+    b2Vec2 held{0, 0};            // coordinates kept by position freezes
     const Node* parent = nullptr; // the node's parent when last looked at
-    bool nested = false;    // another body sits on a node above this one
-    bool holdsPosition = false; // a position freeze is set
-    size_t index = 0;       // in Impl::bodies
+    bool nested = false;          // another body sits on a node above this one
+    bool holdsPosition = false;   // a position freeze is set
+    size_t index = 0;             // in Impl::bodies
 };
 
 /// A live Collider2D mirrored in the world as one Box2D fixture.
@@ -97,18 +97,18 @@ struct PhysicsShape {
     PhysicsBody* owner = nullptr; // nullptr: the shape sits on a static body of its own
     b2Body* ownBody = nullptr;
     b2Fixture* fixture = nullptr;
-    NodePose pose;           // the node's placement, for shapes off their body's node
+    NodePose pose;                // the node's placement, for shapes off their body's node
     const Node* parent = nullptr; // the node's parent when last attached
-    Vector2 center;          // what the fixture was built from, in the body's frame
+    Vector2 center;               // what the fixture was built from, in the body's frame
     float angle = 0;
     Vector2 scale{1, 1};
     int layer = 0;
     std::uint32_t serial = 0; // creation order: ties in queries, identity of trigger pairs
     std::uint32_t stamp = 0;  // the last query that looked at this shape
     bool onOwnerNode = false;
-    bool pending = true;      // to be (re)attached to its body
+    bool pending = true; // to be (re)attached to its body
     bool geometryDirty = false;
-    size_t index = 0;         // in Impl::shapes
+    size_t index = 0; // in Impl::shapes
 
     b2Body* Body() const { return owner ? owner->body : ownBody; }
 };
@@ -183,7 +183,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         int count = 0;
         b2Vec2 points[2];
         float separations[2] = {0, 0};
-        b2Vec2 normal{0, 0}; // from a to b
+        b2Vec2 normal{0, 0};           // from a to b
         b2Vec2 relativeVelocity{0, 0}; // b's velocity minus a's at the first point
     };
     struct TriggerRecord {

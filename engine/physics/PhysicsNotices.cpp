@@ -85,8 +85,7 @@ void PhysicsWorld::Impl::FindTriggerEnters() {
         query.trigger = &shape;
         world.QueryAABB(&query, shape.fixture->GetAABB(0));
     }
-    std::sort(overlapFound.begin(), overlapFound.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(overlapFound.begin(), overlapFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     overlapScratch.clear();
     for (const auto& [key, pair] : overlapFound) {
         overlapScratch.push_back(key);

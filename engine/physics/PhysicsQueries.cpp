@@ -35,7 +35,8 @@ float CastLength(float distance) {
 }
 
 // Distance between a query shape and a fixture, radii included (0 when they overlap).
-float DistanceTo(const b2DistanceProxy& proxy, const b2Transform& xf, const b2Fixture& fixture, b2Vec2* pointOnFixture) {
+float DistanceTo(const b2DistanceProxy& proxy, const b2Transform& xf, const b2Fixture& fixture,
+                 b2Vec2* pointOnFixture) {
     b2DistanceInput input;
     input.proxyA.Set(fixture.GetShape(), 0);
     input.proxyB = proxy;
@@ -107,7 +108,8 @@ void PhysicsWorld::Impl::GatherRayHits(b2Vec2 origin, b2Vec2 end, LayerMask mask
             // -1 skips the shape and goes on; a shape holding the start point is already listed.
             if (shape->stamp == impl->queryStamp || !impl->Accepts(*shape, mask)) return -1.0f;
             shape->stamp = impl->queryStamp;
-            impl->hits.push_back({shape, fraction * length, b2Dot(ShapeCenter(*shape) - origin, direction), point, normal});
+            impl->hits.push_back(
+                {shape, fraction * length, b2Dot(ShapeCenter(*shape) - origin, direction), point, normal});
             // Returning the fraction keeps only nearer shapes coming; 1 keeps the whole ray.
             return all ? 1.0f : fraction;
         }

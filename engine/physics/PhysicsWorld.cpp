@@ -324,8 +324,10 @@ void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
     if (owner && !shape.onOwnerNode) shape.pose = poses.OfChild(*shape.node);
     shape.layer = shape.node->Layer();
     bool rebuilt = UpdateGeometry(shape, !same);
-    if (same && rebuilt) RefreshBody(shape);
-    else if (!same && owner) ApplyMass(*owner);
+    if (same && rebuilt)
+        RefreshBody(shape);
+    else if (!same && owner)
+        ApplyMass(*owner);
 }
 
 void PhysicsWorld::Impl::DestroyFixture(PhysicsShape& shape) {
@@ -353,8 +355,8 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
         const NodePose& bodyPose = shape.owner->pose;
         float bodyAngle = PlanarAngle(bodyPose.rotation);
         b2Rot inverse(-bodyAngle);
-        b2Vec2 d = b2Mul(inverse, b2Vec2(shape.pose.position.x - bodyPose.position.x,
-                                         shape.pose.position.y - bodyPose.position.y));
+        b2Vec2 d = b2Mul(
+            inverse, b2Vec2(shape.pose.position.x - bodyPose.position.x, shape.pose.position.y - bodyPose.position.y));
         center = FromB2(d);
         angle = PlanarAngle(shape.pose.rotation) - bodyAngle;
         scale = {shape.pose.scale.x, shape.pose.scale.y};
@@ -378,7 +380,7 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
     if (!shape.fixture) {
         b2FixtureDef def;
         def.shape = collider.ShapeKind() == Collider2D::Kind::Circle ? static_cast<const b2Shape*>(&circle)
-                                                                      : static_cast<const b2Shape*>(&box);
+                                                                     : static_cast<const b2Shape*>(&box);
         def.density = std::max(0.0f, material.Density);
         def.friction = std::max(0.0f, material.Friction);
         def.restitution = std::max(0.0f, material.Bounciness);
@@ -389,8 +391,10 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
     }
     // Change the fixture in place: recreating it would end its contacts and report them again.
     b2Shape* fixtureShape = shape.fixture->GetShape();
-    if (fixtureShape->GetType() == b2Shape::e_circle) *static_cast<b2CircleShape*>(fixtureShape) = circle;
-    else *static_cast<b2PolygonShape*>(fixtureShape) = box;
+    if (fixtureShape->GetType() == b2Shape::e_circle)
+        *static_cast<b2CircleShape*>(fixtureShape) = circle;
+    else
+        *static_cast<b2PolygonShape*>(fixtureShape) = box;
     shape.fixture->SetDensity(std::max(0.0f, material.Density));
     shape.fixture->SetFriction(std::max(0.0f, material.Friction));
     shape.fixture->SetRestitution(std::max(0.0f, material.Bounciness));
@@ -518,15 +522,15 @@ void PhysicsWorld::Impl::WriteBack() {
         Node& node = *body->node;
         b2Vec2 p = body->body->GetPosition();
         float angle = body->body->GetAngle();
-        NodePose parent = !node.Parent()   ? NodePose{}
+        NodePose parent = !node.Parent()    ? NodePose{}
                           : nestedCount > 0 ? ComposePose(*node.Parent())
                                             : poses.Of(*node.Parent());
         Quaternion inverseParent = Quaternion::Inverse(parent.rotation);
         Vector3 world(p.x, p.y, body->pose.position.z);
         Vector3 local = inverseParent * (world - parent.position);
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
-        node.SetLocalPosition({safeDiv(local.x, parent.scale.x), safeDiv(local.y, parent.scale.y),
-                               safeDiv(local.z, parent.scale.z)});
+        node.SetLocalPosition(
+            {safeDiv(local.x, parent.scale.x), safeDiv(local.y, parent.scale.y), safeDiv(local.z, parent.scale.z)});
         if (angle != body->angle) {
             const Quaternion& q = body->pose.rotation;
             Quaternion rotation;

@@ -140,22 +140,28 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     Prepare();
     if (!_body || !_body->body) return;
-    if (mode == ForceMode2D::Impulse) _body->body->ApplyLinearImpulseToCenter(ToB2(force), true);
-    else _body->body->ApplyForceToCenter(ToB2(force), true);
+    if (mode == ForceMode2D::Impulse)
+        _body->body->ApplyLinearImpulseToCenter(ToB2(force), true);
+    else
+        _body->body->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 position, ForceMode2D mode) {
     Prepare();
     if (!_body || !_body->body) return;
-    if (mode == ForceMode2D::Impulse) _body->body->ApplyLinearImpulse(ToB2(force), ToB2(position), true);
-    else _body->body->ApplyForce(ToB2(force), ToB2(position), true);
+    if (mode == ForceMode2D::Impulse)
+        _body->body->ApplyLinearImpulse(ToB2(force), ToB2(position), true);
+    else
+        _body->body->ApplyForce(ToB2(force), ToB2(position), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     Prepare();
     if (!_body || !_body->body) return;
-    if (mode == ForceMode2D::Impulse) _body->body->ApplyAngularImpulse(torque, true);
-    else _body->body->ApplyTorque(torque, true);
+    if (mode == ForceMode2D::Impulse)
+        _body->body->ApplyAngularImpulse(torque, true);
+    else
+        _body->body->ApplyTorque(torque, true);
 }
 
 Vector2 Rigidbody2D::Position() const {

@@ -21,7 +21,10 @@ class LineRenderer final : public Behaviour<LineRenderer> {
 public:
     LineRenderer() = default;
     explicit LineRenderer(const LineDef& def)
-        : _points{def.Start, def.End}, _width(def.Width), _color(def.LineColor), _useWorldSpace(def.UseWorldSpace) {}
+        : _points{def.Start, def.End},
+          _width(def.Width),
+          _color(def.LineColor),
+          _useWorldSpace(def.UseWorldSpace) {}
 
     /// Always 2: the line has a start (0) and an end (1).
     int PositionCount() const { return 2; }

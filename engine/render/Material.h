@@ -14,7 +14,10 @@ namespace Engine {
 class Material {
 public:
     explicit Material(std::string name = "Material", Color mainColor = Color::White(), std::string mainTexture = {})
-        : _name(std::move(name)), _mainColor(mainColor), _secondColor(mainColor), _mainTexture(std::move(mainTexture)) {}
+        : _name(std::move(name)),
+          _mainColor(mainColor),
+          _secondColor(mainColor),
+          _mainTexture(std::move(mainTexture)) {}
 
     /// A new shared material.
     static std::shared_ptr<Material> Create(std::string name, Color mainColor = Color::White(),

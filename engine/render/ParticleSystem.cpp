@@ -99,9 +99,9 @@ void ParticleSystem::Simulate(float seconds) {
         p.velocity *= keep;
         p.position += p.velocity * seconds;
     }
-    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     _particles.end());
+    _particles.erase(
+        std::remove_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        _particles.end());
     FinishIfDone();
 }
 

@@ -145,10 +145,10 @@ private:
     ParticleSystemDef _def;
     std::vector<Particle> _particles;
     float _time = 0;
-    float _rateCarry = 0;   // part of a particle owed by the rate over time
+    float _rateCarry = 0; // part of a particle owed by the rate over time
     bool _playing = false;
     bool _burstDue = false;
-    bool _played = false;   // played since the last stop action, so the action runs once
+    bool _played = false; // played since the last stop action, so the action runs once
     std::uint32_t _rng = 1;
     static inline std::uint32_t _seedCounter = 0x2545F491u;
 };

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-std::unordered_map<std::string, PictureLibrary::Entry, PictureLibrary::Hash, std::equal_to<>>& PictureLibrary::Entries() {
+std::unordered_map<std::string, PictureLibrary::Entry, PictureLibrary::Hash, std::equal_to<>>&
+PictureLibrary::Entries() {
     static std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
     return entries;
 }

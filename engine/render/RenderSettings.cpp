@@ -4,7 +4,8 @@ namespace Engine {
 
 Color RenderSettings::ApplyFog(Color c, float depth) {
     if (!_fog) return c;
-    float t = _fogEnd > _fogStart ? Mathf::Clamp01((depth - _fogStart) / (_fogEnd - _fogStart)) : (depth >= _fogStart ? 1.0f : 0.0f);
+    float t = _fogEnd > _fogStart ? Mathf::Clamp01((depth - _fogStart) / (_fogEnd - _fogStart))
+                                  : (depth >= _fogStart ? 1.0f : 0.0f);
     Color f = Color::Lerp(c, _fogColor, t);
     f.a = c.a;
     return f;

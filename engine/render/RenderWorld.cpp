@@ -206,8 +206,8 @@ void RenderWorld::AddRenderer(const Renderer& r, const Placement& at, const View
             out.Image(rect, std::string(r.PictureName()), color, rotation);
         break;
     case RenderLook::TextMesh:
-        out.Text(rect, r.Text(), r.FontSize() * std::fabs(scale.y) * ppu, color, TextAlign::Center,
-                 TextVAlign::Middle, r.Bold(), outline, outlineColor);
+        out.Text(rect, r.Text(), r.FontSize() * std::fabs(scale.y) * ppu, color, TextAlign::Center, TextVAlign::Middle,
+                 r.Bold(), outline, outlineColor);
         break;
     }
     // A material's mark over its shape (circles and boxes), faded with the shape.
@@ -215,8 +215,8 @@ void RenderWorld::AddRenderer(const Renderer& r, const Placement& at, const View
     if (material && !material->Overlay().empty() &&
         (r.Look() == RenderLook::Circle || r.Look() == RenderLook::RoundedBox)) {
         const float side = std::fmin(size.x, size.y) * material->OverlayScale();
-        out.Image({center.x - side * 0.5f, center.y - side * 0.5f, side, side}, material->Overlay(),
-                  {1, 1, 1, color.a}, r.Look() == RenderLook::RoundedBox ? rotation : 0);
+        out.Image({center.x - side * 0.5f, center.y - side * 0.5f, side, side}, material->Overlay(), {1, 1, 1, color.a},
+                  r.Look() == RenderLook::RoundedBox ? rotation : 0);
     }
 }
 

@@ -67,7 +67,8 @@ private:
         float pixelsPerUnit;
         float width, height;
         Vector2 ToPixel(const Vector3& world) const {
-            return {(world.x - eye.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
+            return {(world.x - eye.x) * pixelsPerUnit + width * 0.5f,
+                    height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
         }
     };
     // A node's world placement.

@@ -87,7 +87,10 @@ public:
     void SetCornerRadius(float radius) { _cornerRadius = radius; }
     float Outline() const { return _outline; }
     Color OutlineColor() const { return _outlineColor; }
-    void SetOutline(float width, Color color) { _outline = width; _outlineColor = color; }
+    void SetOutline(float width, Color color) {
+        _outline = width;
+        _outlineColor = color;
+    }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 

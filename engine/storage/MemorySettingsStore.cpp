@@ -18,9 +18,7 @@ std::string MemorySettingsStore::GetString(std::string_view key, std::string_vie
     return value != nullptr ? *value : std::string(defaultValue);
 }
 
-void MemorySettingsStore::SetString(std::string_view key, std::string_view value) {
-    Store(key, std::string(value));
-}
+void MemorySettingsStore::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
 
 bool MemorySettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 

@@ -13,7 +13,9 @@ namespace Engine {
 /// order (tests): "Begin", "XP=40", "LB=\"text\"", "Commit".
 class RecordingSettingsStore final : public ISettingsStore {
 public:
-    int32_t GetInt(std::string_view key, int32_t defaultValue) const override { return _values.GetInt(key, defaultValue); }
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
+        return _values.GetInt(key, defaultValue);
+    }
     void SetInt(std::string_view key, int32_t value) override {
         _events.push_back(fmt::format("{}={}", key, value));
         _values.SetInt(key, value);

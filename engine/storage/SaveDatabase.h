@@ -26,10 +26,10 @@ class SaveDatabase {
 public:
     enum class OpenStatus {
         Opened,     ///< Database is ready.
-        Damaged,     ///< The file exists but is not a readable save (garbage, damaged pages, foreign tables).
-        CannotRead,  ///< Something is there that cannot be opened or read (permissions, a folder, a
-                     ///< pipe): not known to be damaged, so it is left as it is.
-        CannotWrite  ///< The file cannot be created or written (folder, permissions, lock, disk).
+        Damaged,    ///< The file exists but is not a readable save (garbage, damaged pages, foreign tables).
+        CannotRead, ///< Something is there that cannot be opened or read (permissions, a folder, a
+                    ///< pipe): not known to be damaged, so it is left as it is.
+        CannotWrite ///< The file cannot be created or written (folder, permissions, lock, disk).
     };
 
     struct OpenResult {

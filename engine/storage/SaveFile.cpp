@@ -47,8 +47,7 @@ std::optional<fs::path> KeptName(const fs::path& file) {
     const std::string stamp = fmt::format(".damaged-{:04}{:02}{:02}-{:02}{:02}{:02}", now.Year(), now.Month(),
                                           now.Day(), now.Hour(), now.Minute(), now.Second());
     for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const fs::path candidate =
-            WithSuffix(file, attempt == 1 ? stamp : fmt::format("{}-{}", stamp, attempt));
+        const fs::path candidate = WithSuffix(file, attempt == 1 ? stamp : fmt::format("{}-{}", stamp, attempt));
         bool taken = Exists(candidate);
         for (const char* companion : Companions) taken = taken || Exists(WithSuffix(candidate, companion));
         if (!taken) return candidate;

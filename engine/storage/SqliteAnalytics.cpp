@@ -10,8 +10,8 @@
 namespace Engine {
 
 SqliteAnalytics::SqliteAnalytics(std::shared_ptr<SaveDatabase> database) : _database(std::move(database)) {
-    _insert = _database->Prepare(
-        "INSERT INTO analytics (time, event, level, completed, score) VALUES (?1, ?2, ?3, ?4, ?5)");
+    _insert =
+        _database->Prepare("INSERT INTO analytics (time, event, level, completed, score) VALUES (?1, ?2, ?3, ?4, ?5)");
 }
 
 SqliteAnalytics::~SqliteAnalytics() = default;
@@ -35,10 +35,8 @@ void SqliteAnalytics::Record(std::string_view event, std::string_view levelText,
     use.BindText(1, time);
     use.BindText(2, event);
     use.BindText(3, levelText);
-    if (completed)
-        sqlite3_bind_int(_insert, 4, *completed ? 1 : 0);
-    if (score)
-        sqlite3_bind_double(_insert, 5, *score);
+    if (completed) sqlite3_bind_int(_insert, 4, *completed ? 1 : 0);
+    if (score) sqlite3_bind_double(_insert, 5, *score);
     if (sqlite3_step(_insert) != SQLITE_DONE)
         Log::Error(fmt::format("Could not record analytics {} of level \"{}\" in {}: {}", event, levelText,
                                _database->Path().string(), _database->ErrorMessage()));

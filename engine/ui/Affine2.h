@@ -14,8 +14,8 @@ struct Affine2 {
     constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// This map after inner: (this * inner)(p) = this(inner(p)).
     constexpr Affine2 operator*(const Affine2& inner) const {
-        return {a * inner.a + c * inner.b,  b * inner.a + d * inner.b,  a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d,  a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     constexpr float Determinant() const { return a * d - b * c; }
     /// The inverse map; a map that squashes everything (zero scale) inverts to one that sends every

@@ -127,7 +127,8 @@ void Animator::ShowWhen(std::string_view name, Node* target, bool whenValue) {
 
 void Animator::TintWhen(std::string_view name, Graphic* target, Color onColor, Color offColor) {
     int id = Declare(name, AnimatorParameterType::Bool, 0, true);
-    _effects.push_back({.id = id, .kind = EffectKind::Tint, .graphic = target, .onColor = onColor, .offColor = offColor});
+    _effects.push_back(
+        {.id = id, .kind = EffectKind::Tint, .graphic = target, .onColor = onColor, .offColor = offColor});
     if (IsActiveAndEnabled()) Run(_effects.back(), Find(id)->value, true);
 }
 

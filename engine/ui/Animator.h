@@ -43,7 +43,9 @@ public:
     bool HasParameter(std::string_view name) const { return Find(StringToHash(name)) != nullptr; }
     int ParameterCount() const { return static_cast<int>(_parameters.size()); }
 
-    void SetBool(std::string_view name, bool value) { SetBool(Declare(name, AnimatorParameterType::Bool, 0, true), value); }
+    void SetBool(std::string_view name, bool value) {
+        SetBool(Declare(name, AnimatorParameterType::Bool, 0, true), value);
+    }
     void SetBool(int id, bool value);
     bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
     /// The value of a boolean, or whether a trigger is set; false for an unknown id.

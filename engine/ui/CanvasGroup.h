@@ -21,10 +21,16 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; MarkChanged(); }
+    void SetBlocksRaycasts(bool blocks) {
+        _blocksRaycasts = blocks;
+        MarkChanged();
+    }
     /// Whether the groups above this one are left out of the combination.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; MarkChanged(); }
+    void SetIgnoreParentGroups(bool ignore) {
+        _ignoreParentGroups = ignore;
+        MarkChanged();
+    }
 
     /// What the live groups on node and above it allow together.
     struct Combined {

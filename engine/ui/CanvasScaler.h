@@ -20,19 +20,34 @@ enum class ScreenMatchMode : std::uint8_t { MatchWidthOrHeight, Expand, Shrink }
 class CanvasScaler : public Behaviour<CanvasScaler, UiComponent> {
 public:
     CanvasScaleMode ScaleMode() const { return _scaleMode; }
-    void SetScaleMode(CanvasScaleMode mode) { _scaleMode = mode; MarkChanged(); }
+    void SetScaleMode(CanvasScaleMode mode) {
+        _scaleMode = mode;
+        MarkChanged();
+    }
     /// The resolution the layout is authored for, pixels (portrait 1080 x 1920 by default).
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vector2 resolution) { _referenceResolution = resolution; MarkChanged(); }
+    void SetReferenceResolution(Vector2 resolution) {
+        _referenceResolution = resolution;
+        MarkChanged();
+    }
     ScreenMatchMode MatchMode() const { return _matchMode; }
-    void SetMatchMode(ScreenMatchMode mode) { _matchMode = mode; MarkChanged(); }
+    void SetMatchMode(ScreenMatchMode mode) {
+        _matchMode = mode;
+        MarkChanged();
+    }
     /// With `MatchWidthOrHeight`: 0 follows the width, 1 the height, between blends them
     /// (geometrically, so 0.5 is fair to both).
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = Mathf::Clamp01(match); MarkChanged(); }
+    void SetMatchWidthOrHeight(float match) {
+        _matchWidthOrHeight = Mathf::Clamp01(match);
+        MarkChanged();
+    }
     /// The factor of `ConstantPixelSize`.
     float ConstantScaleFactor() const { return _scaleFactor; }
-    void SetConstantScaleFactor(float factor) { _scaleFactor = factor; MarkChanged(); }
+    void SetConstantScaleFactor(float factor) {
+        _scaleFactor = factor;
+        MarkChanged();
+    }
 
     /// Pixels per canvas unit for a screen of width x height pixels (always above 0).
     float ComputeScaleFactor(float width, float height) const;

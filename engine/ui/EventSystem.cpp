@@ -72,8 +72,10 @@ void EventSystem::Process() {
     Vector2 position = Pointer();
     _data.Position = position;
     // Input never reports both edges of one button in the same frame.
-    if (Input::GetMouseButtonDown(0)) Press(position);
-    else if (Input::GetMouseButtonUp(0)) Release(position);
+    if (Input::GetMouseButtonDown(0))
+        Press(position);
+    else if (Input::GetMouseButtonUp(0))
+        Release(position);
 }
 
 void EventSystem::Press(Vector2 position) {

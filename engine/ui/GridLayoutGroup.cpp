@@ -88,8 +88,10 @@ GridLayoutGroup::Shape GridLayoutGroup::ShapeFor(int n, const Rect& rect) const 
     shape.perMain = std::max(1, _startAxis == GridAxis::Horizontal ? x : y);
     int lines = std::max(1, CeilDiv(n, shape.perMain));
     int all = std::max(1, n);
-    if (_startAxis == GridAxis::Horizontal) shape.cells = {std::clamp(x, 1, all), std::clamp(y, 1, lines)};
-    else shape.cells = {std::clamp(x, 1, lines), std::clamp(y, 1, all)};
+    if (_startAxis == GridAxis::Horizontal)
+        shape.cells = {std::clamp(x, 1, all), std::clamp(y, 1, lines)};
+    else
+        shape.cells = {std::clamp(x, 1, lines), std::clamp(y, 1, all)};
     return shape;
 }
 
@@ -124,7 +126,8 @@ void GridLayoutGroup::ApplyLayout(const Rect& rect) {
     Vector2Int count = shape.cells;
     int perMain = shape.perMain;
 
-    Vector2 required{count.x * _cellSize.x + (count.x - 1) * _spacing.x, count.y * _cellSize.y + (count.y - 1) * _spacing.y};
+    Vector2 required{count.x * _cellSize.x + (count.x - 1) * _spacing.x,
+                     count.y * _cellSize.y + (count.y - 1) * _spacing.y};
     Vector2 align = AlignmentFractions(_childAlignment);
     float startX = _padding.Left + (rect.width - (_padding.Left + _padding.Right) - required.x) * align.x;
     float startY = _padding.Top + (rect.height - (_padding.Top + _padding.Bottom) - required.y) * align.y;

@@ -23,7 +23,15 @@ enum class GridCorner : std::uint8_t { UpperLeft, UpperRight, LowerLeft, LowerRi
 enum class GridAxis : std::uint8_t { Horizontal, Vertical };
 /// How the block of cells sits inside the padded rectangle when it is smaller.
 enum class ChildAlignment : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 /// How many columns or rows: as many as fit, or a fixed count.
 enum class GridConstraint : std::uint8_t { Flexible, FixedColumnCount, FixedRowCount };

@@ -20,9 +20,7 @@ Vector2 ReferencePoint(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax,
 
 // The rectangle and the canvas of a node, found without a dynamic_cast per component: the
 // rectangles of the parents are looked up on every placement.
-RectTransform* RectOn(const Node& node) {
-    return static_cast<RectTransform*>(UiComponent::FindOn(node, UiKind::Rect));
-}
+RectTransform* RectOn(const Node& node) { return static_cast<RectTransform*>(UiComponent::FindOn(node, UiKind::Rect)); }
 Canvas* CanvasOn(const Node& node) { return static_cast<Canvas*>(UiComponent::FindOn(node, UiKind::Canvas)); }
 
 } // namespace

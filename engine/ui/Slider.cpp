@@ -64,8 +64,10 @@ void Slider::UpdateVisuals() {
         Vector2 min{0, 0}, max{1, 1};
         float& lo = axis == 0 ? min.x : min.y;
         float& hi = axis == 0 ? max.x : max.y;
-        if (reversed) lo = 1 - t;
-        else hi = t;
+        if (reversed)
+            lo = 1 - t;
+        else
+            hi = t;
         if (_fillRect->AnchorMin() != min || _fillRect->AnchorMax() != max) _fillRect->SetAnchors(min, max);
     }
     if (_handleRect) {

@@ -42,7 +42,10 @@ struct DrawVisitor {
             float sy = view.toCanvas.ScaleY() * scale;
             Vector2 c = ToPixels(view.toCanvas.Apply(r.Center()));
             float w = r.width * sx, h = r.height * sy;
-            Placed placed{{c.x - w * 0.5f, c.y - h * 0.5f, w, h}, c, sx, sy,
+            Placed placed{{c.x - w * 0.5f, c.y - h * 0.5f, w, h},
+                          c,
+                          sx,
+                          sy,
                           // Counter-clockwise in the UI's y-up space is clockwise in y-down pixels.
                           -view.toCanvas.AngleDegrees()};
             for (int i = 0; i < view.graphicCount; ++i) Draw(*view.graphics[i], view, placed);

@@ -45,7 +45,8 @@ inline void Scan(Node& node, NodeView& view) {
         if (!ui->IsActiveAndEnabled()) continue;
         switch (kind) {
         case UiKind::Graphic:
-            if (view.graphicCount < NodeView::MaxGraphics) view.graphics[view.graphicCount++] = static_cast<Graphic*>(ui);
+            if (view.graphicCount < NodeView::MaxGraphics)
+                view.graphics[view.graphicCount++] = static_cast<Graphic*>(ui);
             break;
         case UiKind::Group: view.group = static_cast<CanvasGroup*>(ui)->Apply(view.group); break;
         case UiKind::Outline:

@@ -17,7 +17,8 @@ Engine::Vector3 BoardGeometry::CellCenter(BoardCell cell) const {
 }
 
 BoardCell BoardGeometry::CellOf(const Engine::Vector3& point) const {
-    const Engine::Vector2Int cell = Engine::Grid::LocalCell({point.x - LeftEdge(), TopRowY + 0.5f - point.y}, UnitCells);
+    const Engine::Vector2Int cell =
+        Engine::Grid::LocalCell({point.x - LeftEdge(), TopRowY + 0.5f - point.y}, UnitCells);
     return {cell.x, cell.y};
 }
 

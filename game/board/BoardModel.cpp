@@ -35,7 +35,9 @@ int BoardModel::LowestRow() const {
 
 int BoardModel::Neighbors(BoardCell cell, BoardCell (&out)[4]) const {
     // The board's directions: left, right, up (towards row 0), down.
-    const BoardCell all[4] = {{cell.Column - 1, cell.Row}, {cell.Column + 1, cell.Row}, {cell.Column, cell.Row - 1},
+    const BoardCell all[4] = {{cell.Column - 1, cell.Row},
+                              {cell.Column + 1, cell.Row},
+                              {cell.Column, cell.Row - 1},
                               {cell.Column, cell.Row + 1}};
     int count = 0;
     for (const BoardCell& n : all)
@@ -66,8 +68,9 @@ void BoardModel::ListGroup(BoardCell start, std::vector<bool>& listed, std::vect
         listed[Index(start)] = true;
         list.push_back(start);
     }
-    Spread({start}, listed, [&](size_t index) { return Colors[index] == color; },
-           [&](BoardCell cell) { list.push_back(cell); });
+    Spread(
+        {start}, listed, [&](size_t index) { return Colors[index] == color; },
+        [&](BoardCell cell) { list.push_back(cell); });
 }
 
 std::vector<BoardCell> BoardModel::Group(BoardCell start) const {
@@ -89,7 +92,8 @@ std::vector<BoardCell> BoardModel::Unanchored() const {
             }
         }
     // Any colour holds: a chain of bubbles of any colours joins a bubble to its anchor.
-    Spread(std::move(anchors), held, [&](size_t index) { return Colors[index] != Empty; }, [](BoardCell) {});
+    Spread(
+        std::move(anchors), held, [&](size_t index) { return Colors[index] != Empty; }, [](BoardCell) {});
     std::vector<BoardCell> loose;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {

@@ -15,8 +15,8 @@ void BubbleEditor::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void BubbleEditor::Select(int index) {
-    _currentTemplate = index >= 0 && index < static_cast<int>(_templates.size()) ? _templates[static_cast<size_t>(index)]
-                                                                                 : nullptr;
+    _currentTemplate =
+        index >= 0 && index < static_cast<int>(_templates.size()) ? _templates[static_cast<size_t>(index)] : nullptr;
 }
 
 void BubbleEditor::Awake() {

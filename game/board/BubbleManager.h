@@ -34,8 +34,8 @@ public:
     /// The scene's board controller: the first live one, published at creation.
     static inline BubbleManager* Instance = nullptr;
     /// The four neighbour directions of every board search: left, right, up, down.
-    static inline std::array<Engine::Vector3, 4> Directions{
-        Engine::Vector3{-1, 0, 0}, Engine::Vector3{1, 0, 0}, Engine::Vector3{0, 1, 0}, Engine::Vector3{0, -1, 0}};
+    static inline std::array<Engine::Vector3, 4> Directions{Engine::Vector3{-1, 0, 0}, Engine::Vector3{1, 0, 0},
+                                                            Engine::Vector3{0, 1, 0}, Engine::Vector3{0, -1, 0}};
 
     // Authored: set-up.
     /// The launcher, stopped and hidden at the end of the level.

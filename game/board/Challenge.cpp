@@ -75,7 +75,8 @@ std::vector<int> Challenge::GenerateTargets(int level, const std::vector<int>& s
         float v = Engine::Random::Range(r.LimitRange.x, r.LimitRange.y);
         v += Engine::Random::Range(r.CountMultiplier.x, r.CountMultiplier.y) *
              static_cast<float>(spawnedCount[static_cast<size_t>(s)]);
-        if (level < r.ExtraStartingLevel) v += std::min(r.ExtraPerLevel.x * static_cast<float>(level), r.ExtraPerLevel.y);
+        if (level < r.ExtraStartingLevel)
+            v += std::min(r.ExtraPerLevel.x * static_cast<float>(level), r.ExtraPerLevel.y);
         if (v > r.MaxLimit.x) v = Engine::Random::Range(r.MaxLimit.x, r.LimitRange.y);
         targets[static_cast<size_t>(s)] = Engine::Mathf::CeilToInt(m * v);
     }

@@ -50,8 +50,8 @@ void GameData::PreviousLevel() {
 
 int GameData::GetCurrency(CurrencyType currency) {
     switch (currency) {
-        case CurrencyType::Coins: return Coins();
-        case CurrencyType::Diamonds: return Diamonds();
+    case CurrencyType::Coins: return Coins();
+    case CurrencyType::Diamonds: return Diamonds();
     }
     ThrowCurrency(currency);
 }
@@ -74,8 +74,8 @@ void GameData::AddDiamonds(int diamonds) {
 
 void GameData::AddCurrency(CurrencyType currency, int value) {
     switch (currency) {
-        case CurrencyType::Coins: AddCoins(value); return;
-        case CurrencyType::Diamonds: AddDiamonds(value); return;
+    case CurrencyType::Coins: AddCoins(value); return;
+    case CurrencyType::Diamonds: AddDiamonds(value); return;
     }
     ThrowCurrency(currency);
 }

@@ -15,10 +15,10 @@ enum class ItemType : int {
 /// The value's name ("Outfit", "Hat", "Color", "Rocket"); empty for a value outside the enum.
 constexpr std::string_view ItemTypeName(ItemType type) {
     switch (type) {
-        case ItemType::Outfit: return "Outfit";
-        case ItemType::Hat: return "Hat";
-        case ItemType::Color: return "Color";
-        case ItemType::Rocket: return "Rocket";
+    case ItemType::Outfit: return "Outfit";
+    case ItemType::Hat: return "Hat";
+    case ItemType::Color: return "Color";
+    case ItemType::Rocket: return "Rocket";
     }
     return {};
 }

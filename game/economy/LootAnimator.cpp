@@ -31,8 +31,7 @@ Engine::Sequence LootAnimator::AnimateLoot(Engine::Image* image, Engine::Vector3
         float a = _curve.Evaluate(elapsed / _duration);
         if (isReversed) a = 1 - a;
         a = Engine::Mathf::Clamp01(a);
-        if (rect)
-            rect->SetAnchoredPosition({start.x + (target.x - start.x) * a, start.y + (target.y - start.y) * a});
+        if (rect) rect->SetAnchoredPosition({start.x + (target.x - start.x) * a, start.y + (target.y - start.y) * a});
         node.SetLocalScale(startScale + _scaleOffset * a);
         co_await Engine::NextFrame{};
     }

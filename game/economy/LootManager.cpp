@@ -96,8 +96,8 @@ Engine::Sequence LootManager::CreateLoot(const LootAnimator& lootAnimator, LootT
 
 void LootManager::AddLoot(LootType type, int value) {
     if (type != LootType::Coins && type != LootType::Diamonds && type != LootType::Stars)
-        throw std::out_of_range(Engine::Format("type: {0} is not a loot type (Coins 0, Diamonds 1, Stars 2)",
-                                               static_cast<int>(type)));
+        throw std::out_of_range(
+            Engine::Format("type: {0} is not a loot type (Coins 0, Diamonds 1, Stars 2)", static_cast<int>(type)));
 
     GameData* data = GameData::Instance;
     if (!data) {

@@ -45,8 +45,10 @@ void QuickShopItem::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void QuickShopItem::Check() {
-    if (GameData::GetCurrency(_currency) < _cost) _onDisabled.Invoke();
-    else _onEnabled.Invoke();
+    if (GameData::GetCurrency(_currency) < _cost)
+        _onDisabled.Invoke();
+    else
+        _onEnabled.Invoke();
 }
 
 bool QuickShopItem::CanBuy() const { return GameData::GetCurrency(_currency) >= _cost; }

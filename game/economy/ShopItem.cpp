@@ -45,9 +45,12 @@ void ShopItem::UpdateSelection() {
         GameManager::SelectShopItem(_itemType, _index);
         return;
     }
-    if (IsUnlocked()) SetState(ItemState::Open);
-    else if (IsLevelReached()) SetState(ItemState::Available);
-    else SetState(ItemState::Locked);
+    if (IsUnlocked())
+        SetState(ItemState::Open);
+    else if (IsLevelReached())
+        SetState(ItemState::Available);
+    else
+        SetState(ItemState::Locked);
 }
 
 void ShopItem::SetState(ItemState state) {

@@ -9,7 +9,8 @@
 
 namespace Master {
 
-Engine::Sequence TextAnimator::AnimateText(Engine::Node& parent, std::string str, Engine::Vector3 anchoredPosition) const {
+Engine::Sequence TextAnimator::AnimateText(Engine::Node& parent, std::string str,
+                                           Engine::Vector3 anchoredPosition) const {
     if (!_template) {
         Engine::Log::Error("TextAnimator: no label template");
         co_return;
@@ -27,8 +28,8 @@ Engine::Sequence TextAnimator::AnimateText(Engine::Node& parent, std::string str
         elapsed += Engine::Time::Delta();
         const float a = Engine::Mathf::Clamp01(_curve.Evaluate(elapsed / _duration));
         if (rect)
-            rect->SetAnchoredPosition({anchoredPosition.x + _positionOffset.x * a,
-                                       anchoredPosition.y + _positionOffset.y * a});
+            rect->SetAnchoredPosition(
+                {anchoredPosition.x + _positionOffset.x * a, anchoredPosition.y + _positionOffset.y * a});
         node.SetLocalScale(startScale + _scaleOffset * a);
         co_await Engine::NextFrame{};
     }

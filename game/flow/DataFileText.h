@@ -3,8 +3,8 @@
 // safely, walking its lines, splitting words, reading numbers, and quoting in faults.
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>

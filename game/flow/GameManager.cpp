@@ -34,7 +34,8 @@ void GameManager::Awake() {
 void GameManager::Start() {
     _onLevelStart.Invoke();
     if (_upgrades)
-        for (Vantorel::Scripts::UpgradePanel* panel : _upgrades->GetComponentsInChildren<Vantorel::Scripts::UpgradePanel>(true))
+        for (Vantorel::Scripts::UpgradePanel* panel :
+             _upgrades->GetComponentsInChildren<Vantorel::Scripts::UpgradePanel>(true))
             panel->Apply();
     if (_autoPlay) Play();
 }

@@ -38,13 +38,13 @@ bool CellColor(char c, BubbleColor& color, bool& sticky) {
     sticky = c >= 'a' && c <= 'z';
     const char upper = sticky ? static_cast<char>(c - 'a' + 'A') : c;
     switch (upper) {
-        case 'B': color = BubbleColor::Blue; return true;
-        case 'Y': color = BubbleColor::Yellow; return true;
-        case 'R': color = BubbleColor::Red; return true;
-        case 'G': color = BubbleColor::Green; return true;
-        case 'P': color = BubbleColor::Pink; return true;
-        case 'C': color = BubbleColor::Cyan; return true;
-        default: return false;
+    case 'B': color = BubbleColor::Blue; return true;
+    case 'Y': color = BubbleColor::Yellow; return true;
+    case 'R': color = BubbleColor::Red; return true;
+    case 'G': color = BubbleColor::Green; return true;
+    case 'P': color = BubbleColor::Pink; return true;
+    case 'C': color = BubbleColor::Cyan; return true;
+    default: return false;
     }
 }
 
@@ -64,13 +64,13 @@ std::string LevelFileError::Message() const {
 char LayoutCharacter(BubbleColor color, bool sticky) {
     char c = '.';
     switch (color) {
-        case BubbleColor::Blue: c = 'B'; break;
-        case BubbleColor::Yellow: c = 'Y'; break;
-        case BubbleColor::Red: c = 'R'; break;
-        case BubbleColor::Green: c = 'G'; break;
-        case BubbleColor::Pink: c = 'P'; break;
-        case BubbleColor::Cyan: c = 'C'; break;
-        case BubbleColor::None: return '.';
+    case BubbleColor::Blue: c = 'B'; break;
+    case BubbleColor::Yellow: c = 'Y'; break;
+    case BubbleColor::Red: c = 'R'; break;
+    case BubbleColor::Green: c = 'G'; break;
+    case BubbleColor::Pink: c = 'P'; break;
+    case BubbleColor::Cyan: c = 'C'; break;
+    case BubbleColor::None: return '.';
     }
     return sticky ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -157,7 +157,8 @@ LevelFileResult<LevelListFile> ParseLevelList(std::string_view text, std::string
                 return Fault(fileName, lineNo, "a level record needs a type, a difficulty, a popup and a layout file");
             if (static_cast<int>(list.Records.size()) >= MaxLevelRecords)
                 return Fault(fileName, lineNo,
-                             "more than " + std::to_string(MaxLevelRecords) + " level records, the most a list may hold");
+                             "more than " + std::to_string(MaxLevelRecords) +
+                                 " level records, the most a list may hold");
             LevelRecordFile record{.Line = lineNo};
             using LT = LevelType;
             using LD = LevelDifficulty;

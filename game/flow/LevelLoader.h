@@ -51,7 +51,7 @@ struct LevelFileError {
 template <class T>
 class LevelFileResult {
 public:
-    LevelFileResult(T value) : _value(std::move(value)) {} // NOLINT: implicit on purpose
+    LevelFileResult(T value) : _value(std::move(value)) {}              // NOLINT: implicit on purpose
     LevelFileResult(LevelFileError error) : _error(std::move(error)) {} // NOLINT
 
     bool Ok() const { return _value.has_value(); }

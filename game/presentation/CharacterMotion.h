@@ -24,7 +24,20 @@ public:
     /// The bones, in this order: pelvis, middle spine, head, left arm, left elbow, right arm,
     /// right elbow, left hip, left knee, right hip, right knee. The character's left is on the
     /// viewer's right (+x): it faces the player.
-    enum Bone { Hips, Spine, Head, LeftArm, LeftForeArm, RightArm, RightForeArm, LeftUpLeg, LeftLeg, RightUpLeg, RightLeg, BoneCount };
+    enum Bone {
+        Hips,
+        Spine,
+        Head,
+        LeftArm,
+        LeftForeArm,
+        RightArm,
+        RightForeArm,
+        LeftUpLeg,
+        LeftLeg,
+        RightUpLeg,
+        RightLeg,
+        BoneCount
+    };
 
     // Authored.
     std::array<Engine::Node*, BoneCount> _bones{};

@@ -12,9 +12,8 @@ namespace Vantorel::Scripts {
 void MultiPanels::Awake() {
     _menuButtons = _buttons ? _buttons->GetComponentsInChildren<Engine::Button>(true) : std::vector<Engine::Button*>{};
     for (int i = 0; i < static_cast<int>(_menuButtons.size()); ++i)
-        _menuButtons[static_cast<size_t>(i)]->OnClick().AddListener(this, [i](MultiPanels* panels) {
-            panels->OnClick(i, true);
-        });
+        _menuButtons[static_cast<size_t>(i)]->OnClick().AddListener(
+            this, [i](MultiPanels* panels) { panels->OnClick(i, true); });
     OnClick(_default, false);
 }
 
@@ -24,12 +23,14 @@ void MultiPanels::OnClick(int index, bool sound) {
         Engine::Button* button = _menuButtons[static_cast<size_t>(i)];
         button->SetInteractable(i != index);
         if (!_animate || !button->GetNode().ActiveSelf()) continue;
-        if (auto* animator = button->GetNode().GetComponent<Engine::Animator>()) animator->SetBool("Selected", i == index);
+        if (auto* animator = button->GetNode().GetComponent<Engine::Animator>())
+            animator->SetBool("Selected", i == index);
     }
     if (_reorder && index >= 0 && index < static_cast<int>(_menuButtons.size()))
         _menuButtons[static_cast<size_t>(index)]->GetNode().SetAsLastSibling();
     for (Engine::Node* panel : _panels)
-        if (panel && index >= 0 && index < panel->ChildCount()) Helper::Utils::SetChildVisible(*panel->Child(index), true);
+        if (panel && index >= 0 && index < panel->ChildCount())
+            Helper::Utils::SetChildVisible(*panel->Child(index), true);
     if (sound) Master::Audio::PlaySound(_buttonSound);
 }
 

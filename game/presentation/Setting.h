@@ -14,9 +14,9 @@ enum class Setting : int {
 /// The stored key of a switch: "Music", "Sound" or "Haptics"; empty outside the enum.
 constexpr std::string_view SettingName(Setting setting) {
     switch (setting) {
-        case Setting::Music: return "Music";
-        case Setting::Sound: return "Sound";
-        case Setting::Haptics: return "Haptics";
+    case Setting::Music: return "Music";
+    case Setting::Sound: return "Sound";
+    case Setting::Haptics: return "Haptics";
     }
     return {};
 }

@@ -6,9 +6,7 @@
 
 namespace Vantorel::Scripts {
 
-bool SettingButton::IsEnabled() const {
-    return Engine::Settings::GetInt(Key(), _defaultValue ? 1 : 0) == 1;
-}
+bool SettingButton::IsEnabled() const { return Engine::Settings::GetInt(Key(), _defaultValue ? 1 : 0) == 1; }
 
 void SettingButton::IsEnabled(bool isEnabled) { Engine::Settings::SetInt(Key(), isEnabled ? 1 : 0); }
 

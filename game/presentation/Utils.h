@@ -79,8 +79,7 @@ public:
                                const Engine::Color& color);
     /// A sequence: copies the emitter at position with no rotation, then `DestroyParticles`
     /// on the copy. Start it on a component that lives at least that long.
-    static Engine::Sequence AddParticles(const Engine::ParticleSystem& particlesTemplate,
-                                         Engine::Vector3 position);
+    static Engine::Sequence AddParticles(const Engine::ParticleSystem& particlesTemplate, Engine::Vector3 position);
     /// A sequence: waits twice the emitter's duration (game time), then destroys its node.
     static Engine::Sequence DestroyParticles(Engine::ParticleSystem* particles);
 

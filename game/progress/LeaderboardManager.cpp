@@ -57,7 +57,8 @@ std::optional<int> ParseInt(const std::string& field) {
 
 // Scores are 32-bit; a sum past the ends stops at them.
 int Clamped(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int Lerped(int64_t from, int64_t to, float t) {
@@ -125,8 +126,8 @@ bool LeaderboardManager::LoadData() {
                 break;
             }
         if (_keptScore)
-            Engine::Log::Warning(Engine::Format("Leaderboard data damaged ({0}): a new board, the player keeps {1}", what,
-                                                *_keptScore));
+            Engine::Log::Warning(
+                Engine::Format("Leaderboard data damaged ({0}): a new board, the player keeps {1}", what, *_keptScore));
         else
             Engine::Log::Warning(Engine::Format("Leaderboard data damaged ({0}): a new board", what));
         return false;
@@ -263,8 +264,7 @@ void LeaderboardManager::SetPlayer(LeaderItem& player, const std::string& player
     player.SetFlag(known ? _flags[static_cast<size_t>(flag)] : std::string(), flag);
 }
 
-void LeaderboardManager::SetPlayer(LeaderItem& player, int order, int score, const std::string& playerName,
-                                   int flag) {
+void LeaderboardManager::SetPlayer(LeaderItem& player, int order, int score, const std::string& playerName, int flag) {
     SetPlayer(player, order, score);
     SetPlayer(player, playerName, flag);
 }
@@ -359,8 +359,8 @@ Engine::Sequence LeaderboardManager::AnimateLeaderboard(int newScore) {
     auto* rect = _players->GetComponent<Engine::RectTransform>();
     const int restPadding = grid ? grid->Padding().Top : 0;
     float time = 0;
-    const float scrollDelay = Engine::Mathf::Clamp(_scrollDuration / static_cast<float>(places), _scrollDelayRange.x,
-                                                   _scrollDelayRange.y);
+    const float scrollDelay =
+        Engine::Mathf::Clamp(_scrollDuration / static_cast<float>(places), _scrollDelayRange.x, _scrollDelayRange.y);
     int order = _startOrder;
     double score = _startScore;
     auto rowAt = [this](int index) -> LeaderItem* {
@@ -433,8 +433,8 @@ Engine::Sequence LeaderboardManager::Scroll(float duration, Engine::RectTransfor
     while (time < duration) {
         time += Engine::Time::Delta();
         Engine::RectPadding padding = grid->Padding();
-        padding.Top = Engine::Mathf::RoundToInt(static_cast<float>(gridPadding) -
-                                                grid->CellSize().y * (1.0f - time / duration));
+        padding.Top =
+            Engine::Mathf::RoundToInt(static_cast<float>(gridPadding) - grid->CellSize().y * (1.0f - time / duration));
         grid->SetPadding(padding);
         if (gridRect) Engine::LayoutRebuilder::MarkLayoutForRebuild(*gridRect);
         co_await Engine::NextFrame();

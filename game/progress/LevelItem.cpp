@@ -52,7 +52,8 @@ void LevelItem::SetDifficulty(Vantorel::LevelMap::LevelDifficulty difficulty) {
     if (!_difficulty) return;
     _difficulty->SetActive(difficulty != Vantorel::LevelMap::LevelDifficulty::Normal);
     const int index = static_cast<int>(difficulty);
-    if (index >= 0 && index < _difficulty->ChildCount()) Helper::Utils::SetChildVisible(*_difficulty->Child(index), true);
+    if (index >= 0 && index < _difficulty->ChildCount())
+        Helper::Utils::SetChildVisible(*_difficulty->Child(index), true);
 }
 
 void LevelItem::OnEnable() {

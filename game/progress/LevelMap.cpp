@@ -69,7 +69,8 @@ void LevelMap::Scroll(int level) {
         grid->SetPadding(p);
     }
     const int shown = std::min(level, _previousLevels);
-    const int y = static_cast<int>(std::ceil(_levelScrollStep * static_cast<float>(shown) + (_paddingRange.x - padding)));
+    const int y =
+        static_cast<int>(std::ceil(_levelScrollStep * static_cast<float>(shown) + (_paddingRange.x - padding)));
     _anchoredPosition = {0, static_cast<float>(y)};
     if (auto* rect = _levels->GetComponent<Engine::RectTransform>()) rect->SetAnchoredPosition(_anchoredPosition);
     Engine::Log::Info(Engine::Format("Scroll {0} x{1}", level, shown));

@@ -14,11 +14,11 @@ void LevelMask::Awake() { Mask(Compare(GameData::Level(), _level, _comparison));
 
 bool LevelMask::Compare(int leftValue, int rightValue, Comparison comparison) {
     switch (comparison) {
-        case Comparison::Equal: return leftValue == rightValue;
-        case Comparison::Lesser: return leftValue < rightValue;
-        case Comparison::Greater: return leftValue > rightValue;
-        case Comparison::LesserOrEqual: return leftValue <= rightValue;
-        case Comparison::GreaterOrEqual: return leftValue >= rightValue;
+    case Comparison::Equal: return leftValue == rightValue;
+    case Comparison::Lesser: return leftValue < rightValue;
+    case Comparison::Greater: return leftValue > rightValue;
+    case Comparison::LesserOrEqual: return leftValue <= rightValue;
+    case Comparison::GreaterOrEqual: return leftValue >= rightValue;
     }
     throw std::out_of_range(Engine::Format("comparison: {0} is not a comparison (Equal 0 to GreaterOrEqual 4)",
                                            static_cast<int>(comparison)));

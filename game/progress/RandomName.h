@@ -15,8 +15,7 @@ public:
     /// The consonant groups, in drawing order. "l" stands twice, so it comes twice as often;
     /// "sh" and "zh" are single entries.
     static constexpr std::array<std::string_view, 22> Consonants = {
-        "b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "l",
-        "n", "p", "q", "r", "s", "sh", "zh", "t", "v", "w", "x"};
+        "b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "l", "n", "p", "q", "r", "s", "sh", "zh", "t", "v", "w", "x"};
     /// The vowels, in drawing order.
     static constexpr std::array<std::string_view, 6> Vowels = {"a", "e", "i", "o", "u", "y"};
 

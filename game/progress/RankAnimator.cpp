@@ -180,8 +180,7 @@ Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
             SetSliderValue(*xpSlider, static_cast<float>(startXp));
             break;
         }
-        co_await AnimateSlider(xpSlider, static_cast<float>(startXp), static_cast<float>(int64_t{startXp} + xp),
-                               maxXp);
+        co_await AnimateSlider(xpSlider, static_cast<float>(startXp), static_cast<float>(int64_t{startXp} + xp), maxXp);
         if (!bar) co_return;
         // What did not fit in this division.
         xpLeft = Engine::SaturatingAdd(xpLeft, int64_t{startXp} - BarXp(*xpSlider));

@@ -5,8 +5,8 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Format.h"
-#include "engine/storage/Settings.h"
 #include "engine/core/Node.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"

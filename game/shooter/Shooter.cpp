@@ -30,7 +30,8 @@ Engine::Quaternion RotationWithUp(const Engine::Vector3& up) {
     const float dot = Engine::Mathf::Clamp(Engine::Vector3::Dot(from, up), -1.0f, 1.0f);
     const Engine::Vector3 axis = Engine::Vector3::Cross(from, up);
     if (axis.SqrMagnitude() < 1e-12f)
-        return dot > 0 ? Engine::Quaternion::Identity() : Engine::Quaternion::AngleAxis(180, Engine::Vector3::Forward());
+        return dot > 0 ? Engine::Quaternion::Identity()
+                       : Engine::Quaternion::AngleAxis(180, Engine::Vector3::Forward());
     return Engine::Quaternion::AngleAxis(std::acos(dot) * Engine::Mathf::Rad2Deg, axis.Normalized());
 }
 
@@ -198,11 +199,11 @@ void Shooter::Aim() {
         return;
     }
 
-    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
-        {x + direction.x, launcherPosition.y + direction.y}, {direction.x, direction.y}, 100, _previewLayer);
-    const Engine::Vector3 end = hit ? Engine::Vector3{hit.point.x - 0.5f * direction.x,
-                                                      hit.point.y - 0.5f * direction.y, -0.5f * direction.z}
-                                    : origin;
+    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast({x + direction.x, launcherPosition.y + direction.y},
+                                                                {direction.x, direction.y}, 100, _previewLayer);
+    const Engine::Vector3 end =
+        hit ? Engine::Vector3{hit.point.x - 0.5f * direction.x, hit.point.y - 0.5f * direction.y, -0.5f * direction.z}
+            : origin;
     if (_previewLine) _previewLine->SetPosition(1, end);
 }
 

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <random>
 
-#include "app/session/GameSession.h"
-#include "tests/support/ShippedTuning.h"
 #include "app/scene/LevelAssembly.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/LevelLoader.h"
+#include "tests/support/ShippedTuning.h"
 
 namespace AppTest {
 
@@ -53,9 +53,10 @@ void Tap(GameSession& session, const Engine::Node& element, int settle) {
     Frames(session, settle);
 }
 
-ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir, const std::string& environment) {
-    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' env " + environment + " '" POPGRID_BINARY_DIR
-                                "/popgrid' " + arguments + " 2>&1";
+ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& saveDir,
+                    const std::string& environment) {
+    const std::string command = "POPGRID_SAVE_DIR='" + saveDir.string() + "' env " + environment +
+                                " '" POPGRID_BINARY_DIR "/popgrid' " + arguments + " 2>&1";
     ChildRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -69,7 +70,8 @@ ChildRun RunProgram(const std::string& arguments, const std::filesystem::path& s
 
 TempFolder::TempFolder() {
     std::random_device device;
-    _path = std::filesystem::temp_directory_path() / ("popgrid-app-test-" + std::to_string(device()) + std::to_string(device()));
+    _path = std::filesystem::temp_directory_path() /
+            ("popgrid-app-test-" + std::to_string(device()) + std::to_string(device()));
     std::filesystem::create_directories(_path);
 }
 

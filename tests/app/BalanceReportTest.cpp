@@ -59,8 +59,8 @@ TEST(BalanceReport, HoldsTheSingleRunsFiguresWhateverTheNumberOfJobs) {
         for (int run = 0; run < 3; ++run) {
             const fs::path report = temp.Path() / fmt::format("single-{}-{}.json", level, run);
             const AppTest::ChildRun single = AppTest::RunProgram(
-                fmt::format("--headless --bot --levels 1 --skill casual --start-level {} --seed {} --report '{}'", level,
-                            Balance::RunSeed(seed, level, run), report.string()),
+                fmt::format("--headless --bot --levels 1 --skill casual --start-level {} --seed {} --report '{}'",
+                            level, Balance::RunSeed(seed, level, run), report.string()),
                 temp.Path());
             ASSERT_EQ(single.Status, 0) << single.Output;
             const nlohmann::json l = nlohmann::json::parse(ReadAll(report)).at("levels").at(0);
@@ -80,15 +80,16 @@ TEST(BalanceReport, HoldsTheSingleRunsFiguresWhateverTheNumberOfJobs) {
         // Levels 7 and 8 are records 7 (Normal) and 8 (Hard) of the shipped list.
         const char* kind = level == 7 ? "Normal,Normal" : "Hard,Hard";
         const std::string want = fmt::format(
-            "{},{},{},3,{},0,{:.3f},{},{:.1f},{:.2f},{:.1f},{:.1f},{:.2f},{}", level, record + 1, kind, wins, wins / 3.0,
-            wins ? fmt::format("{:.1f}", static_cast<double>(shotsWon) / wins) : std::string(), score / 3.0, stars / 3.0,
-            coins / 3.0, spent / 3.0, bought / 3.0, frames);
+            "{},{},{},3,{},0,{:.3f},{},{:.1f},{:.2f},{:.1f},{:.1f},{:.2f},{}", level, record + 1, kind, wins,
+            wins / 3.0, wins ? fmt::format("{:.1f}", static_cast<double>(shotsWon) / wins) : std::string(), score / 3.0,
+            stars / 3.0, coins / 3.0, spent / 3.0, bought / 3.0, frames);
         EXPECT_EQ(rows[static_cast<size_t>(level - 6)], want);
         EXPECT_NE(html.find(fmt::format("<td>{}</td></tr>", frames)), std::string::npos) << level;
-        EXPECT_NE(html.find(fmt::format("<title>level {}: {:.1f}%</title>", level, wins / 3.0 * 100)), std::string::npos);
+        EXPECT_NE(html.find(fmt::format("<title>level {}: {:.1f}%</title>", level, wins / 3.0 * 100)),
+                  std::string::npos);
     }
     EXPECT_NE(html.find("<svg"), std::string::npos);
-    EXPECT_EQ(html.find("http://www.w3.org/2000/svg\""), html.find("http"));  // no other address is fetched
+    EXPECT_EQ(html.find("http://www.w3.org/2000/svg\""), html.find("http")); // no other address is fetched
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 

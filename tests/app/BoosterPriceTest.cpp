@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"ExactlyThePrice", ShooterBooster::RotateRight, Moment::Ready, 40, true},
                     PressCase{"ShortByOne", ShooterBooster::RotateRight, Moment::Ready, 39, false},
                     PressCase{"RefusedBeforePlay", ShooterBooster::RotateRight, Moment::BeforePlay, 100, false},
-                    PressCase{"RefusedWhileAnotherRuns", ShooterBooster::SwapBubbles, Moment::DuringBooster, 100, false},
+                    PressCase{"RefusedWhileAnotherRuns", ShooterBooster::SwapBubbles, Moment::DuringBooster, 100,
+                              false},
                     PressCase{"RefusedDuringAShot", ShooterBooster::Randomize, Moment::DuringFlight, 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,8 +6,8 @@
 
 #include "app/bot/BotPlanner.h"
 #include "engine/core/Log.h"
-#include "game/board/BubbleManager.h"
 #include "game/board/BubbleColor.h"
+#include "game/board/BubbleManager.h"
 #include "game/flow/LevelLoader.h"
 #include "tests/support/BoardCases.h"
 #include "tests/support/SceneFixture.h"
@@ -23,9 +23,7 @@ constexpr int G = ToIndex(BubbleColor::Green);
 constexpr int B = ToIndex(BubbleColor::Blue);
 
 // Rows drawn as in the level files: '.' empty, a letter a colour, lowercase an anchor.
-BoardModel Board(const std::vector<std::string>& rows) {
-    return ModelOf(rows, 24 - static_cast<int>(rows.size()), 14);
-}
+BoardModel Board(const std::vector<std::string>& rows) { return ModelOf(rows, 24 - static_cast<int>(rows.size()), 14); }
 
 ShapeModel Horizontal(int left, int right) { return {{{-0.5f, 0}, {0.5f, 0}}, {left, right}}; }
 ShapeModel Vertical(int top, int bottom) { return {{{0, 0.5f}, {0, -0.5f}}, {top, bottom}}; }
@@ -66,7 +64,8 @@ TEST_P(ShotTest, TheSceneResolvesTheLandingAsTheModelDoes) {
     ASSERT_TRUE(out.Valid);
     std::vector<LandingCell> landing;
     for (size_t i = 0; i < out.Cells.size(); ++i)
-        landing.push_back({out.Cells[i].x, out.Cells[i].y, static_cast<BubbleColor>(c.shape.Colors[i]), out.Cells[i].y == 0});
+        landing.push_back(
+            {out.Cells[i].x, out.Cells[i].y, static_cast<BubbleColor>(c.shape.Colors[i]), out.Cells[i].y == 0});
     const int rows = static_cast<int>(c.rows.size()) + 2;
 
     BoardModel model = Board(c.rows);
@@ -100,16 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
     Shots, ShotTest,
     testing::Values(
         // Each cell stops under the lowest bubble of its own column.
-        ShotCase{"UnderTheLowestBubble", {"bbbbbbbb", "..R.....", "..Y....."}, Horizontal(G, Y), HorizontalAt(2),
-                 {{2, 3}, {3, 3}}, 0, 0, false},
-        // A cell joining a same-coloured pair pops the three.
-        ShotCase{"GroupOfThree", {"bbbbbbbb", "RR......"}, Horizontal(R, Y), HorizontalAt(2), {{2, 1}, {3, 1}}, 3, 0,
+        ShotCase{"UnderTheLowestBubble",
+                 {"bbbbbbbb", "..R.....", "..Y....."},
+                 Horizontal(G, Y),
+                 HorizontalAt(2),
+                 {{2, 3}, {3, 3}},
+                 0,
+                 0,
                  false},
+        // A cell joining a same-coloured pair pops the three.
+        ShotCase{
+            "GroupOfThree", {"bbbbbbbb", "RR......"}, Horizontal(R, Y), HorizontalAt(2), {{2, 1}, {3, 1}}, 3, 0, false},
         // A filled row pops whatever its colours.
         ShotCase{"FullRow", {"bbbbbbbb", "RYRYRY.."}, Horizontal(G, G), HorizontalAt(6), {{6, 1}, {7, 1}}, 8, 0, false},
         // What hung only from popped bubbles falls.
-        ShotCase{"LooseBubblesFall", {"bbbbbbbb", "..RR....", "..GG...."}, Vertical(R, Y), VerticalAt(4),
-                 {{4, 1}, {4, 2}}, 3, 3, false},
+        ShotCase{"LooseBubblesFall",
+                 {"bbbbbbbb", "..RR....", "..GG...."},
+                 Vertical(R, Y),
+                 VerticalAt(4),
+                 {{4, 1}, {4, 2}},
+                 3,
+                 3,
+                 false},
         // Nothing pops and a cell lies past the danger line: lost.
         ShotCase{"PastTheDangerLine", TallColumn(), Vertical(G, G), VerticalAt(0), {{0, 13}, {0, 14}}, 0, 0, true},
         // The same place loses nothing when the landing pops.
@@ -135,8 +146,8 @@ TEST(BotPlanner, BestShotPrefersAMatchAndWhatTheGoalsNeed) {
 
     GoalNeeds yellow(7, 0);
     yellow[static_cast<size_t>(Y)] = 10;
-    const ShotOutcome wanted = BestShot(Board({"bbbbbbbb", "YY....RR", "YY....RR"}), ShapeModel{{{0, 0.5f}, {0, -0.5f}}, {Y, Y}},
-                                        yellow, Geometry, {-3.5f, 3.5f});
+    const ShotOutcome wanted = BestShot(Board({"bbbbbbbb", "YY....RR", "YY....RR"}),
+                                        ShapeModel{{{0, 0.5f}, {0, -0.5f}}, {Y, Y}}, yellow, Geometry, {-3.5f, 3.5f});
     EXPECT_EQ(wanted.Useful, wanted.Popped);
     EXPECT_LE(wanted.LauncherX, -1.5f); // beside or under the yellows
 }

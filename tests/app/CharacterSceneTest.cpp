@@ -94,7 +94,8 @@ TEST_P(CharacterDress, WearsTheStoredSelectionAtSceneLoad) {
     Engine::Settings::SetInt("Hat", c.hat);
     Engine::Settings::SetInt("Rocket", c.rocket);
     Start();
-    for (auto [bone, part] : {std::pair{"Spine", "Torso"}, {"LeftArm", "Sleeve"}, {"RightUpLeg", "Thigh"}, {"LeftLeg", "Shin"}}) {
+    for (auto [bone, part] :
+         {std::pair{"Spine", "Torso"}, {"LeftArm", "Sleeve"}, {"RightUpLeg", "Thigh"}, {"LeftLeg", "Shin"}}) {
         SCOPED_TRACE(part);
         const Engine::Renderer& cloth = Look(bone, part);
         ASSERT_TRUE(cloth.SharedMaterial());
@@ -110,7 +111,8 @@ TEST_P(CharacterDress, WearsTheStoredSelectionAtSceneLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, CharacterDress,
-                         testing::Values(Wearing{0, 0, 0, 0}, Wearing{1, 1, 2, 1}, Wearing{5, 3, 5, 4}, Wearing{3, 5, 1, 5}));
+                         testing::Values(Wearing{0, 0, 0, 0}, Wearing{1, 1, 2, 1}, Wearing{5, 3, 5, 4},
+                                         Wearing{3, 5, 1, 5}));
 
 // Whole inside the view, left of the board and above the booster bar, at any window shape.
 TEST_F(CharacterSceneTest, StandsInsideTheScreenBesideTheBoard) {

@@ -49,7 +49,8 @@ TEST(EndToEnd, TheBotPlaysTenLevelsAndTheReportMatchesTheSave) {
 
     // One line per level, then the summary.
     int lines = 0;
-    for (size_t at = run.Output.find("level "); at != std::string::npos; at = run.Output.find("\nlevel ", at + 1)) ++lines;
+    for (size_t at = run.Output.find("level "); at != std::string::npos; at = run.Output.find("\nlevel ", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 10) << run.Output;
 
     const nlohmann::ordered_json json = ReadJson(report);
@@ -229,10 +230,10 @@ TEST_P(BadLevelTest, StopsTheGameNamingTheFileTheLineAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadLevelTest,
-    testing::Values(BadLevelCase{"UnknownDifficulty", "start -1\nskip 0\nlevel Normal Tricky None 01.txt\n", "bbbbbbbb\n",
-                                 "levels.txt:3:", "unknown difficulty"},
-                    BadLevelCase{"NarrowRow", "start -1\nskip 0\nlevel Normal Normal None 01.txt\n",
-                                 "bbbbbbbb\nRRRR\n", "01.txt:2:", "wide"}),
+    testing::Values(BadLevelCase{"UnknownDifficulty", "start -1\nskip 0\nlevel Normal Tricky None 01.txt\n",
+                                 "bbbbbbbb\n", "levels.txt:3:", "unknown difficulty"},
+                    BadLevelCase{"NarrowRow", "start -1\nskip 0\nlevel Normal Normal None 01.txt\n", "bbbbbbbb\nRRRR\n",
+                                 "01.txt:2:", "wide"}),
     [](const testing::TestParamInfo<BadLevelCase>& info) { return std::string(info.param.name); });
 
 // What the program prints and returns for its own arguments, before it plays anything.
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 // before playing stops it before the first level.
 struct BadTargetCase {
     const char* name;
-    const char* mode; // "--report" or "--screenshot"
+    const char* mode;   // "--report" or "--screenshot"
     const char* target; // "@" stands for a fresh folder
     int status;
     const char* says;
@@ -330,15 +331,17 @@ TEST_P(HelpSaveTest, SaysWhereTheSaveLives) {
     EXPECT_NE(run.Output.find("The save: " + place(c.says) + "\n"), std::string::npos) << run.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, HelpSaveTest,
-    testing::Values(SaveWhereCase{"SaveFolderSet", "", "@/save.db"},
-                    SaveWhereCase{"DataHome", "POPGRID_SAVE_DIR= XDG_DATA_HOME=/data/home", "/data/home/popgrid/save.db"},
-                    SaveWhereCase{"Home", "-u XDG_DATA_HOME POPGRID_SAVE_DIR= HOME=/home/ana",
-                                  "/home/ana/.local/share/popgrid/save.db"},
-                    SaveWhereCase{"Nowhere", "-u XDG_DATA_HOME -u HOME POPGRID_SAVE_DIR=",
-                                  "none: no save folder is known (set POPGRID_SAVE_DIR or HOME)"}),
-    [](const testing::TestParamInfo<SaveWhereCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, HelpSaveTest,
+                         testing::Values(SaveWhereCase{"SaveFolderSet", "", "@/save.db"},
+                                         SaveWhereCase{"DataHome", "POPGRID_SAVE_DIR= XDG_DATA_HOME=/data/home",
+                                                       "/data/home/popgrid/save.db"},
+                                         SaveWhereCase{"Home", "-u XDG_DATA_HOME POPGRID_SAVE_DIR= HOME=/home/ana",
+                                                       "/home/ana/.local/share/popgrid/save.db"},
+                                         SaveWhereCase{"Nowhere", "-u XDG_DATA_HOME -u HOME POPGRID_SAVE_DIR=",
+                                                       "none: no save folder is known (set POPGRID_SAVE_DIR or HOME)"}),
+                         [](const testing::TestParamInfo<SaveWhereCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The window mode without a display refuses to start (it would play unseen for ever), and so
 // does a screenshot with no file name.
@@ -361,8 +364,8 @@ TEST_P(NoWindowTest, FailsSayingWhy) {
     // that nothing here can free: the leak checker of the sanitizer build is told so.
     const std::filesystem::path known = save.Path() / "known-leaks.txt";
     std::ofstream(known) << "leak:libdbus-1.so\n";
-    const AppTest::ChildRun run =
-        AppTest::RunProgram(c.args, save.Path(), std::string(c.environment) + " LSAN_OPTIONS=suppressions=" + known.string());
+    const AppTest::ChildRun run = AppTest::RunProgram(
+        c.args, save.Path(), std::string(c.environment) + " LSAN_OPTIONS=suppressions=" + known.string());
     EXPECT_EQ(run.Status, c.status) << run.Output;
     EXPECT_NE(run.Output.find(c.says), std::string::npos) << run.Output;
 }

@@ -100,7 +100,8 @@ TEST_F(GameSceneTest, EveryManagerIsThereAndWired) {
         auto* manager = ranks->Child(r)->GetComponent<Vantorel::Ranks::RankManager>();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->HasDivisions(), r < 6);
-        for (const char* mark : {"V", "IV", "III", "II", "I"}) EXPECT_NE(manager->_divisions->Find(mark), nullptr) << mark;
+        for (const char* mark : {"V", "IV", "III", "II", "I"})
+            EXPECT_NE(manager->_divisions->Find(mark), nullptr) << mark;
     }
 }
 
@@ -201,12 +202,14 @@ TEST_F(GameSceneTest, ABoosterButtonWorksOnlyWhileTheLauncherAllowsIt) {
 TEST_F(GameSceneTest, RewardsFlyToTheirCountersAtAnyWindowShape) {
     // The spot a flight aims at (the counter's world position through the canvas helper) must be
     // the counter's own place on the canvas, also after the window changes shape.
-    for (Engine::Vector2Int size : {Engine::Vector2Int{540, 960}, Engine::Vector2Int{900, 960}, Engine::Vector2Int{540, 1300}}) {
+    for (Engine::Vector2Int size :
+         {Engine::Vector2Int{540, 960}, Engine::Vector2Int{900, 960}, Engine::Vector2Int{540, 1300}}) {
         session.SetFrameSize(size.x, size.y);
         AppTest::Frames(session, 2);
         for (Master::LootType type : {Master::LootType::Coins, Master::LootType::Stars}) {
             const Engine::RectTransform* counter = Master::LootManager::Instance->FindAnimator(type)->_target;
-            const Engine::Vector3 aimed = Helper::GameUtils::Instance->WorldToCanvasPosition(counter->GetNode().Position());
+            const Engine::Vector3 aimed =
+                Helper::GameUtils::Instance->WorldToCanvasPosition(counter->GetNode().Position());
             const Engine::Vector2 actual = counter->CanvasPosition();
             EXPECT_NEAR(aimed.x, actual.x, 2) << size.x << "x" << size.y;
             EXPECT_NEAR(aimed.y, actual.y, 2) << size.x << "x" << size.y;

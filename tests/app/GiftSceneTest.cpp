@@ -85,7 +85,8 @@ TEST_F(GiftSceneTest, ClosingBeforeTheRewardLandsKeepsIt) {
     Engine::Settings::SetInt("Coins", 0);
     Load(3, true);
     AppTest::Tap(*session, parts().GiftOpenButton->GetNode());
-    for (int i = 0; i < 300 && !parts().GiftCloseButton->GetNode().ActiveInHierarchy(); ++i) AppTest::Frames(*session, 1);
+    for (int i = 0; i < 300 && !parts().GiftCloseButton->GetNode().ActiveInHierarchy(); ++i)
+        AppTest::Frames(*session, 1);
     AppTest::Tap(*session, parts().GiftCloseButton->GetNode());
     EXPECT_FALSE(Shown());
     AppTest::Frames(*session, 120);

@@ -32,8 +32,9 @@ TEST(Install, TheProgramPlaysTheDataBesideIt) {
 
     std::string output;
     const int status = RunCommand("POPGRID_SAVE_DIR='" + (prefix.Path() / "save").string() + "' '" +
-                               (prefix.Path() / "popgrid").string() + "' --headless --bot --levels 1",
-                           output);
+                                      (prefix.Path() / "popgrid").string() + "' --headless --bot --levels 1",
+                                  output);
     EXPECT_EQ(status, 2) << output;
-    EXPECT_NE(output.find((prefix.Path() / "data" / "levels" / "01.txt").string() + ":2:"), std::string::npos) << output;
+    EXPECT_NE(output.find((prefix.Path() / "data" / "levels" / "01.txt").string() + ":2:"), std::string::npos)
+        << output;
 }

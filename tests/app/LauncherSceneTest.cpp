@@ -64,7 +64,8 @@ Box DrawnBox(const Engine::Renderer& renderer) {
 std::vector<Box> CellBoxes(const BlockShape& shape) {
     std::vector<Box> boxes;
     for (const BlockBubble* block : shape._blocks)
-        if (const auto* renderer = block->GetNode().GetComponent<Engine::Renderer>()) boxes.push_back(DrawnBox(*renderer));
+        if (const auto* renderer = block->GetNode().GetComponent<Engine::Renderer>())
+            boxes.push_back(DrawnBox(*renderer));
     return boxes;
 }
 
@@ -122,8 +123,8 @@ protected:
             const Engine::Vector3 low = camera.WorldToScreenPoint({cell.Left, cell.Bottom, 0});
             const Engine::Vector3 high = camera.WorldToScreenPoint({cell.Right, cell.Top, 0});
             for (const Engine::Rect& button : buttons) {
-                const bool apart = high.x <= button.XMin() || low.x >= button.XMax() || high.y <= button.YMin() + 0.5f ||
-                                   low.y >= button.YMax() - 0.5f;
+                const bool apart = high.x <= button.XMin() || low.x >= button.XMax() ||
+                                   high.y <= button.YMin() + 0.5f || low.y >= button.YMax() - 0.5f;
                 EXPECT_TRUE(apart) << when << ": a cell lies behind a booster button (cell bottom at pixel " << low.y
                                    << ", button top at " << button.YMax() << ")";
             }
@@ -180,7 +181,7 @@ TEST_P(LauncherRoom, EveryTurnOfTheShapeStaysInTheLaunchersRoomAndInTheNextPanel
 }
 
 const char* const ShapeNames[] = {"DominoH",    "DominoV",    "TriominoI",  "TriominoL",  "TetrominoI", "TetrominoO",
-                                   "TetrominoT", "TetrominoS", "TetrominoZ", "TetrominoL", "TetrominoJ"};
+                                  "TetrominoT", "TetrominoS", "TetrominoZ", "TetrominoL", "TetrominoJ"};
 static_assert(std::size(ShapeNames) == ShapeIndex::Count);
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LauncherRoom, testing::Range(0, ShapeIndex::Count),

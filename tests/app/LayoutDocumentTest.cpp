@@ -90,9 +90,8 @@ TEST_P(LayoutDocumentSnaps, APressPlacesIntoTheCellUnderIt) {
     EXPECT_EQ(*cell, c.cell);
     ASSERT_TRUE(doc.Place(*cell, {BubbleColor::Pink, true}));
     const auto layout = doc.Layout();
-    const auto placedAt = std::find_if(layout.Cells.begin(), layout.Cells.end(), [&](const auto& l) {
-        return l.Column == cell->Column && l.Row == cell->Row;
-    });
+    const auto placedAt = std::find_if(layout.Cells.begin(), layout.Cells.end(),
+                                       [&](const auto& l) { return l.Column == cell->Column && l.Row == cell->Row; });
     ASSERT_NE(placedAt, layout.Cells.end());
     const auto& placed = *placedAt;
     // The bubble stands at the centre of that cell.

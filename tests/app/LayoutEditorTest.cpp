@@ -124,9 +124,8 @@ TEST(LayoutEditorProgram, AFileThatDoesNotLoadOpensNothingAndNamesTheLine) {
     AppTest::TempFolder temp;
     const std::filesystem::path file = temp.Path() / "broken.txt";
     std::ofstream(file) << "# two rows\nbbbbbbbb\nbbbbbbb\n";
-    const AppTest::ChildRun run =
-        AppTest::RunProgram("--edit '" + file.string() + "' --screenshot '" + (temp.Path() / "e.png").string() + "'",
-                            temp.Path());
+    const AppTest::ChildRun run = AppTest::RunProgram(
+        "--edit '" + file.string() + "' --screenshot '" + (temp.Path() / "e.png").string() + "'", temp.Path());
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Output, "popgrid: " + file.string() + ":3: row is 7 cells wide, the board is 8\n");
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "e.png"));

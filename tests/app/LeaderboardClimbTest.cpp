@@ -60,8 +60,8 @@ protected:
         const int scores[] = {100, 98, 95, 90, 50, 40, 30, 20, 10, 0};
         for (int i = 0; i < 10; ++i) {
             if (i > 0) data += ",";
-            data += Engine::Format("{0}|{1}|{2}|{3}", 1000 + i, i % 8, i == 3 ? "You" : "Rival" + std::string(1, 'a' + i),
-                                   scores[i]);
+            data += Engine::Format("{0}|{1}|{2}|{3}", 1000 + i, i % 8,
+                                   i == 3 ? "You" : "Rival" + std::string(1, 'a' + i), scores[i]);
         }
         LeaderboardManager::LeaderboardData(data);
         LeaderboardManager::LeaderboardDate(Engine::Clock::Now().ToString());

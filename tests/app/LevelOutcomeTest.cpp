@@ -9,10 +9,9 @@
 #include <string>
 
 #include "app/scene/BoardTemplates.h"
-#include "app/session/GameSession.h"
 #include "app/scene/GameTuning.h"
-#include "tests/support/ShippedTuning.h"
 #include "app/scene/LevelAssembly.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -36,6 +35,7 @@
 #include "game/shooter/Shooter.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
+#include "tests/support/ShippedTuning.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "app/bot/BotRun.h"
-#include "app/session/GameSession.h"
-#include "game/progress/LevelItem.h"
-#include "game/progress/LevelMap.h"
 #include "app/scene/LevelAssembly.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Node.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/board/BubbleManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelList.h"
+#include "game/progress/LevelItem.h"
+#include "game/progress/LevelMap.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
 
@@ -80,7 +80,8 @@ TEST_P(PlayedRecord, IsTheOneTheGameManagerChoseAndItsLayoutIsOnTheBoard) {
         const Engine::Node& strip = *parts.LevelMap->_levels;
         const Vantorel::Scripts::LevelItem* current = nullptr;
         for (int i = 0; i < strip.ChildCount(); ++i)
-            if (const auto* item = strip.Child(i)->GetComponent<Vantorel::Scripts::LevelItem>(); item && item->IsSelected())
+            if (const auto* item = strip.Child(i)->GetComponent<Vantorel::Scripts::LevelItem>();
+                item && item->IsSelected())
                 current = item;
         ASSERT_NE(current, nullptr) << "no current item on the strip";
         const int difficulty = c.record % 3;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/session/GameSession.h"
 #include "app/scene/GameTuning.h"
+#include "app/session/GameSession.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Settings.h"

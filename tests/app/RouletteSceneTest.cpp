@@ -93,7 +93,8 @@ TEST_F(RouletteSceneTest, TheNeedleSwingsAsTheTuningFileSays) {
     std::vector<bool> seen(GameTuning::RouletteSegments + 1, false);
     for (int i = 0; i < 240; ++i) {
         AppTest::Frames(*session, 1);
-        seen[static_cast<size_t>(std::clamp(parts().Roulette->GetMultiplier(), 0, GameTuning::RouletteSegments))] = true;
+        seen[static_cast<size_t>(std::clamp(parts().Roulette->GetMultiplier(), 0, GameTuning::RouletteSegments))] =
+            true;
     }
     for (int m = 1; m <= GameTuning::RouletteSegments; ++m) EXPECT_TRUE(seen[static_cast<size_t>(m)]) << "x" << m;
 }

@@ -62,7 +62,8 @@ public:
         if (!buttons) return;
         // After a win the buttons wait for the roulette to be stopped.
         for (int i = 0; i < 1200 && !parts().RecapButtons->ActiveInHierarchy(); ++i) {
-            if (parts().RouletteStopButton->IsInteractable()) AppTest::Tap(*session, parts().RouletteStopButton->GetNode());
+            if (parts().RouletteStopButton->IsInteractable())
+                AppTest::Tap(*session, parts().RouletteStopButton->GetNode());
             AppTest::Frames(*session, 1);
         }
         ASSERT_TRUE(parts().RecapButtons->ActiveInHierarchy());
@@ -122,8 +123,7 @@ const CloseCase CloseCases[] = {
      },
      1, false},
     // Before the XP has been counted up the win is kept; the gain not yet counted is not.
-    {"WhileTheXpCountsUp", [](ShutdownTest& t, GameSession&) { t.OpenRecap(true, false); }, 1,
-     true},
+    {"WhileTheXpCountsUp", [](ShutdownTest& t, GameSession&) { t.OpenRecap(true, false); }, 1, true},
 };
 
 TEST_P(ShutdownCases, StoresTheWinOnceAndNothingElse) {

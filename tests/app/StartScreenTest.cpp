@@ -45,7 +45,8 @@ Engine::Rect ScreenRect(const Engine::Node& node) { return node.GetComponent<Eng
 
 bool Inside(const Engine::Rect& inner, const Engine::Rect& outer) {
     constexpr float Slack = 0.5f;
-    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack && inner.x + inner.width <= outer.x + outer.width + Slack &&
+    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack &&
+           inner.x + inner.width <= outer.x + outer.width + Slack &&
            inner.y + inner.height <= outer.y + outer.height + Slack;
 }
 
@@ -117,7 +118,8 @@ TEST_P(StartScreenShapes, TheStripPlayAndTabsAreDrawnInsideTheScreenWithoutOverl
     // The current level and the two finished before it are inside the strip's window.
     const std::vector<LevelItem*> items = Items();
     ASSERT_EQ(items.size(), 20u);
-    for (int i = 3; i <= 5; ++i) EXPECT_TRUE(Inside(ScreenRect(items[static_cast<size_t>(i)]->_iconBackground->GetNode()), window)) << i;
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_TRUE(Inside(ScreenRect(items[static_cast<size_t>(i)]->_iconBackground->GetNode()), window)) << i;
 
     // Drawn: gold on the Play control, the current item's blue disc inside the window.
     Engine::SdlHeadlessTarget frame(w, h);
@@ -133,7 +135,8 @@ TEST_P(StartScreenShapes, TheStripPlayAndTabsAreDrawnInsideTheScreenWithoutOverl
     }
     EXPECT_GT(gold, static_cast<int>(play.width * 0.9f / 4 * 0.7f));
     const Engine::Rect current = ScreenRect(items[5]->_iconBackground->GetNode());
-    const Engine::Color disc = pixel({current.Center().x + current.width * 0.3f, current.Center().y - current.height * 0.2f});
+    const Engine::Color disc =
+        pixel({current.Center().x + current.width * 0.3f, current.Center().y - current.height * 0.2f});
     EXPECT_GT(disc.b, 0.6f);
     EXPECT_GT(disc.b, disc.r + 0.2f) << "the current item is coloured by its type";
 }

@@ -13,30 +13,57 @@ const std::vector<LandingCase>& ResolutionLandings() {
     static const std::vector<LandingCase> cases{
         {"FourInALine", {"bbbbbbbb", "RR......"}, {{2, 1, C::Red}, {3, 1, C::Red}}, 4, {"bbbbbbbb", "........"}},
         {"NoGroupNoRow", {"bbbbbbbb", "RR......"}, {{2, 1, C::Yellow}}, 0, {"bbbbbbbb", "RRY....."}},
-        {"TwoColoursTwoGroups", {"bbbbbbbb", "RR..GG.."}, {{2, 1, C::Red}, {3, 1, C::Green}}, 6,
+        {"TwoColoursTwoGroups",
+         {"bbbbbbbb", "RR..GG.."},
+         {{2, 1, C::Red}, {3, 1, C::Green}},
+         6,
          {"bbbbbbbb", "........"}},
-        {"TwoPairsMakeNoGroup", {"bbbbbbbb", "R......G"}, {{1, 1, C::Red}, {6, 1, C::Green}}, 0,
+        {"TwoPairsMakeNoGroup",
+         {"bbbbbbbb", "R......G"},
+         {{1, 1, C::Red}, {6, 1, C::Green}},
+         0,
          {"bbbbbbbb", "RR....GG"}},
-        {"GroupsJoinAcrossSidesOnly", {"bbbbbbbb", "RR......", "..R....."}, {{3, 2, C::Red}}, 0,
+        {"GroupsJoinAcrossSidesOnly",
+         {"bbbbbbbb", "RR......", "..R....."},
+         {{3, 2, C::Red}},
+         0,
          {"bbbbbbbb", "RR......", "..RR...."}},
         {"FullRowWithoutGroup", {"bbbbbbbb", "RGYRGYR."}, {{7, 1, C::Yellow}}, 8, {"bbbbbbbb", "........"}},
         {"SevenInARowIsNotALine", {"bbbbbbbb", "RGYRGY.."}, {{6, 1, C::Pink}}, 0, {"bbbbbbbb", "RGYRGYP."}},
-        {"RowAndGroupTogether", {"bbbbbbbb", "RGYRGYP.", ".......P"}, {{7, 1, C::Pink}}, 9,
+        {"RowAndGroupTogether",
+         {"bbbbbbbb", "RGYRGYP.", ".......P"},
+         {{7, 1, C::Pink}},
+         9,
          {"bbbbbbbb", "........", "........"}},
-        {"DropsThroughRemovedOnlyKeepsOtherColours", {"b......b", "RR.....Y", "G......P"}, {{2, 1, C::Red}}, 3,
+        {"DropsThroughRemovedOnlyKeepsOtherColours",
+         {"b......b", "RR.....Y", "G......P"},
+         {{2, 1, C::Red}},
+         3,
          {"b......b", ".......Y", ".......P"}},
         {"NoAnchorDropsEverything", {"BB.YY...", "G......."}, {{2, 0, C::Blue}}, 3, {"........", "........"}},
-        {"NoneBubblesGroupWithEachOther", {"bbbbbbbb", "........"}, {{0, 1, C::None}, {1, 1, C::None}, {2, 1, C::None}},
-         3, {"bbbbbbbb", "........"}},
-        {"NothingRemovedRunsNoFallingCheck", {"RR......", "G......."}, {{2, 0, C::Yellow}}, 0,
+        {"NoneBubblesGroupWithEachOther",
+         {"bbbbbbbb", "........"},
+         {{0, 1, C::None}, {1, 1, C::None}, {2, 1, C::None}},
+         3,
+         {"bbbbbbbb", "........"}},
+        {"NothingRemovedRunsNoFallingCheck",
+         {"RR......", "G......."},
+         {{2, 0, C::Yellow}},
+         0,
          {"RRY.....", "G......."}},
         // The yellow completes row 1 and lists it, the red included; the red then joins the reds
         // above and below it, which are not in the row.
-        {"ARowAndAGroupShareABubble", {"bbbbbbrb", "YGYG.B.C", "......R."}, {{4, 1, C::Yellow}, {6, 1, C::Red}},
-         10, {"bbbbbb.b", "........", "........"}},
+        {"ARowAndAGroupShareABubble",
+         {"bbbbbbrb", "YGYG.B.C", "......R."},
+         {{4, 1, C::Yellow}, {6, 1, C::Red}},
+         10,
+         {"bbbbbb.b", "........", "........"}},
         // The pink completes row 1 first; the red below the row's red then searches its group
         // through bubbles not yet listed only: with the anchor beside it, two, too few.
-        {"AListedRowCutsALaterGroup", {"bbbbbbbb", "GYGRGYG.", "....r..."}, {{7, 1, C::Pink}, {3, 2, C::Red}}, 8,
+        {"AListedRowCutsALaterGroup",
+         {"bbbbbbbb", "GYGRGYG.", "....r..."},
+         {{7, 1, C::Pink}, {3, 2, C::Red}},
+         8,
          {"bbbbbbbb", "........", "...Rr..."}},
     };
     return cases;
@@ -74,6 +101,7 @@ Rows RowsOf(const BoardModel& model, int count) {
 
 std::vector<BoardBubble> ModelLanding(const std::vector<LandingCell>& cells) {
     std::vector<BoardBubble> landing;
-    for (const LandingCell& cell : cells) landing.push_back({{cell.Column, cell.Row}, ToIndex(cell.Color), cell.Sticky});
+    for (const LandingCell& cell : cells)
+        landing.push_back({{cell.Column, cell.Row}, ToIndex(cell.Color), cell.Sticky});
     return landing;
 }

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "app/scene/Layers.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/AnimationCurve.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
@@ -21,8 +21,8 @@
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
 #include "game/economy/LootManager.h"
-#include "game/presentation/GameUtils.h"
 #include "game/flow/LevelLoader.h"
+#include "game/presentation/GameUtils.h"
 #include "game/shooter/Shooter.h"
 #include "tests/support/ShippedTuning.h"
 
@@ -35,7 +35,8 @@ SceneFixture::SceneFixture(SceneFixtureOptions options) : _options(std::move(opt
     Engine::Input::Reset();
     Engine::Random::ClearScript();
     Engine::Random::InitState(_options.Seed);
-    if (_options.WithRewards) _previousStore = Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+    if (_options.WithRewards)
+        _previousStore = Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
     _scene = std::make_unique<Engine::Scene>("Fixture", [this](Engine::Scene& scene) { Build(scene); });
     _scene->Build();
 }
@@ -170,8 +171,8 @@ int SceneFixture::DroppedCount() const {
 std::vector<Bubble*> SceneFixture::Land(const std::vector<LandingCell>& cells) {
     std::vector<Bubble*> bubbles;
     for (const LandingCell& cell : cells) {
-        Bubble* bubble = Board().InstantiateNewBubble(&_scene->Root(), CellCenter(cell.Column, cell.Row),
-                                                      ToIndex(cell.Color));
+        Bubble* bubble =
+            Board().InstantiateNewBubble(&_scene->Root(), CellCenter(cell.Column, cell.Row), ToIndex(cell.Color));
         bubble->isSticky = cell.Sticky;
         bubble->Settle();
         bubbles.push_back(bubble);

@@ -12,8 +12,7 @@
 
 namespace Engine {
 
-SdlHeadlessTarget::SdlHeadlessTarget(int width, int height)
-    : _width(std::max(1, width)), _height(std::max(1, height)) {
+SdlHeadlessTarget::SdlHeadlessTarget(int width, int height) : _width(std::max(1, width)), _height(std::max(1, height)) {
     _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) {
@@ -44,7 +43,8 @@ void SdlHeadlessTarget::Draw(const DrawList& list, Color clear) {
 
 std::uint32_t SdlHeadlessTarget::PixelRgba(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-    const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<std::ptrdiff_t>(y) * _surface->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<std::ptrdiff_t>(y) * _surface->pitch;
     std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
     return (argb << 8) | (argb >> 24);
 }

@@ -60,7 +60,8 @@ struct MaskKeyHash {
 };
 struct LookKeyHash {
     std::size_t operator()(const LookKey& k) const {
-        return Mix(Pack(k.mask) ^ (static_cast<std::uint64_t>(k.fill) << 17) ^ (static_cast<std::uint64_t>(k.outline) * 0xC2B2AE3Dull));
+        return Mix(Pack(k.mask) ^ (static_cast<std::uint64_t>(k.fill) << 17) ^
+                   (static_cast<std::uint64_t>(k.outline) * 0xC2B2AE3Dull));
     }
 };
 
@@ -75,7 +76,9 @@ Rgba8 Unpacked(std::uint32_t v) {
             static_cast<std::uint8_t>(v)};
 }
 // Alpha in 32 steps, so a fade makes a handful of textures rather than one per frame.
-std::uint8_t StepAlpha(std::uint8_t a) { return a == 255 ? 255 : static_cast<std::uint8_t>((a * 31 + 127) / 255 * 255 / 31); }
+std::uint8_t StepAlpha(std::uint8_t a) {
+    return a == 255 ? 255 : static_cast<std::uint8_t>((a * 31 + 127) / 255 * 255 / 31);
+}
 std::uint16_t Quarter(float px) { return static_cast<std::uint16_t>(std::clamp(std::lround(px * 4), 0l, 65535l)); }
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -169,8 +172,8 @@ struct SdlPainter::Impl {
         const ShapeMask& mask = Mask(key.mask);
         scratch.resize(mask.texels.size());
         ShapeArt::Colour(mask, Unpacked(key.fill), Unpacked(key.outline), scratch.data());
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width,
-                                           mask.height);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
         if (!t) return nullptr;
         SDL_UpdateTexture(t, nullptr, scratch.data(), mask.width * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -375,10 +378,13 @@ struct SdlPainter::Impl {
         int runStart = y0;
         for (int row = 0; row <= h; ++row) {
             Rgba8 c{};
-            if (row < h) c = ToRgba8(Color::Lerp(d.color, d.outlineColor, (static_cast<float>(row) + 0.5f) / static_cast<float>(h)));
+            if (row < h)
+                c = ToRgba8(
+                    Color::Lerp(d.color, d.outlineColor, (static_cast<float>(row) + 0.5f) / static_cast<float>(h)));
             if (row > 0 && row < h && c == run) continue;
             if (row > 0)
-                FillArea({x, runStart, w, y0 + row - runStart}, Color{run.r / 255.0f, run.g / 255.0f, run.b / 255.0f, run.a / 255.0f});
+                FillArea({x, runStart, w, y0 + row - runStart},
+                         Color{run.r / 255.0f, run.g / 255.0f, run.b / 255.0f, run.a / 255.0f});
             run = c;
             runStart = y0 + row;
         }
@@ -390,7 +396,9 @@ struct SdlPainter::Impl {
         std::string key = fmt::format("{}|{}|{}|{}|{}", size, bold ? 1 : 0, Round(r.w), Round(r.h), t);
         if (auto it = fits.find(key); it != fits.end()) return it->second;
         if (fits.size() >= 256) fits.clear();
-        const TextMeasure measure = [this, bold](std::string_view piece, int s) { return text.Measure(piece, s, bold).first; };
+        const TextMeasure measure = [this, bold](std::string_view piece, int s) {
+            return text.Measure(piece, s, bold).first;
+        };
         return fits.emplace(std::move(key), FitText(t, r.w, r.h, size, measure)).first->second;
     }
 
@@ -431,7 +439,9 @@ struct SdlPainter::Impl {
             shown = &fitted;
             if (!lay(fitted, size)) return;
         }
-        float x = d.align == TextAlign::Left ? r.x : d.align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
+        float x = d.align == TextAlign::Left    ? r.x
+                  : d.align == TextAlign::Right ? r.x + r.w - w
+                                                : r.x + (r.w - w) * 0.5f;
         float y = d.valign == TextVAlign::Top      ? r.y
                   : d.valign == TextVAlign::Bottom ? r.y + r.h - h
                                                    : r.y + (r.h - h) * 0.5f;
@@ -451,7 +461,8 @@ struct SdlPainter::Impl {
             line.a = StepAlpha(line.a);
             if (auto* oe = text.Get(*shown, size, d.bold, o, Packed(line), lineAlign))
                 copy(oe->texture, {ix - o, iy - o, oe->width, oe->height}, {pivot.x + o, pivot.y + o});
-            if (fill.a > 0) e = text.Get(*shown, size, d.bold, 0, Packed(fill), lineAlign); // the outline may have pushed it out
+            if (fill.a > 0)
+                e = text.Get(*shown, size, d.bold, 0, Packed(fill), lineAlign); // the outline may have pushed it out
         }
         if (e) copy(e->texture, {ix, iy, e->width, e->height}, pivot);
     }

@@ -23,9 +23,7 @@ constexpr int StartOneShotChannels = 32;
 // Past this many overlapping one-shots the mix is noise anyway; more are dropped.
 constexpr int MaxChannels = 256;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-}
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
 // While one lives, the process's standard error goes nowhere. The audio libraries under SDL
 // (ALSA above all) print their own lines while SDL probes for a device; a machine without
@@ -102,9 +100,8 @@ Mix_Chunk* SdlSoundBackend::ChunkFor(const AudioClipPtr& clip) {
     if (auto found = _chunks.find(clip.get()); found != _chunks.end()) return found->second.chunk;
     if (clip->FrameCount() == 0) return nullptr;
 
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()),
-                                                 clip->SampleRate(), _deviceFormat,
-                                                 static_cast<Uint8>(_deviceChannels), _deviceRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(),
+                                                 _deviceFormat, static_cast<Uint8>(_deviceChannels), _deviceRate);
     if (!stream) {
         Log::Warning(fmt::format("Sound: cannot convert clip '{}' ({})", clip->Name(), SDL_GetError()));
         return nullptr;

@@ -55,7 +55,7 @@ private:
     void RestartMusic();
 
     bool _open = false;
-    int _channels = 0;       // allocated mixing channels, music's included
+    int _channels = 0; // allocated mixing channels, music's included
     int _deviceRate = 0;
     std::uint16_t _deviceFormat = 0;
     int _deviceChannels = 0;

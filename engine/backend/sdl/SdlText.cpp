@@ -38,7 +38,8 @@ DejaVuFiles FindDejaVuFonts() {
             if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
                 std::strcmp(reinterpret_cast<const char*>(family), "DejaVu Sans") == 0 &&
                 FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch && (weight >= FC_WEIGHT_BOLD) == bold)
+                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                (weight >= FC_WEIGHT_BOLD) == bold)
                 file = reinterpret_cast<const char*>(path);
             FcPatternDestroy(match);
         }
@@ -107,8 +108,8 @@ bool SdlText::Load() {
     // Open once now so a bad file is reported here, in one line, and not on every string.
     TTF_Font* probe = TTF_OpenFont(_chosenRegular.c_str(), 16);
     if (!probe) {
-        Log::Error(fmt::format("Text is not drawn: the font '{}' could not be opened ({})", _chosenRegular,
-                               TTF_GetError()));
+        Log::Error(
+            fmt::format("Text is not drawn: the font '{}' could not be opened ({})", _chosenRegular, TTF_GetError()));
         return false;
     }
     _fonts[{16, false, 0}] = probe;

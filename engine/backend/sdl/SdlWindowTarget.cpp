@@ -185,9 +185,7 @@ bool SdlWindowTarget::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        NoteWindowed();
-        return Refresh();
+    case SDL_WINDOWEVENT_MAXIMIZED: NoteWindowed(); return Refresh();
     case SDL_WINDOWEVENT_MOVED: NoteWindowed(); return false;
     default: return false;
     }
@@ -225,7 +223,8 @@ bool SdlWindowTarget::SetFullscreen(bool on) {
 }
 
 bool SdlWindowTarget::IsFullscreen() const {
-    return _coverDisplay || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return _coverDisplay ||
+           (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlWindowTarget::Show() { SDL_ShowWindow(_window); }

@@ -37,16 +37,17 @@ void PersistSave() {
             state.again = true;
             return;
         }
-        const run = () => {
+        const run = () = > {
             state.running = true;
-            FS.syncfs(false, (error) => {
-                if (error) console.warn("popgrid: the save could not be written to browser storage", error);
-                state.running = false;
-                if (state.again) {
-                    state.again = false;
-                    run();
-                }
-            });
+            FS.syncfs(
+                false, (error) = > {
+                    if (error) console.warn("popgrid: the save could not be written to browser storage", error);
+                    state.running = false;
+                    if (state.again) {
+                        state.again = false;
+                        run();
+                    }
+                });
         };
         run();
     });
@@ -72,9 +73,13 @@ bool TakePageHidden() {
     return seen;
 }
 
-int PageWidth() { return EM_ASM_INT({ return window.innerWidth; }); }
+int PageWidth() {
+    return EM_ASM_INT({ return window.innerWidth; });
+}
 
-int PageHeight() { return EM_ASM_INT({ return window.innerHeight; }); }
+int PageHeight() {
+    return EM_ASM_INT({ return window.innerHeight; });
+}
 
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 

@@ -8,8 +8,7 @@
 namespace AudioTest {
 
 /// The frequency a window of a mono signal crosses zero at: crossings / 2 per second.
-inline double CrossingFrequency(const Engine::AudioClip& clip, double fromSeconds, double toSeconds,
-                                int channel = 0) {
+inline double CrossingFrequency(const Engine::AudioClip& clip, double fromSeconds, double toSeconds, int channel = 0) {
     const auto& s = clip.Samples();
     const int ch = clip.Channels();
     const auto from = static_cast<std::size_t>(fromSeconds * clip.SampleRate());

@@ -14,14 +14,21 @@ namespace {
 
 // A plain tone whose level stays at 1 between short fades, so measurements see the oscillator.
 ToneDef Flat(Waveform wave, float frequency, float duration) {
-    return {.Wave = wave, .StartFrequency = frequency, .Duration = duration,
-            .Envelope = {.Attack = 0.001f, .Decay = 0, .Sustain = 1, .Release = 0.001f}, .Volume = 1};
+    return {.Wave = wave,
+            .StartFrequency = frequency,
+            .Duration = duration,
+            .Envelope = {.Attack = 0.001f, .Decay = 0, .Sustain = 1, .Release = 0.001f},
+            .Volume = 1};
 }
 
 } // namespace
 
 TEST(ClipSynthTone, LengthFollowsDurationAndRate) {
-    struct Case { float duration; int rate; std::size_t frames; };
+    struct Case {
+        float duration;
+        int rate;
+        std::size_t frames;
+    };
     for (Case c : {Case{0.25f, 44100, 11025}, Case{1.0f, 22050, 22050}, Case{0.1f, 48000, 4800},
                    Case{0.00001f, 44100, 0}, Case{0, 44100, 0}, Case{-1, 44100, 0}}) {
         SCOPED_TRACE(testing::Message() << c.duration << " s at " << c.rate);
@@ -40,8 +47,11 @@ TEST(ClipSynthTone, LengthFollowsDurationAndRate) {
 TEST(ClipSynthTone, StartsAndEndsInSilenceForEveryWaveform) {
     for (Waveform wave : {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise}) {
         SCOPED_TRACE(static_cast<int>(wave));
-        ToneDef def{.Wave = wave, .StartFrequency = 3000, .Duration = 0.2f,
-                    .Envelope = {.Attack = 0, .Decay = 0, .Sustain = 1, .Release = 0}, .Volume = 1};
+        ToneDef def{.Wave = wave,
+                    .StartFrequency = 3000,
+                    .Duration = 0.2f,
+                    .Envelope = {.Attack = 0, .Decay = 0, .Sustain = 1, .Release = 0},
+                    .Volume = 1};
         auto clip = ClipSynth::Tone(def);
         const auto& s = clip->Samples();
         ASSERT_GT(s.size(), 1000u);
@@ -59,10 +69,10 @@ TEST(ClipSynthTone, EnvelopeShapesTheLevel) {
     def.Envelope = {.Attack = 0.1f, .Decay = 0.1f, .Sustain = 0.5f, .Release = 0.2f};
     auto clip = ClipSynth::Tone(def);
     // Square waves sit at ±level, so the RMS of a window is the envelope's level there.
-    EXPECT_NEAR(Rms(*clip, 0.045, 0.055), 0.5, 0.05);   // half way up the attack
-    EXPECT_NEAR(Rms(*clip, 0.098, 0.102), 1.0, 0.05);   // the top
-    EXPECT_NEAR(Rms(*clip, 0.3, 0.7), 0.5, 0.02);       // sustained
-    EXPECT_NEAR(Rms(*clip, 0.895, 0.905), 0.25, 0.03);  // half way down the release
+    EXPECT_NEAR(Rms(*clip, 0.045, 0.055), 0.5, 0.05);  // half way up the attack
+    EXPECT_NEAR(Rms(*clip, 0.098, 0.102), 1.0, 0.05);  // the top
+    EXPECT_NEAR(Rms(*clip, 0.3, 0.7), 0.5, 0.02);      // sustained
+    EXPECT_NEAR(Rms(*clip, 0.895, 0.905), 0.25, 0.03); // half way down the release
 }
 
 TEST(ClipSynthTone, EnvelopeLongerThanTheToneIsScaledIntoIt) {
@@ -70,20 +80,23 @@ TEST(ClipSynthTone, EnvelopeLongerThanTheToneIsScaledIntoIt) {
     def.Envelope = {.Attack = 0.2f, .Decay = 0, .Sustain = 1, .Release = 0.2f};
     auto clip = ClipSynth::Tone(def);
     EXPECT_EQ(clip->FrameCount(), 4410u);
-    EXPECT_NEAR(clip->Peak(), 1.0, 0.02);  // attack and release halved: the peak is at the middle
+    EXPECT_NEAR(clip->Peak(), 1.0, 0.02); // attack and release halved: the peak is at the middle
     EXPECT_NEAR(Rms(*clip, 0.0, 0.01), 0.1, 0.03);
     EXPECT_LT(std::fabs(clip->Samples().back()), 1e-6);
 }
 
 TEST(ClipSynthTone, PeakIsTheVolumeAndNeverAboveOne) {
-    struct Case { ToneDef def; float peak; };
+    struct Case {
+        ToneDef def;
+        float peak;
+    };
     ToneDef square = Flat(Waveform::Square, 500, 0.2f);
     ToneDef stacked = square;
-    stacked.Harmonic = {.Wave = Waveform::Square, .Ratio = 1, .Level = 1};  // in phase: sums to twice
+    stacked.Harmonic = {.Wave = Waveform::Square, .Ratio = 1, .Level = 1}; // in phase: sums to twice
     ToneDef quiet = square;
     quiet.Volume = 0.3f;
     ToneDef loud = square;
-    loud.Volume = 4;  // clamped
+    loud.Volume = 4; // clamped
     for (const Case& c : {Case{square, 1}, Case{stacked, 1}, Case{quiet, 0.3f}, Case{loud, 1}}) {
         auto clip = ClipSynth::Tone(c.def);
         EXPECT_LE(clip->Peak(), 1.0f);
@@ -96,7 +109,7 @@ TEST(ClipSynthTone, FrequencyMatchesAndSlides) {
         const char* name;
         float start, end;
         PitchSlide slide;
-        double atStart, atMiddle, atEnd;  // Hz measured over 10% windows
+        double atStart, atMiddle, atEnd; // Hz measured over 10% windows
     };
     // Exponential: the middle of 200 -> 800 is the geometric mean, 400 Hz; linear: 500 Hz.
     for (const Case& c : {Case{"steady", 440, 0, PitchSlide::Exponential, 440, 440, 440},
@@ -145,9 +158,14 @@ TEST(ClipSynthTone, PulseWidthSetsTheSquareDuty) {
 }
 
 TEST(ClipSynthTone, SameDefinitionGivesTheSameSamples) {
-    ToneDef noise{.Wave = Waveform::Noise, .StartFrequency = 20000, .EndFrequency = 500, .Duration = 0.3f,
-                  .VibratoRate = 6, .VibratoDepth = 1,
-                  .Harmonic = {.Wave = Waveform::Noise, .Ratio = 0.5f, .Level = 0.5f}, .Seed = 7};
+    ToneDef noise{.Wave = Waveform::Noise,
+                  .StartFrequency = 20000,
+                  .EndFrequency = 500,
+                  .Duration = 0.3f,
+                  .VibratoRate = 6,
+                  .VibratoDepth = 1,
+                  .Harmonic = {.Wave = Waveform::Noise, .Ratio = 0.5f, .Level = 0.5f},
+                  .Seed = 7};
     EXPECT_EQ(ClipSynth::Tone(noise)->Samples(), ClipSynth::Tone(noise)->Samples());
     ToneDef other = noise;
     other.Seed = 8;
@@ -167,7 +185,7 @@ TEST(ClipSynthTone, HighNoiseHissesLowNoiseRumbles) {
     auto rumble = ClipSynth::Tone(Flat(Waveform::Noise, 200, 0.5f));
     EXPECT_GT(CrossingFrequency(*hiss, 0.1, 0.4), 5000);
     EXPECT_LT(CrossingFrequency(*rumble, 0.1, 0.4), 300);
-    EXPECT_GT(Rms(*rumble, 0.1, 0.4), 0.3);  // still loud, only darker
+    EXPECT_GT(Rms(*rumble, 0.1, 0.4), 0.3); // still loud, only darker
 }
 
 TEST(ClipSynthTone, MidiNumbersMapToFrequencies) {

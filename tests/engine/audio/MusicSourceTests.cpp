@@ -137,7 +137,7 @@ TEST_F(MusicSourceTest, ClipAndVolumeChangesApplyWhilePlaying) {
     music.SetEnabled(false);
     music.SetClip(theme);
     music.SetVolume(0.9f);
-    EXPECT_EQ(recorder.Music(), boss);  // disabled: kept for the next enable
+    EXPECT_EQ(recorder.Music(), boss); // disabled: kept for the next enable
     EXPECT_FLOAT_EQ(recorder.MusicVolume, 0.2f);
     music.SetEnabled(true);
     EXPECT_EQ(recorder.Music(), theme);

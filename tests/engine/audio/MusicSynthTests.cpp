@@ -35,7 +35,7 @@ TEST(MusicSynthLoop, LengthComesFromBeatsOrTheLastNote) {
     EXPECT_EQ(MusicSynth::Loop(def)->FrameCount(), static_cast<std::size_t>(3.5 * Beat * 44100));
 
     def.Tempo = 90;
-    def.Beats = 3;  // two seconds
+    def.Beats = 3; // two seconds
     def.Stereo = true;
     clip = MusicSynth::Loop(def);
     EXPECT_EQ(clip->FrameCount(), 2u * 44100u);
@@ -44,12 +44,13 @@ TEST(MusicSynthLoop, LengthComesFromBeatsOrTheLastNote) {
 }
 
 TEST(MusicSynthLoop, NotesSoundWhereTheyArePlaced) {
-    MusicDef def{.Beats = 8, .Voices = {Lead()},
+    MusicDef def{.Beats = 8,
+                 .Voices = {Lead()},
                  .Notes = {{.Midi = 69, .Start = 2, .Length = 1}, {.Frequency = 1000, .Start = 5, .Length = 2}}};
     auto clip = MusicSynth::Loop(def);
     EXPECT_EQ(Rms(*clip, 0, 2 * Beat - 0.01), 0);
     EXPECT_NEAR(CrossingFrequency(*clip, 2 * Beat + 0.02, 3 * Beat - 0.02), 440, 10);
-    EXPECT_EQ(Rms(*clip, 3 * Beat + 0.06, 5 * Beat - 0.01), 0);  // after the release, before the next
+    EXPECT_EQ(Rms(*clip, 3 * Beat + 0.06, 5 * Beat - 0.01), 0); // after the release, before the next
     EXPECT_NEAR(CrossingFrequency(*clip, 5 * Beat + 0.02, 7 * Beat - 0.02), 1000, 10);
     EXPECT_EQ(Rms(*clip, 7 * Beat + 0.06, 8 * Beat), 0);
 }
@@ -57,8 +58,10 @@ TEST(MusicSynthLoop, NotesSoundWhereTheyArePlaced) {
 TEST(MusicSynthLoop, VoiceSlideBendsEveryNote) {
     MusicVoice bend = Lead();
     bend.Tone.StartFrequency = 100;
-    bend.Tone.EndFrequency = 50;  // each note falls an octave over its length
-    MusicDef def{.Tempo = 60, .Beats = 4, .Voices = {bend},
+    bend.Tone.EndFrequency = 50; // each note falls an octave over its length
+    MusicDef def{.Tempo = 60,
+                 .Beats = 4,
+                 .Voices = {bend},
                  .Notes = {{.Frequency = 800, .Start = 0, .Length = 2}, {.Frequency = 400, .Start = 2, .Length = 2}}};
     auto clip = MusicSynth::Loop(def);
     EXPECT_NEAR(CrossingFrequency(*clip, 0.0, 0.1), 777, 30);
@@ -102,7 +105,8 @@ TEST(MusicSynthLoop, VoiceVolumesAndVelocitiesKeepTheirBalance) {
     MusicVoice loud = Lead();
     MusicVoice soft = Lead();
     soft.Tone.Volume = 0.5f;
-    MusicDef def{.Beats = 6, .Voices = {loud, soft},
+    MusicDef def{.Beats = 6,
+                 .Voices = {loud, soft},
                  .Notes = {{.Start = 0, .Length = 1, .Voice = 0},
                            {.Start = 2, .Length = 1, .Voice = 1},
                            {.Start = 4, .Length = 1, .Voice = 0, .Velocity = 0.25f}}};
@@ -113,7 +117,8 @@ TEST(MusicSynthLoop, VoiceVolumesAndVelocitiesKeepTheirBalance) {
 }
 
 TEST(MusicSynthLoop, StereoPlacesVoicesByPan) {
-    MusicDef def{.Beats = 4, .Voices = {Lead(0.05f, -1), Lead(0.05f, 1), Lead(0.05f, 0)},
+    MusicDef def{.Beats = 4,
+                 .Voices = {Lead(0.05f, -1), Lead(0.05f, 1), Lead(0.05f, 0)},
                  .Notes = {{.Start = 0, .Length = 1, .Voice = 0},
                            {.Start = 1.5f, .Length = 1, .Voice = 1},
                            {.Start = 3, .Length = 0.9f, .Voice = 2}},
@@ -130,7 +135,9 @@ TEST(MusicSynthLoop, StereoPlacesVoicesByPan) {
 }
 
 TEST(MusicSynthLoop, SameDefinitionGivesTheSameSamples) {
-    MusicVoice drum{.Tone = {.Wave = Waveform::Noise, .StartFrequency = 8000, .EndFrequency = 2000,
+    MusicVoice drum{.Tone = {.Wave = Waveform::Noise,
+                             .StartFrequency = 8000,
+                             .EndFrequency = 2000,
                              .Envelope = {.Attack = 0.001f, .Decay = 0.05f, .Sustain = 0, .Release = 0.02f}}};
     MusicDef def{.Beats = 4, .Voices = {drum}};
     for (int i = 0; i < 4; ++i) def.Notes.push_back({.Frequency = 8000, .Start = float(i), .Length = 0.25f});
@@ -144,7 +151,9 @@ TEST(MusicSynthLoop, SameDefinitionGivesTheSameSamples) {
 
 TEST(MusicSynthLoop, MissingVoicesAndBadTemposAreReported) {
     LogCapture log;
-    MusicDef def{.Name = "theme", .Beats = 4, .Voices = {Lead()},
+    MusicDef def{.Name = "theme",
+                 .Beats = 4,
+                 .Voices = {Lead()},
                  .Notes = {{.Start = 0, .Length = 1, .Voice = 0}, {.Start = 1, .Voice = 3}, {.Start = 2, .Voice = -1}}};
     auto clip = MusicSynth::Loop(def);
     EXPECT_EQ(log.Lines().size(), 1u);
@@ -165,11 +174,13 @@ TEST(MusicSynthLoop, MissingVoicesAndBadTemposAreReported) {
 }
 
 TEST(MusicSynthNoteNumber, ReadsNoteNames) {
-    struct Case { const char* name; int midi; };
-    for (Case c : {Case{"C4", 60}, Case{"A4", 69}, Case{"C#4", 61}, Case{"Db4", 61}, Case{"Bb2", 46},
-                   Case{"B3", 59}, Case{"Cb4", 59}, Case{"C-1", 0}, Case{"G9", 127}, Case{"G#9", -1},
-                   Case{"Cb-1", -1}, Case{"H4", -1}, Case{"c4", -1}, Case{"C", -1}, Case{"C44", -1},
-                   Case{"", -1}, Case{"C#", -1}, Case{"C-2", -1}}) {
+    struct Case {
+        const char* name;
+        int midi;
+    };
+    for (Case c : {Case{"C4", 60}, Case{"A4", 69}, Case{"C#4", 61}, Case{"Db4", 61}, Case{"Bb2", 46}, Case{"B3", 59},
+                   Case{"Cb4", 59}, Case{"C-1", 0}, Case{"G9", 127}, Case{"G#9", -1}, Case{"Cb-1", -1}, Case{"H4", -1},
+                   Case{"c4", -1}, Case{"C", -1}, Case{"C44", -1}, Case{"", -1}, Case{"C#", -1}, Case{"C-2", -1}}) {
         EXPECT_EQ(MusicSynth::NoteNumber(c.name), c.midi) << c.name;
     }
 }

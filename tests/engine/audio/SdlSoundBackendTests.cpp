@@ -81,7 +81,7 @@ TEST_F(SdlSound, ChannelsGrowWhenEveryOneIsBusy) {
     for (int i = 0; i < 80; ++i) backend.PlayOneShot(pop, {}, 0.1f);
     EXPECT_EQ(backend.PlayingOneShots(), 80);
     EXPECT_GE(backend.OneShotChannels(), 80);
-    EXPECT_FALSE(backend.IsMusicSounding());  // one-shots never take the music's channel
+    EXPECT_FALSE(backend.IsMusicSounding()); // one-shots never take the music's channel
 }
 
 TEST_F(SdlSound, MusicLoopsOnItsOwnChannel) {

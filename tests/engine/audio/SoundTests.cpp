@@ -72,7 +72,7 @@ TEST_F(SoundFacade, ReplacingTheBackendDestroysTheOldOneAfterTheNewIsInPlace) {
 TEST_F(SoundFacade, RecorderSeesOneShotsInOrderWithTheirVolumes) {
     RecordingSoundBackend& recorder = RecordingSoundBackend::Install();
     Sound::Backend().PlayOneShot(pop, {1, 2, 0}, 0.5f);
-    Sound::Backend().PlayOneShot(nullptr, {}, 1);  // plays nothing, so nothing is recorded
+    Sound::Backend().PlayOneShot(nullptr, {}, 1); // plays nothing, so nothing is recorded
     Sound::Backend().PlayOneShot(coin, {0, -3, 4}, 1);
     Sound::Backend().PlayOneShot(pop, {}, 0.25f);
     ASSERT_EQ(recorder.OneShots.size(), 3u);
@@ -100,15 +100,15 @@ TEST_F(SoundFacade, RecorderSeesMusicChanges) {
     EXPECT_EQ(recorder.MusicClips, (std::vector<AudioClipPtr>{coin, nullptr}));
     EXPECT_EQ(recorder.MusicPlayingChanges, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(recorder.MusicVolumes, (std::vector<float>{0.4f, 3}));
-    EXPECT_FLOAT_EQ(recorder.MusicVolume, 1);  // clamped
+    EXPECT_FLOAT_EQ(recorder.MusicVolume, 1); // clamped
     EXPECT_FALSE(recorder.IsMusicPlaying());
     EXPECT_EQ(recorder.Music(), nullptr);
 }
 
 TEST_F(SoundFacade, RecorderSeesHapticsAndVibrations) {
     RecordingSoundBackend& recorder = RecordingSoundBackend::Install();
-    const std::vector<HapticPreset> presets = {HapticPreset::Selection, HapticPreset::None,
-                                               HapticPreset::SoftImpact, HapticPreset::Failure};
+    const std::vector<HapticPreset> presets = {HapticPreset::Selection, HapticPreset::None, HapticPreset::SoftImpact,
+                                               HapticPreset::Failure};
     for (HapticPreset p : presets) Sound::Backend().Haptic(p);
     Sound::Backend().Vibrate();
     Sound::Backend().Vibrate();
@@ -138,12 +138,14 @@ TEST_F(SoundFacade, ClearForgetsRecordsButKeepsTheMusicState) {
 
 // Authored sound records store these numbers, so they must never shift.
 TEST(HapticPresetNumbers, MatchTheStoredValues) {
-    struct Case { HapticPreset preset; int number; };
+    struct Case {
+        HapticPreset preset;
+        int number;
+    };
     for (Case c : {Case{HapticPreset::None, -1}, Case{HapticPreset::Selection, 0}, Case{HapticPreset::Success, 1},
-                   Case{HapticPreset::Warning, 2}, Case{HapticPreset::Failure, 3},
-                   Case{HapticPreset::LightImpact, 4}, Case{HapticPreset::MediumImpact, 5},
-                   Case{HapticPreset::HeavyImpact, 6}, Case{HapticPreset::RigidImpact, 7},
-                   Case{HapticPreset::SoftImpact, 8}}) {
+                   Case{HapticPreset::Warning, 2}, Case{HapticPreset::Failure, 3}, Case{HapticPreset::LightImpact, 4},
+                   Case{HapticPreset::MediumImpact, 5}, Case{HapticPreset::HeavyImpact, 6},
+                   Case{HapticPreset::RigidImpact, 7}, Case{HapticPreset::SoftImpact, 8}}) {
         EXPECT_EQ(static_cast<int>(c.preset), c.number);
     }
 }

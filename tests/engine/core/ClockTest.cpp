@@ -17,12 +17,9 @@ TEST(DateTimeTest, FormatsAndParsesTheGeneralForm) {
         const char* Text;
     };
     const Case cases[] = {
-        {At(2024, 3, 5, 14, 15, 16), "03/05/2024 14:15:16"},
-        {At(1, 1, 1), "01/01/0001 00:00:00"},
-        {At(9999, 12, 31, 23, 59, 59), "12/31/9999 23:59:59"},
-        {At(2024, 2, 29, 0, 0, 1), "02/29/2024 00:00:01"},
-        {At(2000, 2, 29, 12, 0, 0), "02/29/2000 12:00:00"},
-        {At(1970, 1, 1), "01/01/1970 00:00:00"},
+        {At(2024, 3, 5, 14, 15, 16), "03/05/2024 14:15:16"},   {At(1, 1, 1), "01/01/0001 00:00:00"},
+        {At(9999, 12, 31, 23, 59, 59), "12/31/9999 23:59:59"}, {At(2024, 2, 29, 0, 0, 1), "02/29/2024 00:00:01"},
+        {At(2000, 2, 29, 12, 0, 0), "02/29/2000 12:00:00"},    {At(1970, 1, 1), "01/01/1970 00:00:00"},
         {At(2023, 12, 31, 23, 59, 59), "12/31/2023 23:59:59"},
     };
     for (const Case& c : cases) {
@@ -38,8 +35,7 @@ TEST(DateTimeTest, PartsMatchTheCalendarAcrossTheRange) {
     // Walk every day from year 1 through 9999 once and check the parts round-trip, so no
     // month or leap-year boundary is missed.
     int year = 1, month = 1, day = 1;
-    for (DateTime value = DateTime::MinValue(); value <= DateTime::MaxValue().Date();
-         value += TimeSpan::FromDays(1)) {
+    for (DateTime value = DateTime::MinValue(); value <= DateTime::MaxValue().Date(); value += TimeSpan::FromDays(1)) {
         ASSERT_EQ(value.Year(), year);
         ASSERT_EQ(value.Month(), month);
         ASSERT_EQ(value.Day(), day);

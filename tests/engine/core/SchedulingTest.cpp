@@ -94,20 +94,18 @@ TEST_P(ScheduledCallsTest, AreTheCallsTheTypeOverrides) {
     EXPECT_EQ(GetParam().calls(), GetParam().expected) << GetParam().name;
 }
 
-TEST(ScheduledCallsTest, IncludeAPrivateOverride) {
-    EXPECT_NE(CallsOf<PrivateUpdate>() & Component::CallsUpdate, 0u);
-}
+TEST(ScheduledCallsTest, IncludeAPrivateOverride) { EXPECT_NE(CallsOf<PrivateUpdate>() & Component::CallsUpdate, 0u); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, ScheduledCallsTest,
-    ::testing::Values(CallsCase{"Quiet", &CallsOf<Quiet>, 0u},
-                      CallsCase{"OnlyUpdate", &CallsOf<OnlyUpdate>, Component::CallsUpdate},
-                      CallsCase{"OnlyLate", &CallsOf<OnlyLate>, Component::CallsLateUpdate},
-                      CallsCase{"OnlyFixed", &CallsOf<OnlyFixed>, Component::CallsFixedUpdate},
-                      CallsCase{"FromUpdatingBase", &CallsOf<FromUpdatingBase>, Component::CallsUpdate},
-                      CallsCase{"QuietBase", &CallsOf<QuietBase>, 0u},
-                      CallsCase{"LoudDerived", &CallsOf<LoudDerived>, Component::AllFrameCalls}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, ScheduledCallsTest,
+                         ::testing::Values(CallsCase{"Quiet", &CallsOf<Quiet>, 0u},
+                                           CallsCase{"OnlyUpdate", &CallsOf<OnlyUpdate>, Component::CallsUpdate},
+                                           CallsCase{"OnlyLate", &CallsOf<OnlyLate>, Component::CallsLateUpdate},
+                                           CallsCase{"OnlyFixed", &CallsOf<OnlyFixed>, Component::CallsFixedUpdate},
+                                           CallsCase{"FromUpdatingBase", &CallsOf<FromUpdatingBase>,
+                                                     Component::CallsUpdate},
+                                           CallsCase{"QuietBase", &CallsOf<QuietBase>, 0u},
+                                           CallsCase{"LoudDerived", &CallsOf<LoudDerived>, Component::AllFrameCalls}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulingTest, EveryOverriddenCallRunsInRegistrationOrderAndTheQuietOnesCostNothing) {
     Scene scene("Test", [](Scene& s) {
@@ -124,9 +122,9 @@ TEST_F(SchedulingTest, EveryOverriddenCallRunsInRegistrationOrderAndTheQuietOnes
     scene.Build();
     EXPECT_EQ(Take(), (Lines{"Quiet.Awake"}));
     scene.Tick(0.02f);
-    EXPECT_EQ(Take(), (Lines{"OnlyFixed.FixedUpdate", "LoudDerived.FixedUpdate", "OnlyUpdate.Update",
-                             "PrivateUpdate.Update", "FromUpdatingBase.Update", "LoudDerived.Update",
-                             "OnlyLate.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"OnlyFixed.FixedUpdate", "LoudDerived.FixedUpdate", "OnlyUpdate.Update", "PrivateUpdate.Update",
+                     "FromUpdatingBase.Update", "LoudDerived.Update", "OnlyLate.LateUpdate"}));
 }
 
 TEST_F(SchedulingTest, ADestroyedOrDisabledComponentLeavesItsListsAndTheOthersKeepTheirOrder) {

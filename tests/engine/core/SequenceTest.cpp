@@ -139,7 +139,8 @@ TEST(SequenceStopTest, StoppedByDestructionDeactivationAndStopAll) {
     };
     std::vector<Case> cases = {
         {"destroy node", [](Scene&, Node& n, Runner&) { Destroy(&n); }},
-        {"deactivate parent", [](Scene& s, Node& n, Runner&) {
+        {"deactivate parent",
+         [](Scene& s, Node& n, Runner&) {
              Node& parent = s.CreateNode("Parent");
              n.SetParent(&parent);
              parent.SetActive(false);

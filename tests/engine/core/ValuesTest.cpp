@@ -98,9 +98,7 @@ TEST(FormatTest, CompositeFormatsOfTheGame) {
     for (auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-TEST(FormatTest, MissingArgumentIsKeptAndDoesNotThrow) {
-    EXPECT_EQ(Format("a {1} b", 5), "a {1} b");
-}
+TEST(FormatTest, MissingArgumentIsKeptAndDoesNotThrow) { EXPECT_EQ(Format("a {1} b", 5), "a {1} b"); }
 
 TEST(FormatTest, AFormatTheGameDoesNotUseIsKeptAsWritten) {
     for (const char* format : {"{0:N0}", "{0,4}", "{0:D3}", "{x}", "{-1}", "{0:F}x"})

@@ -167,8 +167,8 @@ TEST_F(InputTest, EveryPartOfATickSeesTheFramesEdges) {
     frame([] { Input::SetPointerPosition(30, 40); });
     frame([] { Input::SetButton(0, false); });
     // Both fixed steps of a frame see the same edges as the frame's updates.
-    EXPECT_EQ(journal, (std::vector<std::string>{"fixed:dh", "fixed:dh", "update:dh", "late:dh",   //
-                                                 "fixed:h", "fixed:h", "update:h", "late:h",       //
+    EXPECT_EQ(journal, (std::vector<std::string>{"fixed:dh", "fixed:dh", "update:dh", "late:dh", //
+                                                 "fixed:h", "fixed:h", "update:h", "late:h",     //
                                                  "fixed:u", "fixed:u", "update:u", "late:u"}));
     EXPECT_EQ(Input::MousePosition(), (Vector3{30, 40, 0}));
     Input::BeginFrame(); // a frame with no event has no edge

@@ -26,8 +26,8 @@ inline constexpr int LimitLayer = 11;
 /// One notice a node received.
 struct Notice {
     std::string receiver;
-    std::string other;      // the other collider's node
-    std::string otherBody;  // the other body's node (collisions only)
+    std::string other;     // the other collider's node
+    std::string otherBody; // the other body's node (collisions only)
     bool trigger = false;
     int step = 0;
     Collision2D collision;

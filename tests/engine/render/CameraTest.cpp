@@ -34,9 +34,8 @@ TEST_P(CameraTest, ConvertsWorldToScreenAndBack) {
     Scene scene("Camera", [&](Scene& s) {
         Node& node = s.CreateNode("Main Camera");
         node.SetPosition(c.cameraPosition);
-        node.AddComponent<Camera>(CameraDef{.OrthographicSize = c.orthographicSize,
-                                            .PixelWidth = c.pixelWidth,
-                                            .PixelHeight = c.pixelHeight});
+        node.AddComponent<Camera>(CameraDef{
+            .OrthographicSize = c.orthographicSize, .PixelWidth = c.pixelWidth, .PixelHeight = c.pixelHeight});
     });
     scene.Build();
     Camera* camera = Camera::Main();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,9 +96,10 @@ TEST_F(HeadlessRenderTest, BoardPieceAndFallingBubbleRenderToAPng) {
             for (int column = 0; column < 5; ++column) {
                 Node& bubble = s.CreateNode("Bubble", &board);
                 bubble.SetPosition({column - 2.0f, 4.0f - row, 0});
-                bubble.AddComponent<Renderer>(RendererDef{.SharedMaterial = colours[static_cast<size_t>((row + column) % 4)],
-                                                          .Outline = 0.02f,
-                                                          .OutlineColor = Color::Hex(0x10203A)});
+                bubble.AddComponent<Renderer>(
+                    RendererDef{.SharedMaterial = colours[static_cast<size_t>((row + column) % 4)],
+                                .Outline = 0.02f,
+                                .OutlineColor = Color::Hex(0x10203A)});
             }
         Node& piece = s.CreateNode("Piece");
         piece.SetPosition({0.5f, -1.0f, 0});
@@ -115,8 +116,8 @@ TEST_F(HeadlessRenderTest, BoardPieceAndFallingBubbleRenderToAPng) {
         falling.SetPosition({1.6f, -3.0f, 0});
         falling.SetEulerAngles({0, 0, 35});
         falling.AddComponent<Renderer>(RendererDef{.SharedMaterial = colours[1]});
-        s.CreateNode("Preview").AddComponent<LineRenderer>(
-            LineDef{.Start = {0.5f, -4.5f, 0}, .End = {0.5f, -1.6f, 0}, .Width = 0.06f, .LineColor = Color{1, 1, 1, 0.8f}});
+        s.CreateNode("Preview").AddComponent<LineRenderer>(LineDef{
+            .Start = {0.5f, -4.5f, 0}, .End = {0.5f, -1.6f, 0}, .Width = 0.06f, .LineColor = Color{1, 1, 1, 0.8f}});
         Node& pop = s.CreateNode("Pop");
         pop.SetPosition({-2, 1, 0});
         pop.AddComponent<ParticleSystem>(ParticleSystemDef{.BurstCount = 14, .SharedMaterial = colours[0], .Seed = 5});
@@ -142,7 +143,8 @@ TEST_F(HeadlessRenderTest, BoardPieceAndFallingBubbleRenderToAPng) {
     };
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 5; ++column)
-            EXPECT_TRUE(Near(below({column - 2.0f, 4.0f - row, 0}), colours[static_cast<size_t>((row + column) % 4)]->MainColor(), 0.07f))
+            EXPECT_TRUE(Near(below({column - 2.0f, 4.0f - row, 0}),
+                             colours[static_cast<size_t>((row + column) % 4)]->MainColor(), 0.07f))
                 << "bubble at row " << row << ", column " << column;
     EXPECT_TRUE(Near(below({1.6f, -3.0f, 0}), kYellow, 0.07f)) << "the falling bubble";
 
@@ -197,8 +199,8 @@ TEST_F(HeadlessRenderTest, TextTooWideForItsRectangleShrinksIntoItWithoutBreakin
     };
     const Case cases[] = {
         {"COLOUR", {140, 80, 120, 40}, 1},
-        {"VERY HARD", {140, 80, 120, 40}, 1},     // one line tall: smaller, on one line
-        {"VERY HARD", {140, 40, 150, 120}, 2},    // room for two lines: a word a line
+        {"VERY HARD", {140, 80, 120, 40}, 1},        // one line tall: smaller, on one line
+        {"VERY HARD", {140, 40, 150, 120}, 2},       // room for two lines: a word a line
         {"Reach the goals", {100, 30, 200, 140}, 3}, // the largest size that fits: a word a line
     };
     for (const Case& c : cases) {

@@ -30,11 +30,8 @@ TEST_F(ParticleSystemTest, BurstComesInTheFirstUpdateAndFallsUnderGravity) {
     Scene scene("Burst", [&](Scene& s) {
         Node& node = s.CreateNode("Pop");
         node.SetPosition({2, 3, 0});
-        ps = node.AddComponent<ParticleSystem>(ParticleSystemDef{.BurstCount = 6,
-                                                                 .StartSpeed = {1, 1},
-                                                                 .StartLifetime = {10, 10},
-                                                                 .Gravity = 9.8f,
-                                                                 .Seed = 3});
+        ps = node.AddComponent<ParticleSystem>(ParticleSystemDef{
+            .BurstCount = 6, .StartSpeed = {1, 1}, .StartLifetime = {10, 10}, .Gravity = 9.8f, .Seed = 3});
     });
     scene.Build();
     EXPECT_TRUE(ps->IsPlaying());
@@ -75,13 +72,12 @@ TEST_F(ParticleSystemTest, EmittersWithTheSameSeedMoveAlikeAndLeaveTheGameRandom
 
 TEST_F(ParticleSystemTest, LivesForItsDurationAndItsParticlesThenRemovesItself) {
     Scene scene("Lifetime", [&](Scene& s) {
-        s.CreateNode("Pop").AddComponent<ParticleSystem>(ParticleSystemDef{
-            .Duration = 0.3f,
-            .BurstCount = 8,
-            .StartLifetime = {0.4f, 0.5f},
-            .StopAction = ParticleStopAction::Destroy});
-        s.CreateNode("Stays").AddComponent<ParticleSystem>(ParticleSystemDef{
-            .Duration = 0.3f, .BurstCount = 8, .StartLifetime = {0.4f, 0.5f}});
+        s.CreateNode("Pop").AddComponent<ParticleSystem>(ParticleSystemDef{.Duration = 0.3f,
+                                                                           .BurstCount = 8,
+                                                                           .StartLifetime = {0.4f, 0.5f},
+                                                                           .StopAction = ParticleStopAction::Destroy});
+        s.CreateNode("Stays").AddComponent<ParticleSystem>(
+            ParticleSystemDef{.Duration = 0.3f, .BurstCount = 8, .StartLifetime = {0.4f, 0.5f}});
     });
     scene.Build();
     auto* pop = scene.Root().Find("Pop")->GetComponent<ParticleSystem>();
@@ -126,8 +122,9 @@ TEST_F(ParticleSystemTest, ACopyTakesChangesMadeBeforeItsFirstFrame) {
 TEST_F(ParticleSystemTest, LoopingEmittersBurstEveryCycleUntilStopped) {
     ParticleSystem* ps = nullptr;
     Scene scene("Loop", [&](Scene& s) {
-        ps = s.CreateNode("Fountain").AddComponent<ParticleSystem>(
-            ParticleSystemDef{.Duration = 0.1f, .Loop = true, .BurstCount = 4, .StartLifetime = {1, 1}});
+        ps = s.CreateNode("Fountain")
+                 .AddComponent<ParticleSystem>(
+                     ParticleSystemDef{.Duration = 0.1f, .Loop = true, .BurstCount = 4, .StartLifetime = {1, 1}});
     });
     scene.Build();
     Run(scene, 0.25f); // bursts at 0, 0.1 and 0.2 s

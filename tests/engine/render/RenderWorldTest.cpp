@@ -45,7 +45,8 @@ protected:
     static Renderer* AddBubble(Scene& s, const char* name, Vector3 at, Color c, int order = 0, Node* parent = nullptr) {
         Node& node = s.CreateNode(name, parent);
         node.SetPosition(at);
-        return node.AddComponent<Renderer>(RendererDef{.Look = RenderLook::Circle, .ColorOverride = c, .SortingOrder = order});
+        return node.AddComponent<Renderer>(
+            RendererDef{.Look = RenderLook::Circle, .ColorOverride = c, .SortingOrder = order});
     }
 };
 

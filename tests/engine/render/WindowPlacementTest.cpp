@@ -17,19 +17,20 @@ TEST(WindowPlacementTest, TheWindowIsTheLargestPortraitThatFitsTheUsableAreaWith
         Vector2Int usable, frame, size;
     };
     const Case cases[] = {
-        {{1366, 768}, {0, 0}, {432, 768}},      // a laptop, no window manager
-        {{1366, 740}, {2, 24}, {402, 716}},     // under a panel, with a title bar
+        {{1366, 768}, {0, 0}, {432, 768}},  // a laptop, no window manager
+        {{1366, 740}, {2, 24}, {402, 716}}, // under a panel, with a title bar
         {{1920, 1080}, {0, 0}, {607, 1080}},
         {{1920, 1040}, {10, 40}, {562, 1000}},
         {{2560, 1440}, {0, 0}, {810, 1440}},
-        {{1080, 1920}, {0, 0}, {1080, 1920}},   // a portrait screen: exactly the shape
-        {{800, 2000}, {0, 0}, {799, 1422}},     // narrower than the shape: the width decides
-        {{800, 2000}, {20, 40}, {779, 1386}},   // the frame's sides count too
+        {{1080, 1920}, {0, 0}, {1080, 1920}}, // a portrait screen: exactly the shape
+        {{800, 2000}, {0, 0}, {799, 1422}},   // narrower than the shape: the width decides
+        {{800, 2000}, {20, 40}, {779, 1386}}, // the frame's sides count too
         {{540, 960}, {0, 0}, {540, 960}},
-        {{10, 10}, {40, 40}, {1, 1}},           // smaller than its frame: still a window
+        {{10, 10}, {40, 40}, {1, 1}}, // smaller than its frame: still a window
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.usable.x << "x" << c.usable.y << " frame " << c.frame.x << "x" << c.frame.y);
+        SCOPED_TRACE(testing::Message() << c.usable.x << "x" << c.usable.y << " frame " << c.frame.x << "x"
+                                        << c.frame.y);
         const Vector2Int size = WindowPlacement::FitPortrait(c.usable, c.frame);
         EXPECT_EQ(size, c.size);
         EXPECT_LE(size.x + c.frame.x, std::max(c.usable.x, 1 + c.frame.x));

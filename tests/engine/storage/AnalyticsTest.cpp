@@ -64,8 +64,8 @@ struct Row {
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.Time << " " << row.Event << " \"" << row.Level << "\" completed="
-         << (row.Completed ? std::to_string(*row.Completed) : "NULL")
+    *out << row.Time << " " << row.Event << " \"" << row.Level
+         << "\" completed=" << (row.Completed ? std::to_string(*row.Completed) : "NULL")
          << " score=" << (row.Score ? std::to_string(*row.Score) : "NULL");
 }
 
@@ -77,7 +77,9 @@ std::vector<Row> ReadRows(const std::filesystem::path& file) {
     sqlite3_prepare_v2(db, "SELECT time, event, level, completed, score FROM analytics ORDER BY id", -1, &select,
                        nullptr);
     while (select != nullptr && sqlite3_step(select) == SQLITE_ROW) {
-        auto text = [&](int column) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, column))); };
+        auto text = [&](int column) {
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+        };
         Row row{text(0), text(1), text(2), std::nullopt, std::nullopt};
         if (sqlite3_column_type(select, 3) != SQLITE_NULL) row.Completed = sqlite3_column_int(select, 3);
         if (sqlite3_column_type(select, 4) != SQLITE_NULL) row.Score = sqlite3_column_double(select, 4);

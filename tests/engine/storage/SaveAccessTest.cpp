@@ -81,10 +81,10 @@ protected:
 
 // What opening the folder gave.
 struct Opened {
-    bool Saving = false;        // progress goes to disk
-    int Lines = 0;              // log lines
-    bool LineNamesIt = false;   // the line names the file (or the folder) it is about
-    bool Skipped = false;       // the case could not be set up here
+    bool Saving = false;      // progress goes to disk
+    int Lines = 0;            // log lines
+    bool LineNamesIt = false; // the line names the file (or the folder) it is about
+    bool Skipped = false;     // the case could not be set up here
 };
 
 // One state of the save folder and what opening it must give.
@@ -92,16 +92,15 @@ struct StateCase {
     const char* Name;
     // Puts the folder in its state; returns the bytes that must survive (kept aside or left).
     std::function<std::string(const fs::path& folder, const fs::path& file, const fs::path& scratch)> Prepare;
-    bool Saving;      // progress goes to disk afterwards
-    bool KeptAside;   // the file was moved aside, byte for byte, and a fresh save started
-    bool LeftAsItWas; // the file is still where it was, byte for byte
-    bool OtherUser = false; // the save's owner opens it, but without the right to read it
+    bool Saving;              // progress goes to disk afterwards
+    bool KeptAside;           // the file was moved aside, byte for byte, and a fresh save started
+    bool LeftAsItWas;         // the file is still where it was, byte for byte
+    bool OtherUser = false;   // the save's owner opens it, but without the right to read it
     bool AboutFolder = false; // the log line names the folder rather than the file
 };
 
 const StateCase StateCases[] = {
-    {"missing", [](const fs::path&, const fs::path&, const fs::path&) { return std::string(); }, true, false,
-     false},
+    {"missing", [](const fs::path&, const fs::path&, const fs::path&) { return std::string(); }, true, false, false},
     {"a fine save",
      [](const fs::path&, const fs::path& file, const fs::path& scratch) {
          const std::string bytes = SaveHoldingLevel7(scratch);
@@ -150,7 +149,9 @@ const StateCase StateCases[] = {
 
 class SaveStateTest : public SaveAccessTest, public testing::WithParamInterface<StateCase> {
 protected:
-    fs::path Folder() const { return GetParam().Name == std::string("folder unwritable") ? _folder / "inner" : _folder; }
+    fs::path Folder() const {
+        return GetParam().Name == std::string("folder unwritable") ? _folder / "inner" : _folder;
+    }
 
     // Opens the save folder as the game does, in this process or, for a case that needs
     // another user, in a child process that has become that user.
@@ -279,8 +280,8 @@ TEST_F(SaveAccessTest, ASecondStoreOnTheSaveIsRefusedAndTouchesNothing) {
         LogCapture log;
         EXPECT_FALSE(Settings::OpenFolder(_folder));
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0], "Save file " + _file.string() +
-                                      " is in use by another copy of the game; playing on without saving");
+        EXPECT_EQ(log.Lines()[0],
+                  "Save file " + _file.string() + " is in use by another copy of the game; playing on without saving");
         // The second copy plays from memory and its writes never reach the file.
         Settings::SetInt("Level", 99);
         EXPECT_EQ(Settings::GetInt("Level", 0), 99);

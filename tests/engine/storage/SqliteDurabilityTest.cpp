@@ -83,7 +83,8 @@ TEST(SqliteDurabilityTest, WritesThatReturnedSurviveSigkill) {
         SqliteSettingsStore store(reopened.Database);
         size_t missing = 0;
         for (int32_t i : saved) {
-            const bool present = i % 2 != 0 ? store.GetInt(KeyOf(i), 0) == i : store.GetString(KeyOf(i), "") == TextOf(i);
+            const bool present =
+                i % 2 != 0 ? store.GetInt(KeyOf(i), 0) == i : store.GetString(KeyOf(i), "") == TextOf(i);
             if (!present && missing++ < 5) ADD_FAILURE() << "lost write " << KeyOf(i);
         }
         EXPECT_EQ(missing, 0u) << "of " << saved.size() << " reported writes";

@@ -1,6 +1,6 @@
 // Animator parameters and what the scene assembly binds to them.
-#include "engine/core/Node.h"
 #include "engine/ui/Animator.h"
+#include "engine/core/Node.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace Engine;

@@ -16,8 +16,8 @@ struct WindowCase {
     int width, height;
     ScreenMatchMode mode;
     float match;
-    float scale;          // expected pixels per canvas unit
-    Vector2 canvasSize;   // expected canvas size in canvas units
+    float scale;        // expected pixels per canvas unit
+    Vector2 canvasSize; // expected canvas size in canvas units
 };
 
 TEST_F(CanvasLayoutTest, ScalerFitsTheReferenceToEveryWindow) {
@@ -63,16 +63,23 @@ struct ElementCase {
 TEST_F(CanvasLayoutTest, AnchoredElementsLandOnTheSamePlaceOfEveryWindow) {
     // A 200 x 100 badge pinned 20 units from the right and 30 from the top, and a panel that
     // stretches over the canvas less a 50 unit margin left and right and 100 top and bottom.
-    Node& badge = Box("Badge", {.AnchorMin = {1, 1}, .AnchorMax = {1, 1}, .Pivot = {1, 1},
-                                .AnchoredPosition = {-20, -30}, .SizeDelta = {200, 100}});
+    Node& badge = Box("Badge", {.AnchorMin = {1, 1},
+                                .AnchorMax = {1, 1},
+                                .Pivot = {1, 1},
+                                .AnchoredPosition = {-20, -30},
+                                .SizeDelta = {200, 100}});
     Node& panel = Box("Panel", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .SizeDelta = {-100, -200}});
     const ElementCase cases[] = {
         {1080, 1920, {860, 1790, 200, 100}, {50, 100, 980, 1720}},
         {540, 960, {430, 895, 100, 50}, {25, 50, 490, 860}},
-        {1440, 2560, {1440 - 220 * 4.0f / 3, 2560 - 130 * 4.0f / 3, 200 * 4.0f / 3, 100 * 4.0f / 3},
+        {1440,
+         2560,
+         {1440 - 220 * 4.0f / 3, 2560 - 130 * 4.0f / 3, 200 * 4.0f / 3, 100 * 4.0f / 3},
          {50 * 4.0f / 3, 100 * 4.0f / 3, 1440 - 100 * 4.0f / 3, 2560 - 200 * 4.0f / 3}},
         // Landscape following the width: canvas 1080 x 810 units at 800/1080 pixels each.
-        {800, 600, {800 - 220 * 800 / 1080.0f, 600 - 130 * 800 / 1080.0f, 200 * 800 / 1080.0f, 100 * 800 / 1080.0f},
+        {800,
+         600,
+         {800 - 220 * 800 / 1080.0f, 600 - 130 * 800 / 1080.0f, 200 * 800 / 1080.0f, 100 * 800 / 1080.0f},
          {50 * 800 / 1080.0f, 100 * 800 / 1080.0f, 800 - 100 * 800 / 1080.0f, 600 - 200 * 800 / 1080.0f}},
     };
     auto* badgeRect = badge.GetComponent<RectTransform>();
@@ -98,8 +105,12 @@ TEST_F(CanvasLayoutTest, AnchoredElementsLandOnTheSamePlaceOfEveryWindow) {
 
 TEST_F(CanvasLayoutTest, NodePositionAndAnchoredPositionFollowEachOther) {
     Node& panel = Box("Panel", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .SizeDelta = {-80, -80}});
-    Node& item = Box("Item", {.AnchorMin = {0, 1}, .AnchorMax = {0, 1}, .Pivot = {0, 1},
-                              .AnchoredPosition = {10, -10}, .SizeDelta = {50, 50}},
+    Node& item = Box("Item",
+                     {.AnchorMin = {0, 1},
+                      .AnchorMax = {0, 1},
+                      .Pivot = {0, 1},
+                      .AnchoredPosition = {10, -10},
+                      .SizeDelta = {50, 50}},
                      &panel);
     auto* rect = item.GetComponent<RectTransform>();
     // Panel spans 40..1040 x 40..1880 pixels, so the item's top-left corner is at (50, 1870).

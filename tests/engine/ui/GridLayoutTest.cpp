@@ -64,7 +64,8 @@ TEST_F(GridLayoutTest, CornersAxesAlignmentAndCountsPlaceTheFirstCell) {
              grid->SetStartAxis(GridAxis::Vertical);
              grid->SetConstraint(GridConstraint::FixedRowCount);
          },
-         {20, 30}, {240, 30}},
+         {20, 30},
+         {240, 30}},
         // The block of three columns (320 wide) centred in the 480 left free by the padding.
         {"centred", [&] { grid->SetChildAlignment(ChildAlignment::UpperCenter); }, {100, 30}, {100, 150}},
         // As many columns as fit: (480 + 10) / 110 gives 4.

@@ -53,14 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, LayoutPassTest,
     ::testing::Values(
         // Elsewhere in the scene.
-        ChangeCase{"BubbleMoves", [](Node&, Node&, Node&, Node&, Node& b) { b.SetLocalPosition({1, 2, 0}); }, false},
-        ChangeCase{"BoardTurns", [](Node&, Node&, Node&, Node& w, Node&) { w.SetLocalEulerAngles({0, 0, 30}); }, false},
+        ChangeCase{"BubbleMoves",
+                   [](Node&, Node&, Node&, Node&, Node& b) {
+                       b.SetLocalPosition({1, 2, 0});
+                   },
+                   false},
+        ChangeCase{"BoardTurns",
+                   [](Node&, Node&, Node&, Node& w, Node&) {
+                       w.SetLocalEulerAngles({0, 0, 30});
+                   },
+                   false},
         ChangeCase{"BubbleHidden", [](Node&, Node&, Node&, Node&, Node& b) { b.SetActive(false); }, false},
-        ChangeCase{"BubbleChangesParent", [](Node&, Node&, Node&, Node& w, Node& b) { b.SetParent(w.Parent()); }, false},
+        ChangeCase{"BubbleChangesParent", [](Node&, Node&, Node&, Node& w, Node& b) { b.SetParent(w.Parent()); },
+                   false},
         ChangeCase{"BubbleDestroyed", [](Node&, Node&, Node&, Node&, Node& b) { Destroy(&b); }, false},
         // The UI.
         ChangeCase{"RectangleResized",
-                   [](Node&, Node& p, Node&, Node&, Node&) { p.GetComponent<RectTransform>()->SetSizeDelta({500, 300}); },
+                   [](Node&, Node& p, Node&, Node&, Node&) {
+                       p.GetComponent<RectTransform>()->SetSizeDelta({500, 300});
+                   },
                    true},
         // Written in place: the pass would find nothing to do.
         ChangeCase{"AnchoredPositionSet",
@@ -74,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                        p.SetLocalEulerAngles({0, 0, 10});
                    },
                    false},
-        ChangeCase{"UiNodeMoved", [](Node&, Node&, Node& l, Node&, Node&) { l.SetLocalPosition({5, 5, 0}); }, true},
+        ChangeCase{"UiNodeMoved",
+                   [](Node&, Node&, Node& l, Node&, Node&) {
+                       l.SetLocalPosition({5, 5, 0});
+                   },
+                   true},
         ChangeCase{"UiNodeHidden", [](Node&, Node& p, Node&, Node&, Node&) { p.SetActive(false); }, true},
         ChangeCase{"UiNodeReordered", [](Node&, Node& p, Node&, Node&, Node&) { p.SetAsLastSibling(); }, true},
         ChangeCase{"PlainNodeUnderUiMoved",

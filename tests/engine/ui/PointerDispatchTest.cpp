@@ -53,8 +53,8 @@ TEST_F(PointerDispatchTest, ReleasingElsewhereIsAPressButNoClick) {
     Frame(PlayAt.x, PlayAt.y, true);
     Frame(ShopAt.x, ShopAt.y, false);
     EXPECT_EQ(Take(), (Lines{"Play.onPress"}));
-    EXPECT_FALSE(play->IsPressed()); // the release still ends the press
-    Frame(50, 50, true);             // pressing on nothing
+    EXPECT_FALSE(play->IsPressed());  // the release still ends the press
+    Frame(50, 50, true);              // pressing on nothing
     Frame(PlayAt.x, PlayAt.y, false); // and releasing on a button
     EXPECT_TRUE(Take().empty());
 }
@@ -110,8 +110,7 @@ TEST_F(PointerDispatchTest, HandlersOnHiddenOrDisabledNodesAreSkipped) {
     Node& row = Box("Row", {.AnchoredPosition = {0, 400}, .SizeDelta = {800, 200}});
     auto* handler = row.AddComponentWith<UiTest::PressOnly>([&](UiTest::PressOnly& p) { p.Journal = &journal; });
     Node& child = Box("Child", {.SizeDelta = {100, 100}}, &row);
-    auto* childHandler =
-        child.AddComponentWith<UiTest::PressOnly>([&](UiTest::PressOnly& p) { p.Journal = &journal; });
+    auto* childHandler = child.AddComponentWith<UiTest::PressOnly>([&](UiTest::PressOnly& p) { p.Journal = &journal; });
     childHandler->SetEnabled(false);
     Tap(540, 1360);
     EXPECT_EQ(Take(), (Lines{"Row.press"}));

@@ -1,8 +1,8 @@
 // A node follows the weighted position of its sources.
+#include "engine/ui/PositionConstraint.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/ui/PositionConstraint.h"
 #include <gtest/gtest.h>
 
 using namespace Engine;

@@ -1,6 +1,6 @@
 // Slider values stay inside their range and drive the fill.
-#include "engine/core/Node.h"
 #include "engine/ui/Slider.h"
+#include "engine/core/Node.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace Engine;
@@ -33,8 +33,8 @@ TEST_F(SliderTest, ValuesAreClampedIntoTheRange) {
         float expected;
     };
     const Case cases[] = {
-        {35, false, 35},   {-5, false, 0},   {150, false, 120}, {119.5f, false, 119.5f},
-        {2.5f, true, 2},   {3.5f, true, 4},  {-0.4f, true, 0},  {500, true, 120},
+        {35, false, 35}, {-5, false, 0},  {150, false, 120}, {119.5f, false, 119.5f},
+        {2.5f, true, 2}, {3.5f, true, 4}, {-0.4f, true, 0},  {500, true, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.set << (c.whole ? " whole" : ""));

@@ -120,9 +120,9 @@ TEST_F(UiDrawListTest, MasksAndBarsClip) {
     auto cmds = Draw();
     std::vector<Kind> kinds;
     for (auto& c : cmds) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::ClipPush, Kind::RoundedRect, Kind::ClipPop, Kind::ClipPush,
-                                        Kind::RoundedRect, Kind::ClipPop, Kind::ClipPush, Kind::RoundedRect,
-                                        Kind::ClipPop}));
+    EXPECT_EQ(kinds,
+              (std::vector<Kind>{Kind::ClipPush, Kind::RoundedRect, Kind::ClipPop, Kind::ClipPush, Kind::RoundedRect,
+                                 Kind::ClipPop, Kind::ClipPush, Kind::RoundedRect, Kind::ClipPop}));
     ExpectRect(cmds[0].rect, 340, 860, 400, 200);
     ExpectRect(cmds[3].rect, 340, 1460 - 20, 100, 40); // the left quarter of the bar
     ExpectRect(cmds[6].rect, 520, 460, 40, 200);       // the lower half of the gauge

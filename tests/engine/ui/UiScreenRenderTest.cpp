@@ -22,8 +22,8 @@ bool Near(Color a, Color b, float tolerance) {
 class UiScreenRenderTest : public UiTest::UiFixture {};
 
 TEST_F(UiScreenRenderTest, PanelButtonLabelAndBarReachThePixels) {
-    const Color background = Color::Hex(0x101020), panelColor = Color::Hex(0x2E3A60), buttonColor = Color::Hex(0xE07020),
-                barColor = Color::Hex(0x000000), fillColor = Color::Hex(0x30D060);
+    const Color background = Color::Hex(0x101020), panelColor = Color::Hex(0x2E3A60),
+                buttonColor = Color::Hex(0xE07020), barColor = Color::Hex(0x000000), fillColor = Color::Hex(0x30D060);
     // A 540 x 960 window: half the reference, so every canvas unit is half a pixel.
     Canvas::SetScreenSize(540, 960);
     Node& panel = CreateUiNode(Root(), "Panel", {.SizeDelta = {900, 1200}});

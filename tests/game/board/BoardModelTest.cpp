@@ -15,16 +15,13 @@
 namespace {
 
 std::vector<BoardCell> Sorted(std::vector<BoardCell> cells) {
-    std::sort(cells.begin(), cells.end(), [](BoardCell a, BoardCell b) {
-        return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](BoardCell a, BoardCell b) { return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column; });
     return cells;
 }
 
 TEST(BoardModel, AGroupIsItsColourJoinedAcrossSidesOnly) {
-    const BoardModel model = ModelOf({"RRb.....",
-                                      ".R.R....",
-                                      "RRRR...."});
+    const BoardModel model = ModelOf({"RRb.....", ".R.R....", "RRRR...."});
     const std::vector<BoardCell> group = model.Group({0, 0});
     EXPECT_EQ(group.front(), (BoardCell{0, 0}));
     // (3, 1) touches the group across a side through (3, 2); the anchor is another colour.
@@ -34,10 +31,7 @@ TEST(BoardModel, AGroupIsItsColourJoinedAcrossSidesOnly) {
 }
 
 TEST(BoardModel, BubblesNoChainJoinsToAnAnchorAreUnanchored) {
-    const BoardModel model = ModelOf({"b......Y",
-                                      "RG.....G",
-                                      "..B.....",
-                                      "PP......"});
+    const BoardModel model = ModelOf({"b......Y", "RG.....G", "..B.....", "PP......"});
     // Colours do not matter for holding; corners do not join.
     EXPECT_EQ(model.Unanchored(), (std::vector<BoardCell>{{7, 0}, {7, 1}, {2, 2}, {0, 3}, {1, 3}}));
     EXPECT_TRUE(ModelOf({"b.......", "B......."}).Unanchored().empty());

@@ -8,13 +8,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Grid.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleArea.h"
 #include "game/board/BubbleManager.h"
 #include "game/board/Builder.h"
 #include "game/board/LevelManager.h"
-#include "engine/physics/Collider2D.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -77,7 +77,8 @@ TEST_P(LayoutCounts, CountEveryChildOnceForItsColourAndOnceInTotal) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutCounts,
     testing::Values(CountCase{{"BBB.RR.."}, {5, 3, 0, 2, 0, 0, 0}, {BubbleColor::Blue, BubbleColor::Red}},
-                    CountCase{{"c.......", "..yg...p"}, {4, 0, 1, 0, 1, 1, 1},
+                    CountCase{{"c.......", "..yg...p"},
+                              {4, 0, 1, 0, 1, 1, 1},
                               {BubbleColor::Yellow, BubbleColor::Green, BubbleColor::Pink, BubbleColor::Cyan}},
                     CountCase{{"GGGGGGGG"}, {8, 0, 0, 0, 8, 0, 0}, {BubbleColor::Green}}));
 
@@ -151,7 +152,8 @@ TEST(BoardSetup, NewBubblesAreNotStickyCopiesOfTheColoursTemplate) {
     SceneFixture f;
     // Even a template authored as an anchor gives a plain landed bubble.
     f.Templates().Bubbles[5]->isSticky = true;
-    Bubble* bubble = f.Board().InstantiateNewBubble(f.Parts().BubblesArea, f.CellCenter(2, 4), ToIndex(BubbleColor::Pink));
+    Bubble* bubble =
+        f.Board().InstantiateNewBubble(f.Parts().BubblesArea, f.CellCenter(2, 4), ToIndex(BubbleColor::Pink));
     EXPECT_EQ(bubble->Color(), BubbleColor::Pink);
     EXPECT_FALSE(bubble->isSticky);
     EXPECT_EQ(bubble->GetNode().Position(), f.CellCenter(2, 4));

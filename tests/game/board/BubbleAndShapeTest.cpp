@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/BoardTemplates.h"
 #include "app/scene/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -13,10 +14,9 @@
 #include "engine/render/Renderer.h"
 #include "game/board/BlockBubble.h"
 #include "game/board/BlockShape.h"
-#include "game/board/BubblePalette.h"
-#include "app/scene/BoardTemplates.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
+#include "game/board/BubblePalette.h"
 #include "game/board/StickyWall.h"
 #include "tests/support/SceneFixture.h"
 
@@ -32,9 +32,7 @@ std::vector<Bubble*> Neighbors(const Bubble* bubble) {
 
 TEST(NeighborSearch, FindsSideNeighboursInDirectionOrderAndNeverCorners) {
     SceneFixture f;
-    f.SetupLayout({"bRb.....",
-                   "YGB.....",
-                   ".C......"});
+    f.SetupLayout({"bRb.....", "YGB.....", ".C......"});
     Bubble* centre = f.At(1, 1);
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(Neighbors(centre), (std::vector<Bubble*>{f.At(0, 1), f.At(2, 1), f.At(1, 0), f.At(1, 2)}));
@@ -45,8 +43,7 @@ TEST(NeighborSearch, FindsSideNeighboursInDirectionOrderAndNeverCorners) {
 
 TEST(NeighborSearch, BubblesOffTheBoardLayerOrTooFarAreNotFound) {
     SceneFixture f;
-    f.SetupLayout({"bRR.R...",
-                   "........"});
+    f.SetupLayout({"bRR.R...", "........"});
     ASSERT_NE(f.At(0, 0), nullptr);
     ASSERT_NE(f.At(2, 0), nullptr);
     ASSERT_NE(f.At(4, 0), nullptr);
@@ -63,8 +60,7 @@ TEST(NeighborSearch, BubblesOffTheBoardLayerOrTooFarAreNotFound) {
 // away, across an empty cell.
 TEST(NeighborSearch, RaysAreAsLongAsTheBubblesRange) {
     SceneFixture f;
-    f.SetupLayout({"bR.R....",
-                   "........"});
+    f.SetupLayout({"bR.R....", "........"});
     Bubble* left = f.At(1, 0);
     ASSERT_NE(left, nullptr);
     ASSERT_NE(f.At(3, 0), nullptr);
@@ -97,9 +93,7 @@ TEST(BlockShapeQueries, RaycastOverAnEmptyBoardEndsAHundredUnitsAlong) {
 
 TEST(BlockShapeQueries, RaycastStopsUnderTheNearestBubbleMeasuredVertically) {
     SceneFixture f;
-    f.SetupLayout({"bbbbbbbb",
-                   "..Y.....",
-                   "..Y....."});
+    f.SetupLayout({"bbbbbbbb", "..Y.....", "..Y....."});
     // A horizontal domino under columns 2 and 3: column 2 reaches the yellow bubbles first.
     BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {f.CellCenter(2, 0).x + 0.5f, -2, 0}, {});
     const Vector3 p = shape->Raycast({0, 1, 0}, {0.9f, 0.9f}, 100, Engine::LayerBit(Layers::Board));
@@ -125,8 +119,8 @@ TEST(BlockShapeQueries, RaycastPassesOverCellsTaggedBlock) {
 TEST(BlockShapeQueries, ShadowLosesItsCollidersAndCanGoNeutral) {
     SceneFixture f;
     f.SetupLayout({"bbbbbbbb"});
-    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TriominoL, {0, 0, 0}, {BubbleColor::Red, BubbleColor::Blue,
-                                                                            BubbleColor::Red});
+    BlockShape* shape =
+        f.MakeLoadedShape(ShapeIndex::TriominoL, {0, 0, 0}, {BubbleColor::Red, BubbleColor::Blue, BubbleColor::Red});
     shape->SetShadow(true);
     f.Frames(1);
     for (const BlockBubble* cell : shape->_blocks) {
@@ -139,8 +133,8 @@ TEST(BlockShapeQueries, ShadowLosesItsCollidersAndCanGoNeutral) {
 TEST(BlockShapeQueries, ShadowWithoutResetKeepsTheCellsColours) {
     SceneFixture f;
     f.SetupLayout({"bbbbbbbb"});
-    BlockShape* shape = f.MakeLoadedShape(ShapeIndex::TriominoL, {0, 0, 0}, {BubbleColor::Red, BubbleColor::Blue,
-                                                                            BubbleColor::Green});
+    BlockShape* shape =
+        f.MakeLoadedShape(ShapeIndex::TriominoL, {0, 0, 0}, {BubbleColor::Red, BubbleColor::Blue, BubbleColor::Green});
     shape->SetShadow(false);
     f.Frames(1);
     const BubbleColor colors[] = {BubbleColor::Red, BubbleColor::Blue, BubbleColor::Green};
@@ -188,8 +182,7 @@ TEST(Landing, AShapeTouchingTheLimitAndABubbleInOneStepLandsOnce) {
 TEST(Landing, NewBubblesAreResolvedInCellOrder) {
     SceneFixture f;
     f.Board()._dropDelay = {5, 5};
-    f.SetupLayout({"bbbbbbbb",
-                   "RR..GG.."});
+    f.SetupLayout({"bbbbbbbb", "RR..GG.."});
     // A domino rising under columns 2 and 3: its left cell joins the reds, its right the greens.
     const float x = f.CellCenter(2, 1).x + 0.5f;
     BlockShape* shape = f.MakeLoadedShape(ShapeIndex::DominoH, {x, -3, 0}, {BubbleColor::Red, BubbleColor::Red});

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveCase{"OutOfReach", {{0.5f, 2.5f, 0}}, {1}, 0.5f, {1.2f, 2.5f, 0}, {0.5f}},
         RemoveCase{"BelowZero", {{0.5f, -0.5f, 0}}, {1}, 1.0f, {0.5f, -0.2f, 0}, {0.5f}},
         RemoveCase{"AtZeroIsTheUpperHalf", {{0.5f, -0.5f, 0}}, {1}, 1.0f, {0.5f, 0.0f, 0}, {}},
-        RemoveCase{"TwoInReachOnlyTheEarlierChild", {{1.5f, 3.5f, 0}, {0.5f, 3.5f, 0}}, {1}, 1.0f, {1.0f, 3.5f, 0}, {0.5f}},
+        RemoveCase{
+            "TwoInReachOnlyTheEarlierChild", {{1.5f, 3.5f, 0}, {0.5f, 3.5f, 0}}, {1}, 1.0f, {1.0f, 3.5f, 0}, {0.5f}},
         RemoveCase{"NoPaletteEntryZero", {{0.5f, 2.5f, 0}}, {}, 0.5f, {0.5f, 2.5f, 0}, {0.5f}}),
     [](const testing::TestParamInfo<RemoveCase>& info) { return info.param.name; });
 

@@ -176,8 +176,8 @@ TEST_F(ChallengeTest, TargetIsTheDrawTimesTheDifficultyRoundedUp) {
         int Target;
     };
     const ChallengeRange plain{.LimitRange = {10, 20}, .MaxLimit = {100, 0}};
-    const ChallengeRange bonus{.LimitRange = {10, 10}, .ExtraStartingLevel = 10, .ExtraPerLevel = {2, 5},
-                               .MaxLimit = {100, 0}};
+    const ChallengeRange bonus{
+        .LimitRange = {10, 10}, .ExtraStartingLevel = 10, .ExtraPerLevel = {2, 5}, .MaxLimit = {100, 0}};
     const ChallengeRange capped{.LimitRange = {30, 40}, .CountMultiplier = {10, 10}, .MaxLimit = {50, 0}};
     const Case cases[] = {
         {"lowest base x 1.5", plain, 0, 1.5f, {0, 0}, 15},
@@ -215,8 +215,8 @@ TEST_F(ChallengeTest, GenerateChallengeShowsOneRowPerGoalFromTheLayoutCounts) {
     // A layout of three blue and two red bubbles: goals on slots 0, 1 and 3.
     auto layout = Engine::Node::NewTemplate("Layout");
     auto* area = layout->AddComponent<BubbleArea>();
-    for (BubbleColor color : {BubbleColor::Blue, BubbleColor::Red, BubbleColor::Blue, BubbleColor::Red,
-                              BubbleColor::Blue})
+    for (BubbleColor color :
+         {BubbleColor::Blue, BubbleColor::Red, BubbleColor::Blue, BubbleColor::Red, BubbleColor::Blue})
         layout->AddChild("B").AddComponentWith<Bubble>([color](Bubble& b) { b._bubbleColor = color; });
     challenge->_difficultyMultiplier = {1.0f, 2.0f, 3.0f};
     challenge->GenerateChallenge(3, *area, LevelDifficulty::Hard);

@@ -40,9 +40,7 @@ void AimAndFire(SceneFixture& f, float x) {
 
 TEST(LandingFlow, AFiredShapeLandsResolvesDropsWhatHangsAndTheNextShapeLoads) {
     SceneFixture f(LauncherWithVerticalDominoes());
-    f.SetupLayout({"bbbbbbbb",
-                   "..RR....",
-                   "..Y....."});
+    f.SetupLayout({"bbbbbbbb", "..RR....", "..Y....."});
     Shooter& launcher = *f.Launcher();
     f.Seconds(0.5f);
     ASSERT_TRUE(launcher.CanShoot);

@@ -28,9 +28,7 @@ TEST(DestroyLastLine, RemovesTheLowestRowSilentlyWithoutAFallingCheck) {
     challenge->_currentTypes = {ToIndex(BubbleColor::Yellow)};
     f.Board()._challenge = challenge;
     // The green hangs from the anchor only through the lowest row.
-    f.SetupLayout({"b.......",
-                   "R.G.....",
-                   "YYY....."});
+    f.SetupLayout({"b.......", "R.G.....", "YYY....."});
     Engine::LogCapture log;
     f.Board().StartSequence(f.Board().DestroyLastLine());
     f.Seconds(1);
@@ -63,9 +61,9 @@ TEST(CompressArea, ClosesEachColumnUpAgainstTheTopRow) {
     Engine::LogCapture log;
     f.Board().StartSequence(f.Board().CompressArea());
     f.Frames(2);
-    EXPECT_EQ(f.BoardRows(16), (Rows{"bbb.....", "RPY.....", "G.......", "........", "........", "........",
-                                     "........", "........", "........", "........", "........", "........",
-                                     "........", "........", "..C.....", "........"}));
+    EXPECT_EQ(f.BoardRows(16),
+              (Rows{"bbb.....", "RPY.....", "G.......", "........", "........", "........", "........", "........",
+                    "........", "........", "........", "........", "........", "........", "..C.....", "........"}));
     ASSERT_EQ(log.Lines().size(), 9u);
     EXPECT_EQ(log.Lines()[0], "CompressArea!");
     EXPECT_EQ(log.Lines()[1], "0 > (x3)");

@@ -42,10 +42,12 @@ TEST_P(Landings, RemoveWhatTheyCompleteAndDropWhatHangsFromNothing) {
     f.Land(c.landing);
     f.Seconds(1);
     const std::string line = "DestroyBubbles x" + std::to_string(c.removed);
-    if (c.removed > 0) EXPECT_EQ(log.Count(line), 1) << line;
-    else EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
-                                 [](const std::string& l) { return l.rfind("DestroyBubbles", 0) == 0; }),
-                   0);
+    if (c.removed > 0)
+        EXPECT_EQ(log.Count(line), 1) << line;
+    else
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const std::string& l) { return l.rfind("DestroyBubbles", 0) == 0; }),
+                  0);
     EXPECT_EQ(f.BoardRows(static_cast<int>(c.after.size())), c.after);
     EXPECT_FALSE(f.Board().IsGameOver());
 }
@@ -79,12 +81,13 @@ TEST_P(GroupThreshold, GroupsGoFromTheBoardsSequenceSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, GroupThreshold,
-    testing::Values(ThresholdCase{"PairGoesWithTwo", 2, {"bbbbbbbb", "R......."}, {1, 1, BubbleColor::Red},
-                                  {"bbbbbbbb", "........"}},
-                    ThresholdCase{"ThreeStayWithFour", 4, {"bbbbbbbb", "RR......"}, {2, 1, BubbleColor::Red},
-                                  {"bbbbbbbb", "RRR....."}},
-                    ThresholdCase{"FourGoWithFour", 4, {"bbbbbbbb", "RRR....."}, {3, 1, BubbleColor::Red},
-                                  {"bbbbbbbb", "........"}}),
+    testing::Values(
+        ThresholdCase{
+            "PairGoesWithTwo", 2, {"bbbbbbbb", "R......."}, {1, 1, BubbleColor::Red}, {"bbbbbbbb", "........"}},
+        ThresholdCase{
+            "ThreeStayWithFour", 4, {"bbbbbbbb", "RR......"}, {2, 1, BubbleColor::Red}, {"bbbbbbbb", "RRR....."}},
+        ThresholdCase{
+            "FourGoWithFour", 4, {"bbbbbbbb", "RRR....."}, {3, 1, BubbleColor::Red}, {"bbbbbbbb", "........"}}),
     [](const testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
 
 TEST(Resolution, ABubbleListedByARowAndAGroupIsRemovedAndScoredOnce) {
@@ -93,9 +96,7 @@ TEST(Resolution, ABubbleListedByARowAndAGroupIsRemovedAndScoredOnce) {
     f.Board()._sequenceScore = 1;
     // The yellow completes row 1 and lists it, red included; the red then joins the reds above
     // and below it, which are not in the row.
-    f.SetupLayout({"bbbbbbrb",
-                   "YGYG.B.C",
-                   "......R."});
+    f.SetupLayout({"bbbbbbrb", "YGYG.B.C", "......R."});
     Engine::LogCapture log;
     f.Land({{4, 1, BubbleColor::Yellow}, {6, 1, BubbleColor::Red}});
     f.Frames(1);

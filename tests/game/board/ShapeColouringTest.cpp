@@ -36,10 +36,9 @@ TEST_P(ColorsCount, PicksTheFirstEntryWhoseRunningSumPassesTheDraw) {
 INSTANTIATE_TEST_SUITE_P(Ratios, ColorsCount,
                          testing::Values(CountCase{{0, 0, 1}, 0.0, 3}, CountCase{{0, 0, 1}, 0.999, 3},
                                          CountCase{{0, 0, 1}, 1.0, 1}, CountCase{{0, 0, 0}, 0.3, 1},
-                                         CountCase{{}, 0.5, 1}, CountCase{{1, 1}, 0.25, 1},
-                                         CountCase{{1, 1}, 0.75, 2}, CountCase{{1, 1}, 1.0, 1},
-                                         CountCase{{2, 1, 1}, 0.49, 1}, CountCase{{2, 1, 1}, 0.6, 2},
-                                         CountCase{{2, 1, 1}, 0.8, 3}));
+                                         CountCase{{}, 0.5, 1}, CountCase{{1, 1}, 0.25, 1}, CountCase{{1, 1}, 0.75, 2},
+                                         CountCase{{1, 1}, 1.0, 1}, CountCase{{2, 1, 1}, 0.49, 1},
+                                         CountCase{{2, 1, 1}, 0.6, 2}, CountCase{{2, 1, 1}, 0.8, 3}));
 
 // How many cells of the shape carry each colour.
 std::map<BubbleColor, int> ColourCounts(const BlockShape& shape) {

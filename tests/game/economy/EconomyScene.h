@@ -131,7 +131,8 @@ private:
     Vantorel::Scripts::AnimatedText* Counter(Engine::Node& canvas, const std::string& name, Engine::Vector2 at) {
         Engine::Node& node = UiNode(canvas, name, at);
         auto* label = node.AddComponent<Engine::Text>();
-        return node.AddComponentWith<Vantorel::Scripts::AnimatedText>([label](Vantorel::Scripts::AnimatedText& c) { c._text = label; });
+        return node.AddComponentWith<Vantorel::Scripts::AnimatedText>(
+            [label](Vantorel::Scripts::AnimatedText& c) { c._text = label; });
     }
 
     void Assemble(Engine::Scene& s) {
@@ -149,20 +150,20 @@ private:
         Vantorel::Scripts::AnimatedText* coins = Counter(canvas, "Coins", {-300, 800});
         Vantorel::Scripts::AnimatedText* diamonds = Counter(canvas, "Diamonds", {0, 800});
         Vantorel::Scripts::AnimatedText* stars = Counter(canvas, "Stars", {300, 800});
-        s.CreateNode("GameData").AddComponentWith<Vantorel::Scripts::GameData>(
-            [&](Vantorel::Scripts::GameData& d) {
-                d._coinsText = coins;
-                d._diamondsText = diamonds;
-                d._starsText = stars;
-            });
+        s.CreateNode("GameData").AddComponentWith<Vantorel::Scripts::GameData>([&](Vantorel::Scripts::GameData& d) {
+            d._coinsText = coins;
+            d._diamondsText = diamonds;
+            d._starsText = stars;
+        });
 
         Engine::Node& labelTemplate = s.CreateTemplate("Floating");
         labelTemplate.AddComponent<Engine::RectTransform>();
         auto* label = labelTemplate.AddComponent<Engine::Text>();
         std::vector<Master::TextAnimator> styles = textStyles;
         for (Master::TextAnimator& style : styles) style._template = label;
-        UiNode(canvas, "Texts").AddComponentWith<Master::TextManager>(
-            [&](Master::TextManager& m) { m._textAnimators = styles; });
+        UiNode(canvas, "Texts").AddComponentWith<Master::TextManager>([&](Master::TextManager& m) {
+            m._textAnimators = styles;
+        });
 
         Engine::Node& imageTemplate = s.CreateTemplate("LootImage");
         imageTemplate.AddComponent<Engine::RectTransform>();
@@ -176,7 +177,8 @@ private:
         std::vector<Master::LootAnimator> records = lootRecords;
         Vantorel::Scripts::AnimatedText* targets[] = {coins, diamonds, stars};
         for (Master::LootAnimator& record : records) {
-            record._target = targets[static_cast<int>(record._type) % 3]->GetNode().GetComponent<Engine::RectTransform>();
+            record._target =
+                targets[static_cast<int>(record._type) % 3]->GetNode().GetComponent<Engine::RectTransform>();
             record._particles = particles;
         }
         UiNode(canvas, "Loot").AddComponentWith<Master::LootManager>([&](Master::LootManager& m) {

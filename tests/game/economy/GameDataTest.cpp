@@ -6,13 +6,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/RecordingSettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/economy/AnimatedText.h"
 #include "game/economy/GameData.h"
 #include "tests/game/economy/EconomyScene.h"
 #include "tests/support/GameTestEnvironment.h"
-#include "engine/storage/RecordingSettingsStore.h"
 
 using Vantorel::Scripts::AnimatedText;
 using Vantorel::Scripts::CurrencyType;
@@ -311,7 +311,9 @@ TEST_P(StoredValueTable, ReadsAsAPlayerExpectsWithOneLine) {
     Engine::LogCapture log;
     Build();
     const std::string key = c.key;
-    auto read = [&] { return key == "Level" ? GameData::Level() : key == "Coins" ? GameData::Coins() : GameData::Diamonds(); };
+    auto read = [&] {
+        return key == "Level" ? GameData::Level() : key == "Coins" ? GameData::Coins() : GameData::Diamonds();
+    };
     EXPECT_EQ(read(), c.read);
     EXPECT_EQ(read(), c.read);
     if (key == "Level") {
@@ -327,18 +329,17 @@ TEST_P(StoredValueTable, ReadsAsAPlayerExpectsWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoredValueTable,
-    testing::Values(
-        StoredCase{"level", "Level", 41, 41, ""},
-        StoredCase{"negativeLevel", "Level", -5, 0,
-                   "Stored \"Level\" holds -5, outside 0..2147483646; reading it as 0"},
-        StoredCase{"lowestLevel", "Level", INT_MIN, 0,
-                   "Stored \"Level\" holds -2147483648, outside 0..2147483646; reading it as 0"},
-        StoredCase{"levelAtTheLimit", "Level", INT_MAX, INT_MAX - 1,
-                   "Stored \"Level\" holds 2147483647, outside 0..2147483646; reading it as 2147483646"},
-        // A balance overspent by a caller that did not check it is a balance like any other.
-        StoredCase{"overspentCoins", "Coins", -15, -15, ""},
-        StoredCase{"coinsAtTheLimit", "Coins", INT_MAX, INT_MAX, ""},
-        StoredCase{"diamondsAtTheBottom", "Diamonds", INT_MIN, INT_MIN, ""}),
+    testing::Values(StoredCase{"level", "Level", 41, 41, ""},
+                    StoredCase{"negativeLevel", "Level", -5, 0,
+                               "Stored \"Level\" holds -5, outside 0..2147483646; reading it as 0"},
+                    StoredCase{"lowestLevel", "Level", INT_MIN, 0,
+                               "Stored \"Level\" holds -2147483648, outside 0..2147483646; reading it as 0"},
+                    StoredCase{"levelAtTheLimit", "Level", INT_MAX, INT_MAX - 1,
+                               "Stored \"Level\" holds 2147483647, outside 0..2147483646; reading it as 2147483646"},
+                    // A balance overspent by a caller that did not check it is a balance like any other.
+                    StoredCase{"overspentCoins", "Coins", -15, -15, ""},
+                    StoredCase{"coinsAtTheLimit", "Coins", INT_MAX, INT_MAX, ""},
+                    StoredCase{"diamondsAtTheBottom", "Diamonds", INT_MIN, INT_MIN, ""}),
     [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, RunningValuesAddAndShow) {
@@ -358,7 +359,6 @@ TEST_F(GameDataTest, RunningValuesAddAndShow) {
     EXPECT_EQ(other->_value, 4);
     EXPECT_EQ(stars->_value, 3);
 }
-
 
 TEST_F(GameDataTest, RunningValuesStartAgainWithTheScene) {
     Build();

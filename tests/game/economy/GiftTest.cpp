@@ -50,22 +50,26 @@ TEST_P(GiftValue, ForTheLevel) {
 
 // A base of exactly 100 (a range of one value), ones, limits far away, a bonus of 3 a level up
 // to 30 below level 20.
-constexpr GiftItem Bonus{._multiplier = 1, ._value = {100, 100}, ._limit = {0, 1000}, ._extraMinLevel = 20,
-                         ._extraPerLevel = {3, 30}};
+constexpr GiftItem Bonus{
+    ._multiplier = 1, ._value = {100, 100}, ._limit = {0, 1000}, ._extraMinLevel = 20, ._extraPerLevel = {3, 30}};
 constexpr GiftItem Tens{._multiplier = 10, ._value = {7.9f, 7.9f}, ._limit = {0, 100}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GiftValue,
-    testing::Values(ValueCase{"level_4_adds_12", Bonus, 4, 112}, ValueCase{"level_15_adds_the_cap", Bonus, 15, 130},
-                    ValueCase{"level_19_still_adds", Bonus, 19, 130}, ValueCase{"level_20_adds_nothing", Bonus, 20, 100},
-                    ValueCase{"level_40_adds_nothing", Bonus, 40, 100},
-                    ValueCase{"rounded_down_before_the_multiple", Tens, 0, 70},
-                    ValueCase{"below_the_limit", GiftItem{._multiplier = 2, ._value = {3, 3}, ._limit = {10, 20}}, 0, 20},
-                    ValueCase{"above_the_limit", GiftItem{._multiplier = 2, ._value = {50, 50}, ._limit = {10, 20}}, 0, 40},
-                    // The bonus is added before the limit.
-                    ValueCase{"bonus_limited", GiftItem{._multiplier = 1, ._value = {10, 10}, ._limit = {0, 15},
-                                                        ._extraMinLevel = 20, ._extraPerLevel = {1, 100}},
-                              10, 15}),
+    testing::Values(
+        ValueCase{"level_4_adds_12", Bonus, 4, 112}, ValueCase{"level_15_adds_the_cap", Bonus, 15, 130},
+        ValueCase{"level_19_still_adds", Bonus, 19, 130}, ValueCase{"level_20_adds_nothing", Bonus, 20, 100},
+        ValueCase{"level_40_adds_nothing", Bonus, 40, 100}, ValueCase{"rounded_down_before_the_multiple", Tens, 0, 70},
+        ValueCase{"below_the_limit", GiftItem{._multiplier = 2, ._value = {3, 3}, ._limit = {10, 20}}, 0, 20},
+        ValueCase{"above_the_limit", GiftItem{._multiplier = 2, ._value = {50, 50}, ._limit = {10, 20}}, 0, 40},
+        // The bonus is added before the limit.
+        ValueCase{"bonus_limited",
+                  GiftItem{._multiplier = 1,
+                           ._value = {10, 10},
+                           ._limit = {0, 15},
+                           ._extraMinLevel = 20,
+                           ._extraPerLevel = {1, 100}},
+                  10, 15}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 // Haptics mark the three sounds on the recorder.
@@ -171,7 +175,8 @@ TEST_F(GiftControllerTest, OpeningPlaysItsSoundsThenCountsTheAmountAndSendsItThe
         ASSERT_LT(Engine::Time::Now() - opened, 5.0);
         Tick();
         if (firstFlight.empty() && !Flying().empty())
-            firstFlight.push_back(Flying().front()->GetNode().GetComponent<Engine::RectTransform>()->AnchoredPosition());
+            firstFlight.push_back(
+                Flying().front()->GetNode().GetComponent<Engine::RectTransform>()->AnchoredPosition());
     }
     EXPECT_EQ(Heard(), (std::vector<std::string>{"open sound", "collect sound"}));
     ASSERT_EQ(log.size(), 3u);

@@ -45,8 +45,14 @@ TEST_F(LootManagerTest, RewardIsSplitIntoSharesCreditedOnArrival) {
         std::vector<int> Shares;
     };
     const Case cases[] = {
-        {10, 5, {2, 2, 2, 2, 2}}, {7, 5, {2, 2, 2, 1}}, {11, 5, {3, 3, 3, 2}}, {3, 5, {1, 1, 1}},
-        {1, 5, {1}},              {9, 1, {9}},          {-6, 4, {-2, -2, -2}}, {-5, 5, {-1, -1, -1, -1, -1}},
+        {10, 5, {2, 2, 2, 2, 2}},
+        {7, 5, {2, 2, 2, 1}},
+        {11, 5, {3, 3, 3, 2}},
+        {3, 5, {1, 1, 1}},
+        {1, 5, {1}},
+        {9, 1, {9}},
+        {-6, 4, {-2, -2, -2}},
+        {-5, 5, {-1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Value << " over " << c.MaxInstances);

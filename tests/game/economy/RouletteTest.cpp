@@ -66,10 +66,14 @@ struct TravelCase {
 };
 
 TEST_F(RouletteTest, TheFirstThresholdAboveTheTravelNamesTheMultiplier) {
-    const TravelCase cases[] = {{0.1f, 1, 64}, {0.3f, 2, 32}, {0.6f, 3, -16}, {0.9f, 0, -64},
+    const TravelCase cases[] = {{0.1f, 1, 64},
+                                {0.3f, 2, 32},
+                                {0.6f, 3, -16},
+                                {0.9f, 0, -64},
                                 // An overshooting curve: the needle stops at its ends, the
                                 // thresholds see the travel before it is limited.
-                                {-0.3f, 1, 80}, {1.4f, 0, -80}};
+                                {-0.3f, 1, 80},
+                                {1.4f, 0, -80}};
     for (const TravelCase& c : cases) {
         SCOPED_TRACE(c.travel);
         curve = Engine::AnimationCurve::Constant(c.travel);

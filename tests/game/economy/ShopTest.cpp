@@ -21,6 +21,7 @@
 #include "game/presentation/Audio.h"
 #include "tests/support/GameTestEnvironment.h"
 
+using Engine::Settings;
 using Master::ItemState;
 using Master::ItemType;
 using Master::QuickShopItem;
@@ -29,7 +30,6 @@ using Master::ShopManager;
 using Vantorel::Scripts::CurrencyType;
 using Vantorel::Scripts::GameData;
 using Vantorel::Scripts::SkinManager;
-using Engine::Settings;
 
 namespace {
 
@@ -48,9 +48,8 @@ protected:
     void Build(ItemType kind, CurrencyType currency = CurrencyType::Coins) {
         scene = std::make_unique<Engine::Scene>("Shop", [=, this](Engine::Scene& s) {
             s.CreateNode("Data").AddComponent<GameData>();
-            s.CreateNode("Audio").AddComponentWith<Master::Audio>([](Master::Audio& a) {
-                a._buttonSound = {.Haptic = ButtonHaptic, .Volume = 1};
-            });
+            s.CreateNode("Audio").AddComponentWith<Master::Audio>(
+                [](Master::Audio& a) { a._buttonSound = {.Haptic = ButtonHaptic, .Volume = 1}; });
             Engine::Node& tab = s.CreateNode("Tab");
             items.clear();
             for (size_t i = 0; i < Costs.size(); ++i) {
@@ -297,8 +296,8 @@ protected:
     void Build() {
         scene = std::make_unique<Engine::Scene>("Skin", [this](Engine::Scene& s) {
             auto part = [&](const char* name) {
-                return s.CreateNode(name).AddComponent<Engine::Renderer>(Engine::RendererDef{
-                    .SharedMaterial = base, .ColorOverride = Engine::Color::White()});
+                return s.CreateNode(name).AddComponent<Engine::Renderer>(
+                    Engine::RendererDef{.SharedMaterial = base, .ColorOverride = Engine::Color::White()});
             };
             torso = part("Torso");
             leg = part("Leg");

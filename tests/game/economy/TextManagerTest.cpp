@@ -20,7 +20,7 @@ TEST(TextManagerNumberTest, SignAndDigitsOfTheNumberRoundedDown) {
         const char* Text;
     };
     const Case cases[] = {
-        {12, true, "+12"}, {0, true, "+0"},   {-4, true, "-4"},   {-2.5f, true, "-3"}, {2.7f, true, "+2"},
+        {12, true, "+12"}, {0, true, "+0"},    {-4, true, "-4"},    {-2.5f, true, "-3"}, {2.7f, true, "+2"},
         {-4, false, "4"},  {2.7f, false, "2"}, {-0.5f, true, "-1"}, {-0.0f, true, "+0"}, {1234567, true, "+1234567"},
     };
     for (const Case& c : cases) {
@@ -228,7 +228,8 @@ TEST_F(AnimatedTextTest, TheCounterEnablesItsLabelWhenItFirstRuns) {
     node.AddComponent<Engine::RectTransform>();
     auto* hidden = node.AddComponent<Engine::Text>();
     hidden->SetEnabled(false);
-    node.AddComponentWith<Vantorel::Scripts::AnimatedText>([hidden](Vantorel::Scripts::AnimatedText& c) { c._text = hidden; });
+    node.AddComponentWith<Vantorel::Scripts::AnimatedText>(
+        [hidden](Vantorel::Scripts::AnimatedText& c) { c._text = hidden; });
     EXPECT_FALSE(hidden->Enabled());
     Tick(0.25f);
     EXPECT_TRUE(hidden->Enabled());

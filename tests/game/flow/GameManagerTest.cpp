@@ -105,8 +105,9 @@ protected:
         scene.CreateNode("Row 1", &grid);
         challenge = goals.AddComponentWith<Challenge>([&](Challenge& c) {
             // Target = stored level x difficulty factor, so a test reads both back.
-            c._challengeRanges.assign(BubbleColorCount,
-                                      {.ExtraStartingLevel = 100000, .ExtraPerLevel = {1, 100000}, .MaxLimit = {100000, 0}});
+            c._challengeRanges.assign(
+                BubbleColorCount,
+                {.ExtraStartingLevel = 100000, .ExtraPerLevel = {1, 100000}, .MaxLimit = {100000, 0}});
             c._difficultyMultiplier = {1, 2, 3};
             c._difficultyChallenges = {1, 1, 1};
             c._challengeGrid = &grid;
@@ -504,22 +505,21 @@ TEST_P(GiftCheck, Conditions) {
     EXPECT_EQ(GameManager::IsGiftDue(list, c.level, c.newLevel, c.controller), c.due);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GiftCheck,
-    testing::Values(GiftCase{"after_a_gift_record", 6, true, true, -1, true},
-                    GiftCase{"restart_does_not_open_it", 6, false, true, -1, false},
-                    GiftCase{"no_gift_controller", 6, true, false, -1, false},
-                    GiftCase{"record_without_gift", 7, true, true, -1, false},
-                    GiftCase{"level_zero_never", 0, true, true, -1, false},
-                    // Level 10 follows level 9 (record 9, a gift).
-                    GiftCase{"past_the_end", 10, true, true, -1, true},
-                    // Level 17 follows level 16, which plays record 9 again.
-                    GiftCase{"in_the_loop", 17, true, true, -1, true},
-                    GiftCase{"loop_without_gift", 11, true, true, -1, false},
-                    // With an override the record before the forced one decides.
-                    GiftCase{"override", 2, true, true, 6, true},
-                    GiftCase{"override_first_record", 3, true, true, 0, false}),
-    [](const testing::TestParamInfo<GiftCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GiftCheck,
+                         testing::Values(GiftCase{"after_a_gift_record", 6, true, true, -1, true},
+                                         GiftCase{"restart_does_not_open_it", 6, false, true, -1, false},
+                                         GiftCase{"no_gift_controller", 6, true, false, -1, false},
+                                         GiftCase{"record_without_gift", 7, true, true, -1, false},
+                                         GiftCase{"level_zero_never", 0, true, true, -1, false},
+                                         // Level 10 follows level 9 (record 9, a gift).
+                                         GiftCase{"past_the_end", 10, true, true, -1, true},
+                                         // Level 17 follows level 16, which plays record 9 again.
+                                         GiftCase{"in_the_loop", 17, true, true, -1, true},
+                                         GiftCase{"loop_without_gift", 11, true, true, -1, false},
+                                         // With an override the record before the forced one decides.
+                                         GiftCase{"override", 2, true, true, 6, true},
+                                         GiftCase{"override_first_record", 3, true, true, 0, false}),
+                         [](const testing::TestParamInfo<GiftCase>& info) { return std::string(info.param.name); });
 
 // Every panel under the upgrades node applies its level when the level starts, hidden ones too;
 // a locked one and one never bought do not.

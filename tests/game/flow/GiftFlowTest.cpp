@@ -19,11 +19,11 @@ using Vantorel::LevelMap::LevelPopup;
 
 struct ShownCase {
     const char* name;
-    int level;        // stored level loaded
-    bool newLevel;    // arrived by the next-level action
-    bool controller;  // a gift controller in the scene
-    int shown;        // gifts shown
-    int shownLevel;   // the level the gift was given for
+    int level;       // stored level loaded
+    bool newLevel;   // arrived by the next-level action
+    bool controller; // a gift controller in the scene
+    int shown;       // gifts shown
+    int shownLevel;  // the level the gift was given for
 };
 void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
 
@@ -47,7 +47,10 @@ TEST_P(GiftFlow, TheGiftShowsWhenTheLevelLoads) {
         if (c.controller)
             s.CreateNode("Gift").AddComponentWith<GiftController>([&](GiftController& g) {
                 // 10 a level below level 100: the amount tells the level it was given for.
-                g._gifts = {{._multiplier = 1, ._value = {0, 0}, ._limit = {0, 10000}, ._extraMinLevel = 100,
+                g._gifts = {{._multiplier = 1,
+                             ._value = {0, 0},
+                             ._limit = {0, 10000},
+                             ._extraMinLevel = 100,
                              ._extraPerLevel = {10, 10000}}};
                 g._onGiftShown.AddListener([&] { ++shown; });
             });
@@ -63,15 +66,14 @@ TEST_P(GiftFlow, TheGiftShowsWhenTheLevelLoads) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GiftFlow,
-    testing::Values(ShownCase{"after_the_marked_record", 3, true, true, 1, 3},
-                    ShownCase{"after_an_unmarked_record", 4, true, true, 0, 0},
-                    ShownCase{"not_on_a_restart", 3, false, true, 0, 0},
-                    ShownCase{"not_without_a_controller", 3, true, false, 0, 0},
-                    ShownCase{"never_at_level_zero", 0, true, true, 0, 0},
-                    // Level 7 follows level 6, which plays record 2 again in the loop.
-                    ShownCase{"in_the_loop", 7, true, true, 1, 7}),
-    [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GiftFlow,
+                         testing::Values(ShownCase{"after_the_marked_record", 3, true, true, 1, 3},
+                                         ShownCase{"after_an_unmarked_record", 4, true, true, 0, 0},
+                                         ShownCase{"not_on_a_restart", 3, false, true, 0, 0},
+                                         ShownCase{"not_without_a_controller", 3, true, false, 0, 0},
+                                         ShownCase{"never_at_level_zero", 0, true, true, 0, 0},
+                                         // Level 7 follows level 6, which plays record 2 again in the loop.
+                                         ShownCase{"in_the_loop", 7, true, true, 1, 7}),
+                         [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -21,7 +21,8 @@ TEST(LevelFileFuzzTarget, SurvivesMalformedInputs) {
         "skip 2147483647\nlevel Normal Normal None a\n",
         "skip -2147483648\n",
         "start 0\nlevel Normal Normal None -\n",
-        "bbbbbbbb\nBBB\x01\xff\xfe" "BBB\n",
+        "bbbbbbbb\nBBB\x01\xff\xfe"
+        "BBB\n",
         std::string(100000, '\n'),
         std::string(5000, 'b'),
         "b.b.b.b.\n.B.B.B.B\n",

@@ -58,9 +58,7 @@ TEST(LevelListOverride, NegativeStartLevelKeepsTheStoredLevel) {
     EXPECT_EQ(list.OverrideLevel(42), 42);
 }
 
-TEST(LevelListOverride, StartLevelZeroIsAnOverride) {
-    EXPECT_EQ(MakeList(3, 0, 0).OverrideLevel(2), 0);
-}
+TEST(LevelListOverride, StartLevelZeroIsAnOverride) { EXPECT_EQ(MakeList(3, 0, 0).OverrideLevel(2), 0); }
 
 TEST(LevelListRecords, IndexerAndCount) {
     LevelList list = MakeList(3, 0);

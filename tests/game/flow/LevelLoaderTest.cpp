@@ -15,12 +15,11 @@ using namespace Vantorel::LevelMap;
 namespace {
 
 // A small layout and list, the way the shipped files are written.
-constexpr const char* GoodLayout =
-    "# a comment\n"
-    "bbyy..gg\n"
-    "BBYY..GG\r\n"
-    "\n"
-    "B.....G.\n";
+constexpr const char* GoodLayout = "# a comment\n"
+                                   "bbyy..gg\n"
+                                   "BBYY..GG\r\n"
+                                   "\n"
+                                   "B.....G.\n";
 
 TEST(LayoutParser, ReadsCellsColoursAndAnchors) {
     const auto result = ParseLayout(GoodLayout, "01.txt");
@@ -46,8 +45,8 @@ TEST(LayoutParser, ReadsCellsColoursAndAnchors) {
 TEST(LayoutParser, EveryColourLetter) {
     const auto result = ParseLayout("bycgpr..\nBYCGPR..\n", "x.txt");
     ASSERT_TRUE(result.Ok()) << result.Error().Message();
-    const BubbleColor expected[] = {BubbleColor::Blue, BubbleColor::Yellow, BubbleColor::Cyan,
-                                    BubbleColor::Green, BubbleColor::Pink, BubbleColor::Red};
+    const BubbleColor expected[] = {BubbleColor::Blue,  BubbleColor::Yellow, BubbleColor::Cyan,
+                                    BubbleColor::Green, BubbleColor::Pink,   BubbleColor::Red};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(result.Value().Cells[static_cast<size_t>(i)].Color, expected[i]);
         EXPECT_EQ(result.Value().Cells[static_cast<size_t>(i + 6)].Color, expected[i]);
@@ -83,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"long row", "bbbbbbbbb\n", 1, "9 cells wide"},
                     BadFile{"unknown letter", "bbbbbbbb\nBBBXBBBB\n", 2, "unknown cell \"X\" in column 4"},
                     BadFile{"digit", "# c\nbbbb1bbb\n", 2, "unknown cell \"1\" in column 5"},
-                    BadFile{"empty file", "", 1, "no rows"},
-                    BadFile{"comments only", "# a\n# b\n", 2, "no rows"},
+                    BadFile{"empty file", "", 1, "no rows"}, BadFile{"comments only", "# a\n# b\n", 2, "no rows"},
                     BadFile{"no bubbles", "........\n........\n", 2, "no bubbles"},
                     BadFile{"no anchor", "BBBBBBBB\n", 1, "not joined to any anchor"},
                     // Joined only across a corner: neighbours are across cell sides only.
@@ -114,14 +112,13 @@ TEST(LayoutParser, RowLimitAndAnchorRuleCanBeRelaxed) {
     EXPECT_NE(tall.Error().Fault.find("more than 2 rows"), std::string::npos);
 }
 
-constexpr const char* GoodList =
-    "# levels\n"
-    "start -1\n"
-    "skip 1   # the first record is played once\n"
-    "\n"
-    "level Normal Normal None 01.txt\n"
-    "level Hard Hard Gift 02.txt\n"
-    "level VeryHard VeryHard None -\n";
+constexpr const char* GoodList = "# levels\n"
+                                 "start -1\n"
+                                 "skip 1   # the first record is played once\n"
+                                 "\n"
+                                 "level Normal Normal None 01.txt\n"
+                                 "level Hard Hard Gift 02.txt\n"
+                                 "level VeryHard VeryHard None -\n";
 
 TEST(LevelListParser, ReadsSettingsAndRecords) {
     const auto result = ParseLevelList(GoodList, "levels.txt");
@@ -171,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"skip not a number", "skip five\nlevel Normal Normal None a.txt\n", 1, "whole number"},
         BadFile{"skip with junk", "skip 3x\nlevel Normal Normal None a.txt\n", 1, "whole number"},
         BadFile{"two signs", "start +-1\nlevel Normal Normal None a.txt\n", 1, "whole number"},
-        BadFile{"skip too large", "level Normal Normal None a.txt\nskip 1\n", 2, "skip 1 must be below the number of records (1)"},
+        BadFile{"skip too large", "level Normal Normal None a.txt\nskip 1\n", 2,
+                "skip 1 must be below the number of records (1)"},
         BadFile{"negative skip", "skip -1\nlevel Normal Normal None a.txt\n", 1, "must not be negative"},
         BadFile{"start past the end", "start 2\nlevel Normal Normal None a.txt\nlevel Normal Normal None a.txt\n", 1,
                 "past the last record (1)"},
@@ -203,7 +201,8 @@ protected:
 };
 
 TEST_F(LevelFolder, LoadsListAndLayoutsSharingFiles) {
-    Write("levels.txt", "skip 1\nlevel Normal Normal None a.txt\nlevel Hard Hard Gift a.txt\nlevel Normal Normal None -\n");
+    Write("levels.txt",
+          "skip 1\nlevel Normal Normal None a.txt\nlevel Hard Hard Gift a.txt\nlevel Normal Normal None -\n");
     Write("a.txt", "bbbbbbbb\nRR....RR\n");
     const auto result = LoadLevelFolder(_folder);
     ASSERT_TRUE(result.Ok()) << result.Error().Message();

@@ -19,7 +19,9 @@ using Vantorel::Scripts::SettingButton;
 
 namespace {
 
-Engine::AudioClipPtr Clip(const char* name) { return Engine::AudioClip::Create(name, 8000, 1, std::vector<float>(80, 0.1f)); }
+Engine::AudioClipPtr Clip(const char* name) {
+    return Engine::AudioClip::Create(name, 8000, 1, std::vector<float>(80, 0.1f));
+}
 
 // A scene with an Audio, its music source and whichever switches a test asks for.
 struct AudioScene {
@@ -45,7 +47,8 @@ struct AudioScene {
                     .AddComponentWith<SettingButton>([&](SettingButton& b) {
                         b._setting = setting;
                         b._defaultValue = *value;
-                        if (setting == Setting::Music) b._onChange.AddListener([this](bool on) { musicLooks.push_back(on); });
+                        if (setting == Setting::Music)
+                            b._onChange.AddListener([this](bool on) { musicLooks.push_back(on); });
                     });
             };
             // Components wake in node order: by default the audio node comes first, so Audio
@@ -59,7 +62,8 @@ struct AudioScene {
             Engine::Node& node = s.CreateNode("Audio");
             node.SetPosition({1, 2, 0});
             Engine::Node& musicNode = s.CreateNode("Music player");
-            musicSource = musicNode.AddComponentWith<Engine::MusicSource>([](Engine::MusicSource& m) { m._clip = Clip("loop"); });
+            musicSource =
+                musicNode.AddComponentWith<Engine::MusicSource>([](Engine::MusicSource& m) { m._clip = Clip("loop"); });
             if (!switchesFirst) makeSwitches();
             audio = node.AddComponentWith<Audio>([this](Audio& a) {
                 a._musicButton = musicButton;
@@ -132,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"no_clip", Switch::On, Switch::On, HapticPreset::Selection, false, false, true},
         // Missing switches let everything through.
         PlayCase{"no_switches", Switch::Missing, Switch::Missing, HapticPreset::SoftImpact, true, true, true},
-        PlayCase{"no_sound_switch_haptics_off", Switch::Missing, Switch::Off, HapticPreset::Failure, true, true,
-                 false},
+        PlayCase{"no_sound_switch_haptics_off", Switch::Missing, Switch::Off, HapticPreset::Failure, true, true, false},
         PlayCase{"no_haptic", Switch::Missing, Switch::Missing, HapticPreset::None, true, true, false}),
     [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
@@ -302,9 +305,9 @@ TEST(SettingSwitch, MusicFollowsTheStoredValueWhicheverWakesFirst) {
         bool switchesFirst;
         bool playing;
     };
-    for (const Case c : {Case{1, false, false, true}, Case{1, false, true, true}, Case{0, true, false, false},
-                         Case{0, true, true, false}, Case{std::nullopt, true, true, true},
-                         Case{std::nullopt, false, true, false}}) {
+    for (const Case c :
+         {Case{1, false, false, true}, Case{1, false, true, true}, Case{0, true, false, false},
+          Case{0, true, true, false}, Case{std::nullopt, true, true, true}, Case{std::nullopt, false, true, false}}) {
         SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? *c.stored : -1) << ", switches first "
                                         << c.switchesFirst);
         TestSupport::GameTestEnvironment env;

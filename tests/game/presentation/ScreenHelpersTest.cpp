@@ -68,10 +68,12 @@ class MultiPanelsTest : public ScreenHelpersTest {
 protected:
     void BuildTabs(int defaultTab, bool reorder = false) {
         Build([=, this](Engine::Scene& s, Engine::Node& canvas) {
-            Engine::Node& bar = Engine::CreateUiNode(canvas, "Bar", {.AnchoredPosition = {0, -860}, .SizeDelta = {1080, 200}});
+            Engine::Node& bar =
+                Engine::CreateUiNode(canvas, "Bar", {.AnchoredPosition = {0, -860}, .SizeDelta = {1080, 200}});
             for (int i = 0; i < 3; ++i) {
-                Engine::Node& tab = Engine::CreateUiNode(bar, "Tab" + std::to_string(i),
-                                                         {.AnchoredPosition = {-360.0f + 360.0f * i, 0}, .SizeDelta = {300, 160}});
+                Engine::Node& tab =
+                    Engine::CreateUiNode(bar, "Tab" + std::to_string(i),
+                                         {.AnchoredPosition = {-360.0f + 360.0f * i, 0}, .SizeDelta = {300, 160}});
                 Engine::AddImage(tab);
                 tab.AddComponent<Engine::Button>()->SetTargetGraphic(tab.GetComponent<Engine::Image>());
                 tab.AddComponent<Engine::Animator>();

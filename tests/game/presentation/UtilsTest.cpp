@@ -12,12 +12,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/board/BubbleColor.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/board/BubbleColor.h"
 #include "game/presentation/Setting.h"
 #include "game/presentation/Utils.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -180,9 +180,9 @@ TEST_F(UtilsTest, RandomizeChildrenLeavesAnOnlyChildAndGivesEveryOrder) {
 
 TEST_F(UtilsTest, PanelParentFillsTheNewParent) {
     Node& panelParent = Engine::CreateUiNode(_scene->Root(), "Panel parent", {.SizeDelta = {300, 200}});
-    Node& panel = Engine::CreateUiNode(_scene->Root(), "Panel",
-                                       {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .AnchoredPosition = {40, 10},
-                                        .SizeDelta = {-20, 30}});
+    Node& panel = Engine::CreateUiNode(
+        _scene->Root(), "Panel",
+        {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .AnchoredPosition = {40, 10}, .SizeDelta = {-20, 30}});
     panel.SetLocalScale({2, 2, 2});
     Utils::SetPanelParent(panel, panelParent);
     auto* rect = panel.GetComponent<Engine::RectTransform>();
@@ -301,7 +301,8 @@ TEST_F(UtilsTest, TranslateAndRotateReachTheirEnds) {
     Node& node = _scene->CreateNode("Mover");
     const Engine::Quaternion to = Engine::Quaternion::Euler(0, 0, 90);
     Tick(0.125f);
-    host->StartSequence(Utils::Translate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), {0, 0, 0}, {2, 4, 0}));
+    host->StartSequence(
+        Utils::Translate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), {0, 0, 0}, {2, 4, 0}));
     host->StartSequence(
         Utils::Rotate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), Engine::Quaternion::Identity(), to));
     Tick(0.125f);
@@ -319,7 +320,8 @@ TEST_F(UtilsTest, TranslateWritesTheWorldPositionOfAParentedNode) {
     parent->SetPosition({10, -3, 0});
     Node& node = _scene->CreateNode("Mover", parent);
     Tick(0.125f);
-    host->StartSequence(Utils::Translate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), {0, 0, 0}, {2, 4, 0}));
+    host->StartSequence(
+        Utils::Translate(&node, 0.5f, Engine::AnimationCurve::Linear(0, 0, 1, 1), {0, 0, 0}, {2, 4, 0}));
     EXPECT_NEAR(node.Position().x, 0.5f, 1e-5);
     EXPECT_NEAR(node.Position().y, 1, 1e-5);
     Tick(0.125f, 4);

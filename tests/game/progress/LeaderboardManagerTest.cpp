@@ -246,8 +246,8 @@ TEST_F(LeaderboardTest, DamagedStoredDataGivesANewBoardKeepingThePlayersScoreWhe
         std::string date;
         int score; // the player's score on the new board
     };
-    const std::string good = Record(1000, 0, "Ann", 300) + "," + Record(1001, 1, "You", 250) + "," +
-                             Record(1002, 0, "Bo", 5);
+    const std::string good =
+        Record(1000, 0, "Ann", 300) + "," + Record(1001, 1, "You", 250) + "," + Record(1002, 0, "Bo", 5);
     const Case cases[] = {
         {"short record", Record(1000, 0, "Ann", 300) + ",1001|1|Bo," + Record(1002, 1, "You", 250), Noon, 250},
         {"empty record", good + ",", Noon, 250},
@@ -261,11 +261,13 @@ TEST_F(LeaderboardTest, DamagedStoredDataGivesANewBoardKeepingThePlayersScoreWhe
         {"two players", good + "," + Record(1003, 0, "You", 1), Noon, 250},
         {"bytes", std::string("\xff\x00|\x01", 4), Noon, 0},
         {"player's rank hidden", Record(1, 0, "Ann", 300) + "," + Record(0, 1, "You", 250), Noon, 250},
-        {"more rows than the board holds", [] {
+        {"more rows than the board holds",
+         [] {
              std::string data;
              for (int i = 0; i < 11; ++i) data += (i ? "," : "") + Record(100 + i, 0, i == 10 ? "You" : "Row", 50 - i);
              return data;
-         }(), Noon, 40},
+         }(),
+         Noon, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

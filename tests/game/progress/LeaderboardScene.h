@@ -19,9 +19,9 @@
 #include "engine/ui/Text.h"
 #include "game/economy/GameData.h"
 #include "game/presentation/Audio.h"
-#include "game/progress/RecapLeaderboard.h"
 #include "game/progress/LeaderItem.h"
 #include "game/progress/LeaderboardManager.h"
+#include "game/progress/RecapLeaderboard.h"
 #include "tests/support/GameTestEnvironment.h"
 
 namespace ProgressTest {
@@ -117,14 +117,15 @@ private:
         Engine::Node& pivot = recapNode.AddChild("StarsPivot");
         Engine::Node& buttons = recapNode.AddChild("Buttons");
         buttons.SetActive(false);
-        recap = recapNode.AddComponentWith<Vantorel::Recaps::RecapLeaderboard>([&](Vantorel::Recaps::RecapLeaderboard& r) {
-            r._scoreWinMultiplier = {1, 1};
-            r._scoreLoseMultiplier = {1, 1};
-            r._actionButtons = &buttons;
-            r._leaderboardParent = boardParent;
-            r._starsPivot = &pivot;
-            r._scorePerStar = 10;
-        });
+        recap =
+            recapNode.AddComponentWith<Vantorel::Recaps::RecapLeaderboard>([&](Vantorel::Recaps::RecapLeaderboard& r) {
+                r._scoreWinMultiplier = {1, 1};
+                r._scoreLoseMultiplier = {1, 1};
+                r._actionButtons = &buttons;
+                r._leaderboardParent = boardParent;
+                r._starsPivot = &pivot;
+                r._scorePerStar = 10;
+            });
         recapNode.SetActive(false);
         Engine::Node& root = s.CreateNode("Leaderboard");
         Engine::Node& players = root.AddChild("Players");

@@ -143,8 +143,8 @@ protected:
 
 struct StripCase {
     int level;
-    int firstShown;       // number shown on the first item
-    int completed;        // items marked completed, from the first
+    int firstShown; // number shown on the first item
+    int completed;  // items marked completed, from the first
     const char* levelsLine;
     const char* scrollLine;
     int bottomPadding;
@@ -181,16 +181,15 @@ TEST_P(LevelMapStrip, ItemsNumbersMarksPaddingAndPlace) {
     EXPECT_EQ(map->AnchoredPosition(), (Engine::Vector2{0, c.y}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredLevels, LevelMapStrip,
-    testing::Values(
-        // Level 0: nothing completed, the first item current, no scroll, the first padding.
-        StripCase{0, 1, 0, "Levels: 0 -> 20", "Scroll 0 x0", 300, 0},
-        // Level 2: two completed shown, the padding a half of the way (175), so the strip moves
-        // up by 2 steps plus the padding it lost: ceil (200 + 125).
-        StripCase{2, 1, 2, "Levels: 0 -> 20", "Scroll 2 x2", 175, 325},
-        // Level 12: from 8 on, five completed, the padding at its end value.
-        StripCase{12, 8, 5, "Levels: 7 -> 27", "Scroll 12 x5", 50, 750}));
+INSTANTIATE_TEST_SUITE_P(StoredLevels, LevelMapStrip,
+                         testing::Values(
+                             // Level 0: nothing completed, the first item current, no scroll, the first padding.
+                             StripCase{0, 1, 0, "Levels: 0 -> 20", "Scroll 0 x0", 300, 0},
+                             // Level 2: two completed shown, the padding a half of the way (175), so the strip moves
+                             // up by 2 steps plus the padding it lost: ceil (200 + 125).
+                             StripCase{2, 1, 2, "Levels: 0 -> 20", "Scroll 2 x2", 175, 325},
+                             // Level 12: from 8 on, five completed, the padding at its end value.
+                             StripCase{12, 8, 5, "Levels: 7 -> 27", "Scroll 12 x5", 50, 750}));
 
 TEST_F(LevelMapTest, OnlyTheCurrentItemIsColouredAndMarksFollowTheLoopingList) {
     // Level 12 shows 8 to 27: numbers past the list's end take records 2..9 again.
@@ -330,9 +329,9 @@ TEST_P(LevelMaskCases, TargetAlternativeLabelAndEvent) {
 INSTANTIATE_TEST_SUITE_P(
     BothSides, LevelMaskCases,
     testing::Values(MaskCase{3, 4, Comparison::GreaterOrEqual, false, "Lvl. 5"},
-                    MaskCase{4, 4, Comparison::GreaterOrEqual, true, ""},
-                    MaskCase{5, 4, Comparison::Greater, true, ""}, MaskCase{4, 4, Comparison::Greater, false, "Lvl. 5"},
-                    MaskCase{3, 4, Comparison::Lesser, true, ""}, MaskCase{4, 4, Comparison::Lesser, false, "Lvl. 5"},
+                    MaskCase{4, 4, Comparison::GreaterOrEqual, true, ""}, MaskCase{5, 4, Comparison::Greater, true, ""},
+                    MaskCase{4, 4, Comparison::Greater, false, "Lvl. 5"}, MaskCase{3, 4, Comparison::Lesser, true, ""},
+                    MaskCase{4, 4, Comparison::Lesser, false, "Lvl. 5"},
                     MaskCase{4, 4, Comparison::LesserOrEqual, true, ""},
                     MaskCase{5, 4, Comparison::LesserOrEqual, false, "Lvl. 5"},
                     MaskCase{4, 4, Comparison::Equal, true, ""}, MaskCase{2, 2, Comparison::Equal, true, ""},

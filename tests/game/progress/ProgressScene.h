@@ -53,9 +53,12 @@ class ProgressScene : public ::testing::Test {
 protected:
     // Authored values, set before Build.
     /// One division table per rank; the top rank has none.
-    std::vector<std::vector<int>> tables = {{100, 120, 140, 160, 180}, {200, 200, 200, 200, 200},
-                                            {100, 100, 100, 100, 100}, {300, 300, 300, 300, 300},
-                                            {400, 400, 400, 400, 400}, {100, 100, 100, 100, 100},
+    std::vector<std::vector<int>> tables = {{100, 120, 140, 160, 180},
+                                            {200, 200, 200, 200, 200},
+                                            {100, 100, 100, 100, 100},
+                                            {300, 300, 300, 300, 300},
+                                            {400, 400, 400, 400, 400},
+                                            {100, 100, 100, 100, 100},
                                             {}};
     float duration = 0.5f;
     float startDelay = 0.25f;
@@ -191,8 +194,9 @@ protected:
         normal._template = floating.AddComponent<Engine::Text>();
         normal._duration = 100;
         normal._curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-        Ui(canvasNode, "Texts").AddComponentWith<Master::TextManager>(
-            [&](Master::TextManager& m) { m._textAnimators = {normal}; });
+        Ui(canvasNode, "Texts").AddComponentWith<Master::TextManager>([&](Master::TextManager& m) {
+            m._textAnimators = {normal};
+        });
 
         // The recap, hidden during play.
         Engine::Node& recapNode = Ui(canvasNode, "Recap");
@@ -265,8 +269,8 @@ protected:
             Engine::Node& marks = Ui(display, "Marks");
             for (const char* mark : DivisionNames) Ui(marks, mark);
             Ui(display, "Glow").AddComponent<Engine::Animator>();
-            const std::vector<int> table = i < static_cast<int>(tables.size()) ? tables[static_cast<size_t>(i)]
-                                                                              : std::vector<int>{};
+            const std::vector<int> table =
+                i < static_cast<int>(tables.size()) ? tables[static_cast<size_t>(i)] : std::vector<int>{};
             display.AddComponentWith<RankManager>([&](RankManager& m) {
                 m._xp.assign(table.begin(), table.end());
                 m._rankText = name;

@@ -56,7 +56,7 @@ TEST_F(RandomNameTest, ASourceThatAlwaysDrawsZeroAlternatesEveryOtherStep) {
 
 TEST_F(RandomNameTest, OnlyTheFirstLetterOfATwoLetterGroupIsUpperCase) {
     struct Case {
-        int consonant;     // index of the first consonant drawn
+        int consonant;      // index of the first consonant drawn
         int laterConsonant; // index of the second one
         const char* name;
     };
@@ -65,8 +65,8 @@ TEST_F(RandomNameTest, OnlyTheFirstLetterOfATwoLetterGroupIsUpperCase) {
         SCOPED_TRACE(c.name);
         // Step 1: consonant (draw, pick), vowel (draw, pick "a"); step 2: two misses (chances
         // 0); step 3: consonant and vowel again.
-        Engine::Random::Script({0, Pick(c.consonant, 22), 0, Pick(0, 6), 0, 0, 0, Pick(c.laterConsonant, 22), 0,
-                                Pick(0, 6)});
+        Engine::Random::Script(
+            {0, Pick(c.consonant, 22), 0, Pick(0, 6), 0, 0, 0, Pick(c.laterConsonant, 22), 0, Pick(0, 6)});
         EXPECT_EQ(RandomName::GenerateName(4), c.name);
         EXPECT_EQ(Engine::Random::ScriptedRemaining(), 0);
         Engine::Random::ClearScript();
@@ -80,8 +80,7 @@ TEST_F(RandomNameTest, ManyNamesHaveFourToTenLettersAndOneCapitalFirst) {
         ASSERT_GE(name.size(), 4u) << name;
         ASSERT_LE(name.size(), 10u) << name;
         ASSERT_TRUE(std::isupper(static_cast<unsigned char>(name[0]))) << name;
-        for (size_t k = 1; k < name.size(); ++k)
-            ASSERT_TRUE(std::islower(static_cast<unsigned char>(name[k]))) << name;
+        for (size_t k = 1; k < name.size(); ++k) ASSERT_TRUE(std::islower(static_cast<unsigned char>(name[k]))) << name;
         ++lengths[name.size()];
     }
     // Both ends of the range are reached, not only allowed.

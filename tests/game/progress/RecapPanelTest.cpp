@@ -28,14 +28,14 @@ TEST(RecapScoreTest, FactorIsDrawnInTheOutcomesRangeAndTheProductRoundsHalfToEve
     };
     const Case cases[] = {
         {{1, 1}, {0, 0}, true, 1200, 0.5, 1200},
-        {{0.5f, 0.5f}, {0, 0}, true, 5, 0.5, 2},  // 2.5 rounds down to even
-        {{0.5f, 0.5f}, {0, 0}, true, 7, 0.5, 4},  // 3.5 rounds up to even
-        {{0.5f, 0.5f}, {0, 0}, true, 3, 0.5, 2},  // 1.5
-        {{1, 3}, {0, 0}, true, 5, 0.25, 8},       // factor 1.5: 7.5
+        {{0.5f, 0.5f}, {0, 0}, true, 5, 0.5, 2}, // 2.5 rounds down to even
+        {{0.5f, 0.5f}, {0, 0}, true, 7, 0.5, 4}, // 3.5 rounds up to even
+        {{0.5f, 0.5f}, {0, 0}, true, 3, 0.5, 2}, // 1.5
+        {{1, 3}, {0, 0}, true, 5, 0.25, 8},      // factor 1.5: 7.5
         {{1, 3}, {0, 0}, true, 5, 1, 15},
         {{2, 2}, {0.5f, 0.5f}, false, 10, 0.5, 5}, // a loss draws in the loss range
         {{2, 2}, {0.5f, 0.5f}, true, 10, 0.5, 20},
-        {{0, 0}, {0, 0}, true, 900, 0.5, 0},       // ranges left as constructed give nothing
+        {{0, 0}, {0, 0}, true, 900, 0.5, 0}, // ranges left as constructed give nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "score " << c.score << (c.isWin ? " win" : " loss") << " unit " << c.unit);
@@ -53,8 +53,7 @@ TEST(RecapTimeTest, TimeReadsAsMinutesAndSecondsOfAtLeastTwoDigits) {
         int time;
         const char* text;
     };
-    const Case cases[] = {{0, "00:00"},   {59, "00:59"},   {60, "01:00"},
-                          {95, "01:35"},  {3600, "60:00"}, {6005, "100:05"}};
+    const Case cases[] = {{0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {95, "01:35"}, {3600, "60:00"}, {6005, "100:05"}};
     Engine::Text label;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -69,7 +68,7 @@ TEST(RecapStarsTest, TheScorePerGoalBubbleEarnsOneToThreeStars) {
     };
     const Engine::Vector2 per{80, 150};
     const Case cases[] = {
-        {0, 40, 1},    {3199, 40, 1}, {3200, 40, 2}, // 80 a bubble: the second star
+        {0, 40, 1},    {3199, 40, 1}, {3200, 40, 2},  // 80 a bubble: the second star
         {5999, 40, 2}, {6000, 40, 3}, {90000, 40, 3}, // 150 a bubble: the third
         {0, 0, 3},                                    // a level without goals
         {100, -5, 3},
@@ -119,8 +118,8 @@ TEST_F(RecapPanelTest, ResultItemsShowTheWinOrTheLossVariants) {
         OpenRecap(isWin, 10);
         for (Engine::Node* item : items) {
             SCOPED_TRACE(item->Name());
-            EXPECT_EQ(Shown(*item), isWin ? (std::vector<bool>{true, false, false})
-                                          : (std::vector<bool>{false, true, true}));
+            EXPECT_EQ(Shown(*item),
+                      isWin ? (std::vector<bool>{true, false, false}) : (std::vector<bool>{false, true, true}));
         }
         // The recap's own event comes first, then the outcome's.
         EXPECT_EQ(events, isWin ? "EW" : "EL");
@@ -303,10 +302,8 @@ TEST_F(RecapStatsTest, BestScoreIsKeptForAnyOutcome) {
     };
     const Case cases[] = {
         {None, 0, true, 0, false}, // a first level of 0 is no record
-        {None, 1200, true, 1200, true},
-        {1500, 1200, true, 1500, false},
-        {1200, 1200, true, 1200, false},
-        {1000, 1200, false, 1200, true},
+        {None, 1200, true, 1200, true},  {1500, 1200, true, 1500, false},
+        {1200, 1200, true, 1200, false}, {1000, 1200, false, 1200, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << " score " << c.score);

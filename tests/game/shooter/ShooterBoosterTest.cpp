@@ -101,12 +101,9 @@ TEST_F(ShooterBoosters, ASecondBoosterWhileOneRunsDoesNothing) {
         Press second;
     };
     const Case cases[] = {
-        {"RotateRight", [](Shooter& s) { s.RotateRight(); }},
-        {"RotateLeft", [](Shooter& s) { s.RotateLeft(); }},
-        {"Randomize", [](Shooter& s) { s.Randomize(); }},
-        {"CompressBlock", [](Shooter& s) { s.CompressBlock(); }},
-        {"DestroyLine", [](Shooter& s) { s.DestroyLine(); }},
-        {"SwapBubbles", [](Shooter& s) { s.SwapBubbles(); }},
+        {"RotateRight", [](Shooter& s) { s.RotateRight(); }}, {"RotateLeft", [](Shooter& s) { s.RotateLeft(); }},
+        {"Randomize", [](Shooter& s) { s.Randomize(); }},     {"CompressBlock", [](Shooter& s) { s.CompressBlock(); }},
+        {"DestroyLine", [](Shooter& s) { s.DestroyLine(); }}, {"SwapBubbles", [](Shooter& s) { s.SwapBubbles(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,23 +303,26 @@ TEST_F(ShooterBoosters, AStoppedLauncherStartsNoBooster) {
 class BoosterButtons : public LauncherTest {
 protected:
     void MakeButtons() {
-        Make([](Shooter& s) { s._rotationStep = {0, 0, -90}; },
-             [this](SceneFixture& fixture) {
-                 Engine::Canvas& canvas = Engine::CreateCanvas(fixture.GetScene(), "Canvas");
-                 fixture.GetScene().CreateNode("EventSystem").AddComponent<Engine::EventSystem>();
-                 auto add = [&](const char* name, ShooterBooster booster, float x) -> BoosterButton* {
-                     Engine::Node& node = Engine::CreateUiNode(
-                         canvas.GetNode(), name, {.AnchoredPosition = {x, -700}, .SizeDelta = {120, 120}});
-                     Engine::AddImage(node);
-                     node.AddComponent<Engine::Button>();
-                     return node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
-                         b._shooter = fixture.Launcher();
-                         b._booster = booster;
-                     });
-                 };
-                 rotate = add("Rotate", ShooterBooster::RotateRight, -300);
-                 compress = add("Compress", ShooterBooster::CompressBlock, 300);
-             });
+        Make(
+            [](Shooter& s) {
+                s._rotationStep = {0, 0, -90};
+            },
+            [this](SceneFixture& fixture) {
+                Engine::Canvas& canvas = Engine::CreateCanvas(fixture.GetScene(), "Canvas");
+                fixture.GetScene().CreateNode("EventSystem").AddComponent<Engine::EventSystem>();
+                auto add = [&](const char* name, ShooterBooster booster, float x) -> BoosterButton* {
+                    Engine::Node& node = Engine::CreateUiNode(canvas.GetNode(), name,
+                                                              {.AnchoredPosition = {x, -700}, .SizeDelta = {120, 120}});
+                    Engine::AddImage(node);
+                    node.AddComponent<Engine::Button>();
+                    return node.AddComponentWith<BoosterButton>([&](BoosterButton& b) {
+                        b._shooter = fixture.Launcher();
+                        b._booster = booster;
+                    });
+                };
+                rotate = add("Rotate", ShooterBooster::RotateRight, -300);
+                compress = add("Compress", ShooterBooster::CompressBlock, 300);
+            });
     }
     bool Interactable(const BoosterButton* b) const { return b->_button->Interactable(); }
 
@@ -378,8 +378,8 @@ Rows FullRows(int count) {
 
 struct UnfiredCase {
     const char* name;
-    int next;                           // template of the waiting shape (the current one is a lying triomino)
-    int rows;                           // layout rows, all full
+    int next;                            // template of the waiting shape (the current one is a lying triomino)
+    int rows;                            // layout rows, all full
     std::function<void(Shooter&)> press; // the booster the player presses
 };
 void PrintTo(const UnfiredCase& c, std::ostream* out) { *out << c.name; }
@@ -440,7 +440,9 @@ TEST_P(UnfiredShapes, BoostersOnABoardThatReachesTheLauncherLandNothingAndFireNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, UnfiredShapes, ::testing::ValuesIn(UnfiredCases),
-                         [](const ::testing::TestParamInfo<UnfiredCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UnfiredCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Each booster of the definitions, started from a button of its id, does its own thing.
 class EveryBoosterButton : public BoosterButtons, public testing::WithParamInterface<ShooterBooster> {};

@@ -29,8 +29,7 @@ namespace {
 /// (waiting or loaded: inactive, kinematic, no contacts).
 void ExpectFired(const BlockShape& shape, bool fired) {
     EXPECT_EQ(shape.IsActive(), fired);
-    EXPECT_EQ(shape._body->BodyType(),
-              fired ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
+    EXPECT_EQ(shape._body->BodyType(), fired ? Engine::RigidbodyType2D::Dynamic : Engine::RigidbodyType2D::Kinematic);
     for (const BlockBubble* block : shape._blocks) {
         ASSERT_NE(block->GetCollider(), nullptr);
         EXPECT_EQ(block->GetCollider()->Enabled(), fired);
