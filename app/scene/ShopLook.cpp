@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/scene/SceneLook.h"
 #include "engine/render/PictureLibrary.h"
 
 namespace ShopLook {
@@ -16,33 +17,8 @@ using Master::ItemType;
 
 using Shader = std::function<Color(float x, float y)>;
 
-// Paints size x size pixels (unit square, y down) with 3 x 3 samples each.
-Engine::Picture Paint(int size, const Shader& shader) {
-    constexpr int Samples = 3;
-    Engine::Picture picture{size, size, std::vector<std::uint32_t>(static_cast<size_t>(size * size))};
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < Samples; ++sy)
-                for (int sx = 0; sx < Samples; ++sx) {
-                    const float s = static_cast<float>(size);
-                    const Color c = shader((static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / Samples) / s,
-                                           (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / Samples) / s);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            auto byte = [](float v) {
-                return static_cast<std::uint32_t>(std::lround(Engine::Mathf::Clamp01(v) * 255.0f));
-            };
-            const float n = Samples * Samples;
-            std::uint32_t pixel = 0;
-            if (a > 0) pixel = (byte(r / a) << 24) | (byte(g / a) << 16) | (byte(b / a) << 8) | byte(a / n);
-            picture.pixels[static_cast<size_t>(py * size + px)] = pixel;
-        }
-    return picture;
-}
+// Paints size x size pixels (unit square, y down), smoothed as the scene's own pictures.
+Engine::Picture Paint(int size, const Shader& shader) { return SceneLook::PaintPicture(size, shader); }
 
 constexpr Color Clear{0, 0, 0, 0};
 const Color White = Color::White();
@@ -220,22 +196,28 @@ void RegisterPictures() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    // Painted when first drawn: a run without a window never paints them.
     for (int i = 0; i < ItemsPerKind; ++i) {
-        Engine::PictureLibrary::Add(PatternPicture(i), Paint(48, [i](float x, float y) {
-                                        return InRounded(x, y, 0.22f) ? PatternAt(i, x, y) : Clear;
-                                    }));
-        Engine::PictureLibrary::Add(HatPicture(i), Paint(64, [i](float x, float y) { return HatAt(i, x, y); }));
-        Engine::PictureLibrary::Add(IconPicture(ItemType::Outfit, i), Paint(96, [i](float x, float y) {
-                                        if (!InShirt(x, y)) return Clear;
-                                        return Color::Lerp(PatternAt(i, x, y), SkinColors[0], 0.35f);
-                                    }));
-        Engine::PictureLibrary::Add(IconPicture(ItemType::Hat, i), Paint(96, [i](float x, float y) {
-                                        return HatAt(i, (x - 0.08f) / 0.84f, (y - 0.08f) / 0.84f);
-                                    }));
-        Engine::PictureLibrary::Add(IconPicture(ItemType::Color, i),
-                                    Paint(96, [i](float x, float y) { return SwatchAt(i, x, y); }));
-        Engine::PictureLibrary::Add(IconPicture(ItemType::Rocket, i),
-                                    Paint(96, [i](float x, float y) { return RocketAt(i, x, y); }));
+        Engine::PictureLibrary::AddPainted(PatternPicture(i), [i] {
+            return Paint(48, [i](float x, float y) { return InRounded(x, y, 0.22f) ? PatternAt(i, x, y) : Clear; });
+        });
+        Engine::PictureLibrary::AddPainted(HatPicture(i),
+                                           [i] { return Paint(64, [i](float x, float y) { return HatAt(i, x, y); }); });
+        Engine::PictureLibrary::AddPainted(IconPicture(ItemType::Outfit, i), [i] {
+            return Paint(96, [i](float x, float y) {
+                if (!InShirt(x, y)) return Clear;
+                return Color::Lerp(PatternAt(i, x, y), SkinColors[0], 0.35f);
+            });
+        });
+        Engine::PictureLibrary::AddPainted(IconPicture(ItemType::Hat, i), [i] {
+            return Paint(96, [i](float x, float y) { return HatAt(i, (x - 0.08f) / 0.84f, (y - 0.08f) / 0.84f); });
+        });
+        Engine::PictureLibrary::AddPainted(IconPicture(ItemType::Color, i), [i] {
+            return Paint(96, [i](float x, float y) { return SwatchAt(i, x, y); });
+        });
+        Engine::PictureLibrary::AddPainted(IconPicture(ItemType::Rocket, i), [i] {
+            return Paint(96, [i](float x, float y) { return RocketAt(i, x, y); });
+        });
     }
 }
 
