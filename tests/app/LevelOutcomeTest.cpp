@@ -138,6 +138,7 @@ TEST_F(LevelOutcomeTest, OneShotMeetsTheGoalAndWinsWithItsRewards) {
     // two coins, so the rewards are exact.
     for (ChallengeRange& range : parts().Goals->_challengeRanges)
         range = {.LimitRange = {6, 6}, .CountMultiplier = {0, 0}, .ExtraStartingLevel = 0, .MaxLimit = {90, 0}};
+    parts().Goals->_difficultyMultiplier = {1, 1, 1};
     parts().Goals->GenerateChallenge(0, *parts().Manager->_levelLayout->GetComponent<BubbleArea>(),
                                      Vantorel::LevelMap::LevelDifficulty::Normal);
     ASSERT_EQ(parts().Goals->_currentTypes.size(), 1u);
