@@ -157,13 +157,9 @@ namespace {
 // The world placement of a node, composed from the top down in one walk up its parents: the
 // same operations, in the same order, as Position(), Rotation() and LossyScale() (which walk
 // the chain once per level), so the same values to the bit.
-struct Placement {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-};
+using Placement = Node::WorldPose;
 
-Placement WorldPlacement(const Node& node) {
+Placement ComposeWorld(const Node& node) {
     constexpr int MaxDepth = 64;
     const Node* chain[MaxDepth];
     int count = 0;
@@ -199,7 +195,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         parent = &_scene->Root();
     }
     if (parent == _parent || parent->IsChildOf(*this)) return;
-    const Placement world = WorldPlacement(*this);
+    const Placement world = ComposeWorld(*this);
     // Leaving a parent a layout places changes that layout too.
     Changed();
     std::unique_ptr<Node> self = _parent ? Detach() : nullptr;
@@ -214,7 +210,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     (void)oldScene;
     if (worldPositionStays) {
         // As SetPosition, SetRotation and the parent's LossyScale would, from one walk up.
-        const Placement above = WorldPlacement(*parent);
+        const Placement above = ComposeWorld(*parent);
         _localPosition = InverseTransform(above, world.position);
         _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
         const Vector3 ps = above.scale;
@@ -251,6 +247,8 @@ void Node::SetRotation(const Quaternion& q) {
     _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
     MarkChanged();
 }
+
+Node::WorldPose Node::WorldPlacement() const { return ComposeWorld(*this); }
 
 Vector3 Node::LossyScale() const { return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale; }
 

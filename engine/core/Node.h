@@ -126,6 +126,14 @@ public:
     void SetEulerAngles(const Vector3& deg) { SetRotation(Quaternion::Euler(deg)); }
     /// The product of the scales from the root down (no shear).
     Vector3 LossyScale() const;
+    /// World position, rotation and scale together, in one walk up the parents (what
+    /// `Position`, `Rotation` and `LossyScale` give, each of which walks the chain again).
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    WorldPose WorldPlacement() const;
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }

@@ -12,18 +12,8 @@ namespace Engine {
 // Placement helpers
 
 NodePose ComposePose(const Node& node) {
-    // One walk up, then one composition down: Node::Position() would walk the chain once per level.
-    constexpr int MaxDepth = 64;
-    const Node* chain[MaxDepth];
-    int count = 0;
-    for (const Node* n = &node; n; n = n->Parent()) {
-        if (count == MaxDepth) return {node.Position(), node.Rotation(), node.LossyScale()};
-        chain[count++] = n;
-    }
-    const Node& top = *chain[count - 1];
-    NodePose pose{top.LocalPosition(), top.LocalRotation(), top.LocalScale()};
-    for (int i = count - 2; i >= 0; --i) pose = ComposeChild(pose, *chain[i]);
-    return pose;
+    const Node::WorldPose world = node.WorldPlacement();
+    return {world.position, world.rotation, world.scale};
 }
 
 NodePose PoseCache::Of(const Node& node) {
