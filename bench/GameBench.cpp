@@ -9,6 +9,7 @@
 #include "app/scene/GameSounds.h"
 #include "app/scene/LevelAssembly.h"
 #include "app/session/GameSession.h"
+#include "bench/BenchScene.h"
 #include "engine/audio/Sound.h"
 #include "engine/backend/sdl/SdlBaseline.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
@@ -18,35 +19,11 @@
 #include "engine/storage/Settings.h"
 #include "game/flow/LevelLoader.h"
 #include "game/progress/RecapPanel.h"
-#include "tests/support/ShippedTuning.h"
 
 namespace {
 
-GameConfig Config() {
-    static const auto levels = [] {
-        // The level files beside the sources: bench/../data/levels.
-        const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "levels";
-        auto result = LoadLevelFiles(folder, SceneLayout::Geometry());
-        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
-    }();
-    GameConfig config;
-    config.Levels = levels;
-    config.Tuning = TestSupport::ShippedTuning();
-    return config;
-}
-
-// A fresh save in memory and a quiet log for each run.
-struct Quiet {
-    Quiet() : previous(Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>())) {
-        sink = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
-    }
-    ~Quiet() {
-        Engine::Log::SetSink(std::move(sink));
-        Engine::Settings::SetStore(std::move(previous));
-    }
-    std::unique_ptr<Engine::ISettingsStore> previous;
-    Engine::Log::Sink sink;
-};
+using BenchScene::Quiet;
+GameConfig Config() { return BenchScene::ShippedConfig(); }
 
 // Frames of the bot playing level after level, 1/60 s each.
 void BM_BotFrames(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include "app/scene/LevelAssembly.h"
 #include "app/session/GameSession.h"
+#include "bench/BenchScene.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -18,33 +19,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelLoader.h"
 #include "game/progress/LevelMap.h"
-#include "tests/support/ShippedTuning.h"
 
 namespace {
 
-GameConfig Config() {
-    static const auto levels = [] {
-        const auto folder = std::filesystem::path(POPGRID_DATA_DIR) / "levels";
-        auto result = LoadLevelFiles(folder, SceneLayout::Geometry());
-        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
-    }();
-    GameConfig config;
-    config.Levels = levels;
-    config.Tuning = TestSupport::ShippedTuning();
-    return config;
-}
-
-struct Quiet {
-    Quiet() : previous(Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>())) {
-        sink = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
-    }
-    ~Quiet() {
-        Engine::Log::SetSink(std::move(sink));
-        Engine::Settings::SetStore(std::move(previous));
-    }
-    std::unique_ptr<Engine::ISettingsStore> previous;
-    Engine::Log::Sink sink;
-};
+using BenchScene::Quiet;
+GameConfig Config() { return BenchScene::ShippedConfig(); }
 
 // The strip of stored level 12 built again and again in the live start screen.
 void BM_LevelStrip(benchmark::State& state) {

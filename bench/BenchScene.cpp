@@ -1,0 +1,33 @@
+#include "bench/BenchScene.h"
+
+#include <filesystem>
+
+#include "app/scene/LevelAssembly.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
+#include "tests/support/ShippedTuning.h"
+
+namespace BenchScene {
+
+GameConfig ShippedConfig() {
+    static const auto levels = [] {
+        const auto folder = std::filesystem::path(POPGRID_DATA_DIR) / "levels";
+        auto result = LoadLevelFiles(folder, SceneLayout::Geometry());
+        return result ? std::make_shared<const Vantorel::LevelMap::LevelListFile>(result.Value()) : nullptr;
+    }();
+    GameConfig config;
+    config.Levels = levels;
+    config.Tuning = TestSupport::ShippedTuning();
+    return config;
+}
+
+Quiet::Quiet() : previous(Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>())) {
+    sink = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
+}
+
+Quiet::~Quiet() {
+    Engine::Log::SetSink(std::move(sink));
+    Engine::Settings::SetStore(std::move(previous));
+}
+
+} // namespace BenchScene
