@@ -133,10 +133,13 @@ void BuildGift(SceneBuild& build) {
 
     // The amount, counting up once the gift is opened.
     Engine::Node& amount = UiKit::Group(c, "Amount", Centered(0, -215, 600, 100));
-    UiKit::Label(amount, "Plus", Centered(-70, 0, 70, 100), "+", {.Size = 80, .Color = SceneLook::Gold, .Outline = 5});
+    Engine::Text& plus = UiKit::Label(amount, "Plus", Centered(-70, 0, 70, 100), "+",
+                                      {.Size = 80, .Color = SceneLook::Gold, .Outline = 5});
+    // Empty until the reward is collected: a "+0" while the lid pops would read as nothing won.
     Engine::Text& amountText =
-        UiKit::Label(amount, "Value", Centered(100, 0, 260, 100), "0",
+        UiKit::Label(amount, "Value", Centered(100, 0, 260, 100), "",
                      {.Size = 80, .Color = SceneLook::Gold, .Align = Engine::TextAlign::Left, .Outline = 5});
+    plus.GetNode().SetActive(false);
     auto* counter = &MakeCounter(amountText, true, 0.6f);
     amount.SetActive(false);
 
@@ -181,7 +184,9 @@ void BuildGift(SceneBuild& build) {
         g->OpenGift();
     });
     gifts->_onGiftOpen.AddListener(motion, [](GiftBoxMotion* m) { m->Open(); });
+    // The amount's place is taken at the opening, so its count runs as soon as it is collected.
     gifts->_onGiftOpen.AddListener(&amount, [](Engine::Node* n) { n->SetActive(true); });
+    gifts->_onGiftCollect.AddListener(&plus.GetNode(), [](Engine::Node* n) { n->SetActive(true); });
     gifts->_onGiftCollect.AddListener(&controls, [](Engine::Node* n) {
         n->Find("Open")->SetActive(false);
         n->Find("Close")->SetActive(true);

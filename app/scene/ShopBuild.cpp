@@ -1,6 +1,7 @@
 // The shop page: tab pills, item cards with their four state looks, and the quick buy.
 #include "app/scene/ShopBuild.h"
 
+#include <functional>
 #include <string>
 
 #include "app/scene/GameSounds.h"
@@ -8,6 +9,8 @@
 #include "app/scene/SceneLook.h"
 #include "app/scene/ShopLook.h"
 #include "app/scene/UiKit.h"
+#include "engine/core/CloneMap.h"
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,6 +34,39 @@ const Engine::Color CardFace = Engine::Color::Hex(0x3A2A8C);
 const Engine::Color TabIdle = SceneLook::PanelDark;
 
 constexpr float CardWidth = 300, CardHeight = 380;
+// A card whose price the balance does not cover is veiled by this.
+const Engine::Color ShortVeil{0.08f, 0.06f, 0.18f, 0.55f};
+
+// Keeps a card's look in step with whether it can be pressed: an item the balance does not cover
+// is veiled (price and all), while the selected, owned and locked cards stay solid. The button's
+// own disabled tint would make every unpressable card see-through, the selected one included.
+class ShopCardLook : public Engine::Behaviour<ShopCardLook> {
+public:
+    Master::ShopItem* _item = nullptr;
+    Engine::CanvasGroup* _group = nullptr;
+    Engine::Node* _veil = nullptr;
+
+    void LateUpdate() override {
+        if (!_item || !_group || !_veil) return;
+        _veil->SetActive(_item->_state == Master::ItemState::Available && !_group->Interactable());
+    }
+
+    void RemapReferences(const Engine::CloneMap& map) override {
+        map.Remap(_item);
+        map.Remap(_group);
+        map.Remap(_veil);
+    }
+};
+
+// Shows the tab's states again each time the page comes back: the balance may have changed on
+// another page (an upgrade bought) since the items last looked at it.
+class ShopPageRefresh : public Engine::Behaviour<ShopPageRefresh> {
+public:
+    std::function<void()> _refresh;
+    void OnEnable() override {
+        if (_refresh) _refresh();
+    }
+};
 
 std::string_view CurrencyPicture(CurrencyType currency) {
     return currency == CurrencyType::Diamonds ? SceneLook::DiamondPicture : SceneLook::CoinPicture;
@@ -62,6 +98,8 @@ Engine::Node& StateLooks(Engine::Node& card, int level, CurrencyType currency) {
     UiKit::Label(available, "Price", Centered(42, y, 120, 56), "",
                  {.Size = 38, .Color = SceneLook::Gold, .Align = Engine::TextAlign::Left});
     UiKit::Picture(available, "Currency", Centered(-50, y, 46, 46), CurrencyPicture(currency));
+    // Over the whole card while the balance falls short of the price.
+    UiKit::Panel(available, "Short", UiKit::Fill(), ShortVeil, 28, Engine::Shade::Flat).GetNode().SetActive(false);
     // Open: owned.
     Engine::Node& open = UiKit::Group(states, "Open", UiKit::Fill());
     UiKit::Label(open, "Owned", Centered(0, y, 260, 56), "OWNED", {.Size = 36, .Color = SceneLook::Green});
@@ -88,7 +126,9 @@ void BuildTab(ShopPageParts& parts, Engine::Node& tabs, ItemType kind, const Gam
         UiKit::ButtonParts card = UiKit::MakeButton(tab, ShopLook::ItemName(kind, i),
                                                     Centered(x, y, CardWidth, CardHeight), CardFace, "", 0, 28);
         Engine::Node& node = card.Face->GetNode();
-        node.AddComponent<Engine::CanvasGroup>();
+        // Unpressable cards keep their face: the state looks say why (see ShopCardLook).
+        card.Button->SetStateTints({.disabled = Engine::Color::White()});
+        auto* group = node.AddComponent<Engine::CanvasGroup>();
         Engine::Image& icon = UiKit::Picture(node, "Icon", Centered(0, 60, 190, 190), ShopLook::IconPicture(kind, i));
         UiKit::Label(node, "Name", Centered(0, -66, 280, 48), ShopLook::ItemName(kind, i), {.Size = 34});
         Engine::Node& states = StateLooks(node, levels[static_cast<size_t>(i)], currency);
@@ -98,6 +138,12 @@ void BuildTab(ShopPageParts& parts, Engine::Node& tabs, ItemType kind, const Gam
             s._states = &states;
         });
         card.Button->OnClick().AddListener(item, &Master::ShopItem::Select);
+        Engine::Node* veil = states.Child(static_cast<int>(Master::ItemState::Available))->Find("Short");
+        node.AddComponentWith<ShopCardLook>([&](ShopCardLook& look) {
+            look._item = item;
+            look._group = group;
+            look._veil = veil;
+        });
         parts.Items[static_cast<size_t>(k)].push_back(item);
     }
     // After the items, so it finds them all when it wakes.
@@ -128,7 +174,8 @@ void ShowTab(const ShopPageParts& parts, int index) {
 }
 
 void BuildQuickBuy(ShopPageParts& parts, Engine::Node& page, const GameTuning& tuning) {
-    Engine::Node& card = UiKit::Panel(page, "QuickBuy", Centered(0, -560, 960, 150), CardFace, 30).GetNode();
+    // Close under the grid, clear of the character below the page.
+    Engine::Node& card = UiKit::Panel(page, "QuickBuy", Centered(0, -470, 960, 150), CardFace, 30).GetNode();
     UiKit::Picture(card, "Diamond", Centered(-400, 0, 70, 70), SceneLook::DiamondPicture);
     UiKit::Label(card, "Diamonds", Centered(-300, 0, 110, 60), std::to_string(tuning.QuickBuyDiamonds),
                  {.Size = 46, .Align = Engine::TextAlign::Left});
@@ -168,6 +215,11 @@ ShopPageParts BuildShopPage(Engine::Node& parent, const GameTuning& tuning) {
     ShopPageParts parts;
     Engine::Node& page = UiKit::Group(parent, "ShopPage", UiKit::Fill());
     parts.Page = &page;
+    // On a dark window like the other pages', so the board's bubbles stay behind it.
+    Engine::Image& window =
+        UiKit::Panel(page, "Window", Centered(0, 75, 1040, 1290), SceneLook::PanelDark, 48, Engine::Shade::Flat);
+    UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
+    window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.92f});
     UiKit::Label(page, "Title", Centered(0, 660, 600, 80), "SHOP", {.Size = 64});
     Engine::Node& tabs = UiKit::Group(page, "Tabs", Centered(0, -40, 1080, 1000));
     for (int k = 0; k < 4; ++k) {
@@ -181,5 +233,6 @@ ShopPageParts BuildShopPage(Engine::Node& parent, const GameTuning& tuning) {
         parts.TabButtons[static_cast<size_t>(k)]->OnClick().AddListener([parts, k] { ShowTab(parts, k); });
     ShowTab(parts, 0);
     BuildQuickBuy(parts, page, tuning);
+    page.AddComponentWith<ShopPageRefresh>([parts](ShopPageRefresh& r) { r._refresh = [parts] { RefreshShownTab(parts); }; });
     return parts;
 }

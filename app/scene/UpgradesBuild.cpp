@@ -1,4 +1,5 @@
 // The upgrades page: three panels, each with its icon, name, value, level dots and price button.
+#include <array>
 #include <string>
 
 #include "app/scene/GameSounds.h"
@@ -42,6 +43,11 @@ UpgradesPageParts BuildUpgradesPage(Engine::Node& parent, const GameTuning& tuni
     UpgradesPageParts parts;
     Engine::Node& page = UiKit::Group(parent, "UpgradesPage", UiKit::Fill());
     parts.Page = &page;
+    // On a dark window like the other pages', so the board's bubbles stay behind it.
+    Engine::Image& window =
+        UiKit::Panel(page, "Window", Centered(0, 35, 1040, 1210), SceneLook::PanelDark, 48, Engine::Shade::Flat);
+    UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
+    window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.92f});
     UiKit::Label(page, "Title", Centered(0, 560, 600, 80), "UPGRADES", {.Size = 64});
     const GameSounds& sounds = GameSounds::Get();
     for (int u = 0; u < 3; ++u) {
@@ -121,14 +127,17 @@ UpgradesPageParts BuildUpgradesPage(Engine::Node& parent, const GameTuning& tuni
             lock->SetActive(true);
             buyButton->GetNode().SetActive(false);
         });
-        // A press buys when the balance covers the next level, then the panel shows the new state.
-        buy.Button->OnClick().AddListener(panel, [](UpgradePanel* p) {
-            if (!p->CanBuy() || p->UpgradeLevel() + 1 >= static_cast<int>(p->_upgrades.size())) return;
-            p->Upgrade();
-            p->Check();
-        });
         parts.Panels[static_cast<size_t>(u)] = panel;
         parts.BuyButtons[static_cast<size_t>(u)] = buy.Button;
     }
+    // A press buys when the balance covers the next level; then every panel shows its state
+    // again, since the price paid may leave another panel's next level out of reach.
+    const std::array<UpgradePanel*, 3> panels = parts.Panels;
+    for (size_t u = 0; u < panels.size(); ++u)
+        parts.BuyButtons[u]->OnClick().AddListener(panels[u], [panels](UpgradePanel* p) {
+            if (!p->CanBuy() || p->UpgradeLevel() + 1 >= static_cast<int>(p->_upgrades.size())) return;
+            p->Upgrade();
+            for (UpgradePanel* each : panels) each->Check();
+        });
     return parts;
 }
