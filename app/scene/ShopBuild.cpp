@@ -175,7 +175,7 @@ void ShowTab(const ShopPageParts& parts, int index) {
 
 void BuildQuickBuy(ShopPageParts& parts, Engine::Node& page, const GameTuning& tuning) {
     // Close under the grid, clear of the character below the page.
-    Engine::Node& card = UiKit::Panel(page, "QuickBuy", Centered(0, -470, 960, 150), CardFace, 30).GetNode();
+    Engine::Node& card = UiKit::Panel(page, "QuickBuy", Centered(0, -482, 960, 126), CardFace, 30).GetNode();
     UiKit::Picture(card, "Diamond", Centered(-400, 0, 70, 70), SceneLook::DiamondPicture);
     UiKit::Label(card, "Diamonds", Centered(-300, 0, 110, 60), std::to_string(tuning.QuickBuyDiamonds),
                  {.Size = 46, .Align = Engine::TextAlign::Left});
@@ -217,7 +217,7 @@ ShopPageParts BuildShopPage(Engine::Node& parent, const GameTuning& tuning) {
     parts.Page = &page;
     // On a dark window like the other pages', so the board's bubbles stay behind it.
     Engine::Image& window =
-        UiKit::Panel(page, "Window", Centered(0, 75, 1040, 1290), SceneLook::PanelDark, 48, Engine::Shade::Flat);
+        UiKit::Panel(page, "Window", Centered(0, 80, 1040, 1280), SceneLook::PanelDark, 48, Engine::Shade::Flat);
     UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
     window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.92f});
     UiKit::Label(page, "Title", Centered(0, 660, 600, 80), "SHOP", {.Size = 64});

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/economy/GameData.h"
 #include "game/economy/GiftController.h"
 #include "game/flow/GameManager.h"
@@ -109,6 +110,28 @@ TEST_F(GiftSceneTest, TheKindsAndDelaysAreTheTuningFilesAndGrowWithTheLevel) {
     }
     EXPECT_FLOAT_EQ(gifts->_openDelay, tuning.GiftOpenSeconds);
     EXPECT_FLOAT_EQ(gifts->_collectDelay, tuning.GiftCollectSeconds);
+}
+
+// While the lid pops nothing is shown as won; the amount counts up once it is collected.
+TEST_F(GiftSceneTest, TheAmountShowsOnlyOnceCollected) {
+    Load(3, true);
+    ASSERT_TRUE(Shown());
+    Engine::Node& amount = *parts().GiftPanel->Find("Card/Amount");
+    Engine::Node& plus = *amount.Find("Plus");
+    auto* value = amount.Find("Value")->GetComponent<Engine::Text>();
+    AppTest::Tap(*session, parts().GiftOpenButton->GetNode());
+    ASSERT_TRUE(amount.ActiveInHierarchy());
+    EXPECT_FALSE(plus.ActiveInHierarchy());
+    EXPECT_EQ(value->GetText(), "");
+    for (int i = 0; i < 300 && !parts().GiftCloseButton->GetNode().ActiveInHierarchy(); ++i) {
+        AppTest::Frames(*session, 1);
+        if (!plus.ActiveInHierarchy()) {
+            EXPECT_EQ(value->GetText(), "") << "frame " << i;
+        }
+    }
+    EXPECT_TRUE(plus.ActiveInHierarchy());
+    AppTest::Frames(*session, 60);
+    EXPECT_EQ(value->GetText(), std::to_string(parts().Gifts->_value));
 }
 
 } // namespace

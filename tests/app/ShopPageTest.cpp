@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/scene/GameTuning.h"
 #include "app/scene/ShopLook.h"
@@ -11,10 +12,13 @@
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
@@ -93,6 +97,36 @@ protected:
         EXPECT_GT(texts, 10);
     }
 
+    // Checks that everything the page shows lies on its dark window, so the board's bubbles stay
+    // behind it, and that the window leaves the character beside the launcher in view.
+    void ExpectOnItsWindow(const std::string& pageName) {
+        Engine::Node& page = Find(pageName);
+        Engine::Node* windowNode = page.Find("Window");
+        ASSERT_NE(windowNode, nullptr) << pageName << " has no window";
+        const Engine::Rect window = windowNode->GetComponent<Engine::RectTransform>()->ScreenRect();
+        std::vector<Engine::Node*> open{&page};
+        while (!open.empty()) {
+            Engine::Node* node = open.back();
+            open.pop_back();
+            for (Engine::Node* child : node->Children())
+                if (child->ActiveInHierarchy() && child != windowNode) open.push_back(child);
+            const auto* rect = node->GetComponent<Engine::RectTransform>();
+            if (!rect || (!node->GetComponent<Engine::Image>() && !node->GetComponent<Engine::Text>())) continue;
+            const Engine::Rect r = rect->ScreenRect();
+            SCOPED_TRACE(pageName + ": " + node->Name());
+            EXPECT_GE(r.XMin(), window.XMin() - 1);
+            EXPECT_LE(r.XMax(), window.XMax() + 1);
+            EXPECT_GE(r.YMin(), window.YMin() - 1);
+            EXPECT_LE(r.YMax(), window.YMax() + 1);
+        }
+        for (Engine::Renderer* part :
+             session->Parts().Character->GetNode().GetComponentsInChildren<Engine::Renderer>()) {
+            const Engine::Vector3 top = session->Parts().Camera->WorldToScreenPoint(
+                {part->Bounds().min.x, part->Bounds().max.y, 0});
+            EXPECT_LT(top.y, window.YMin() + 1) << pageName << " covers the character's " << part->GetNode().Name();
+        }
+    }
+
     TestSupport::GameTestEnvironment env;
     std::unique_ptr<GameSession> session;
 };
@@ -110,9 +144,11 @@ TEST_P(ShopPageShapes, EveryTabAndTheUpgradesAreDrawnInsideWithTextsFitting) {
         AppTest::Tap(*session, Find(std::string(tab) + "Tab"));
         EXPECT_TRUE(Find(tab).ActiveInHierarchy()) << tab;
         ExpectDrawnInside("shop_" + std::string(tab) + "_" + shape);
+        ExpectOnItsWindow("ShopPage");
     }
     Show(true);
     ExpectDrawnInside("upgrades_" + shape);
+    ExpectOnItsWindow("UpgradesPage");
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShopPageShapes,
@@ -209,6 +245,70 @@ TEST_F(ShopPageTest, ALockedUpgradeShowsItsLevelAndCannotBeBought) {
     EXPECT_EQ(gems.Find("Lock")->Find("LockLevel")->GetComponent<Engine::Text>()->GetText(), std::to_string(lock + 1));
     EXPECT_FALSE(gems.Find("Buy")->ActiveInHierarchy());
     EXPECT_EQ(GameData::Coins(), 1000);
+}
+
+// What each card of the outfit tab shows at level 3 with 100 coins: only the card the balance
+// falls short of is veiled; the selected, affordable and locked cards keep a solid face (the
+// button's disabled tint would make every unpressable card see-through, the selected one too).
+TEST_F(ShopPageTest, OnlyACardTheBalanceFallsShortOfIsVeiled) {
+    Settings::SetInt("Level", 2);
+    Settings::SetInt("Coins", 100);
+    Start();
+    Show(false);
+    struct Card {
+        int index;
+        Master::ItemState state;
+        bool veiled;
+    };
+    const Card cards[] = {{0, Master::ItemState::Selected, false},
+                          {1, Master::ItemState::Available, false},
+                          {2, Master::ItemState::Available, true},
+                          {3, Master::ItemState::Locked, false}};
+    for (const Card& c : cards) {
+        SCOPED_TRACE("outfit " + std::to_string(c.index));
+        Master::ShopItem& item = Item("OUTFIT", c.index);
+        ASSERT_EQ(item._state, c.state);
+        EXPECT_FLOAT_EQ(item.GetComponent<Engine::Image>()->DrawColor().a, 1.0f) << "the card's face is solid";
+        Engine::Node* veil = item.GetState(Master::ItemState::Available)->Find("Short");
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->ActiveInHierarchy(), c.veiled);
+    }
+}
+
+// The balance spent on the upgrades page shows on the shop page when it comes back.
+TEST_F(ShopPageTest, TheShopLooksAtTheBalanceAgainWhenItsPageComesBack) {
+    Settings::SetInt("Level", 2);
+    Settings::SetInt("Coins", 150);
+    Start();
+    Show(false);
+    ASSERT_TRUE(Find("OUTFIT").Child(1)->GetComponent<Engine::Button>()->IsInteractable()) << "80 of 150";
+    Show(true);
+    AppTest::Tap(*session, *Find("CoinChanceUpgrade").Find("Buy"));
+    ASSERT_EQ(GameData::Coins(), 50);
+    Show(false);
+    EXPECT_FALSE(Find("OUTFIT").Child(1)->GetComponent<Engine::Button>()->IsInteractable());
+    AppTest::Tap(*session, *Find("OUTFIT").Child(1));
+    EXPECT_EQ(GameData::Coins(), 50);
+    EXPECT_EQ(Settings::GetInt("Outfit", 0), 0);
+}
+
+// A purchase on one panel leaves the others' prices out of reach: their buy controls go off too.
+TEST_F(ShopPageTest, AnUpgradeBoughtTurnsOffThePanelsItLeavesUnaffordable) {
+    Settings::SetInt("Coins", 250);
+    Settings::SetInt("Level", 6);
+    Start();
+    Show(true);
+    const char* names[] = {"CoinChanceUpgrade", "CoinAmountUpgrade", "DiamondChanceUpgrade"};
+    auto pressable = [&](const char* name) {
+        return Find(name).Find("Buy")->GetComponent<Engine::Button>()->IsInteractable();
+    };
+    for (const char* name : names) EXPECT_TRUE(pressable(name)) << name;
+    AppTest::Tap(*session, *Find("CoinChanceUpgrade").Find("Buy"));
+    AppTest::Tap(*session, *Find("CoinAmountUpgrade").Find("Buy"));
+    ASSERT_EQ(GameData::Coins(), 50);
+    for (const char* name : names) EXPECT_FALSE(pressable(name)) << name << ": 50 coins pay for no next level";
+    AppTest::Tap(*session, *Find("DiamondChanceUpgrade").Find("Buy"));
+    EXPECT_EQ(GameData::Coins(), 50);
 }
 
 } // namespace
