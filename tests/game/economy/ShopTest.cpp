@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ const std::vector<int> Levels{0, 0, 0, 0, 5, 5};
 // one shop tab of a kind, built after the test has stored what it needs.
 class ShopTest : public testing::Test {
 protected:
-    void Build(ItemType kind, CurrencyType currency = CurrencyType::Coins) {
+    void Build(ItemType kind, CurrencyType currency = CurrencyType::Coins, std::vector<int> costs = Costs,
+               std::vector<int> levels = Levels) {
         scene = std::make_unique<Engine::Scene>("Shop", [=, this](Engine::Scene& s) {
             s.CreateNode("Data").AddComponent<GameData>();
             s.CreateNode("Audio").AddComponentWith<Master::Audio>(
@@ -72,8 +74,8 @@ protected:
             spare->AddComponent<ShopItem>();
             shop = tab.AddComponentWith<ShopManager>([&](ShopManager& m) {
                 for (size_t i = 0; i < Costs.size(); ++i) m._icons.push_back("Icon" + std::to_string(i));
-                m._costs = Costs;
-                m._levels = Levels;
+                m._costs = costs;
+                m._levels = levels;
                 m._currency = currency;
                 m._itemSound = {.Haptic = ItemHaptic, .Volume = 1};
             });
@@ -383,5 +385,38 @@ TEST_F(SkinTest, ANewSelectionShowsAfterUpdateSkins) {
     EXPECT_EQ(torso->SharedMaterials()[1], outfits[1]);
     EXPECT_EQ(torso->GetColor(), colors[2]);
 }
+
+// The item that was selected turns back to what it is when another is chosen: owned when bought
+// (or free), else available or locked by level, as the default item 0 when it has a price.
+struct Previous {
+    const char* name;
+    int cost, level;
+    ItemState after;
+};
+
+void PrintTo(const Previous& c, std::ostream* out) { *out << c.name; }
+
+class ShopPreviousSelection : public ShopTest, public testing::WithParamInterface<Previous> {};
+
+TEST_P(ShopPreviousSelection, TurnsBackToWhatItIs) {
+    const Previous& c = GetParam();
+    Settings::SetInt("Level", 2);
+    std::vector<int> costs = Costs, levels = Levels;
+    costs[0] = c.cost;
+    levels[0] = c.level;
+    Build(ItemType::Hat, CurrencyType::Coins, costs, levels);
+    ASSERT_EQ(items[0]->_state, ItemState::Selected) << "selected while nothing is stored";
+    items[3]->Select();
+    EXPECT_EQ(items[3]->_state, ItemState::Selected);
+    EXPECT_EQ(items[0]->_state, c.after);
+    EXPECT_EQ(ShownLook(items[0]), static_cast<int>(c.after));
+    EXPECT_EQ(Settings::HasKey("Hat0"), c.cost == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShopPreviousSelection,
+                         testing::Values(Previous{"Free", 0, 0, ItemState::Open},
+                                         Previous{"PricedAndReached", 30, 1, ItemState::Available},
+                                         Previous{"PricedAboveTheLevel", 30, 4, ItemState::Locked}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

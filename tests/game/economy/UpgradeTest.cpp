@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -258,6 +259,38 @@ INSTANTIATE_TEST_SUITE_P(Types, UpgradedDrops,
                                          Paid{"HalfMoreCoins", UpgradeType::CoinAmount, 50, 1, 9, 0},
                                          Paid{"TenPercentCarriesOver", UpgradeType::CoinAmount, 10, 1, 6, 0},
                                          Paid{"SureDiamonds", UpgradeType::DiamondChance, 100, 1, 6, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What `Apply` hands on to the board (its coin chance starts at 0.2): nothing while the panel is
+// locked or before the first purchase, else the value of the level bought (the last one for a
+// stored level past it).
+struct Applied {
+    const char* name;
+    int gameLevel, lockLevel, stored;
+    float dropChance;
+};
+
+void PrintTo(const Applied& c, std::ostream* out) { *out << c.name; }
+
+class UpgradeApply : public UpgradeTest, public testing::WithParamInterface<Applied> {};
+
+TEST_P(UpgradeApply, HandsOnTheValueOfTheLevelBought) {
+    const Applied& c = GetParam();
+    Settings::SetInt("Level", c.gameLevel);
+    Settings::SetInt("CoinPanel", c.stored);
+    SceneFixture f;
+    f.Board()._dropChance = 0.2f;
+    Build("CoinPanel", c.lockLevel);
+    panel->_upgradeType = UpgradeType::CoinChance;
+    panel->Apply();
+    EXPECT_NEAR(f.Board()._dropChance, c.dropChance, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpgradeApply,
+                         testing::Values(Applied{"Locked", 3, 5, 1, 0.2f}, Applied{"NothingBought", 0, 0, -1, 0.2f},
+                                         Applied{"SecondLevel", 0, 0, 1, 0.3f},
+                                         Applied{"AtItsLockLevel", 5, 5, 0, 0.25f},
+                                         Applied{"PastTheLast", 0, 0, 9, 0.35f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
