@@ -12,6 +12,7 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -21,6 +22,9 @@
 #include "game/economy/QuickShopItem.h"
 #include "game/economy/ShopItem.h"
 #include "game/economy/ShopManager.h"
+#include "game/economy/SkinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/presentation/SelectedItemLook.h"
 #include "game/presentation/Utils.h"
 
 namespace {
@@ -70,6 +74,19 @@ public:
 
 std::string_view CurrencyPicture(CurrencyType currency) {
     return currency == CurrencyType::Diamonds ? SceneLook::DiamondPicture : SceneLook::CoinPicture;
+}
+
+// The character beside the page wears what is selected now: its outfit and colour, its hat,
+// and the launcher's rocket look, without waiting for the next level.
+void WearSelection(const Engine::Node& from) {
+    Engine::Scene* scene = from.GetScene();
+    if (!scene) return;
+    Engine::Node& root = scene->Root();
+    for (auto* skin : root.GetComponentsInChildren<Vantorel::Scripts::SkinManager>(true)) skin->UpdateSkins();
+    for (auto* hat : root.GetComponentsInChildren<Helper::HatLook>(true))
+        hat->Show(Master::GameManager::GetItem(ItemType::Hat));
+    for (auto* rocket : root.GetComponentsInChildren<Helper::RocketLook>(true))
+        rocket->Show(Master::GameManager::GetItem(ItemType::Rocket));
 }
 
 // A padlock: a ring over a body, centred at (x, y).
@@ -138,6 +155,7 @@ void BuildTab(ShopPageParts& parts, Engine::Node& tabs, ItemType kind, const Gam
             s._states = &states;
         });
         card.Button->OnClick().AddListener(item, &Master::ShopItem::Select);
+        card.Button->OnClick().AddListener(item, [](Master::ShopItem* chosen) { WearSelection(chosen->GetNode()); });
         Engine::Node* veil = states.Child(static_cast<int>(Master::ItemState::Available))->Find("Short");
         node.AddComponentWith<ShopCardLook>([&](ShopCardLook& look) {
             look._item = item;

@@ -311,4 +311,25 @@ TEST_F(ShopPageTest, AnUpgradeBoughtTurnsOffThePanelsItLeavesUnaffordable) {
     EXPECT_EQ(GameData::Coins(), 50);
 }
 
+// What is chosen on the shop page shows on the character beside it at once.
+TEST_F(ShopPageTest, TheCharacterWearsAChoiceAtOnce) {
+    Settings::SetInt("Coins", 500);
+    Settings::SetInt("Diamonds", 50);
+    Settings::SetInt("Level", 9);
+    Start();
+    Show(false);
+    Engine::Node& character = session->Parts().Character->GetNode();
+    Engine::Renderer* torso = FindUnder(character, "Torso")->GetComponent<Engine::Renderer>();
+    Engine::Renderer* hat = FindUnder(character, "Hat")->GetComponent<Engine::Renderer>();
+    ASSERT_EQ(torso->GetColor(), ShopLook::SkinColor(0));
+    AppTest::Tap(*session, Find("COLOURTab"));
+    AppTest::Tap(*session, *Find("COLOUR").Child(2));
+    EXPECT_EQ(torso->GetColor(), ShopLook::SkinColor(2));
+    AppTest::Tap(*session, Find("HATTab"));
+    AppTest::Tap(*session, *Find("HAT").Child(3));
+    EXPECT_EQ(hat->PictureName(), ShopLook::HatPicture(3));
+    AppTest::Tap(*session, *Find("HAT").Child(0));
+    EXPECT_EQ(hat->PictureName(), ShopLook::HatPicture(0)) << "back to the cap, owned";
+}
+
 } // namespace
