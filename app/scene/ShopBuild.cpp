@@ -139,7 +139,7 @@ void BuildTab(ShopPageParts& parts, Engine::Node& tabs, ItemType kind, const Gam
     Engine::Node& tab = UiKit::Group(tabs, TabNames[k], UiKit::Fill());
     for (int i = 0; i < ShopLook::ItemsPerKind; ++i) {
         const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
-        const float y = 250.0f - 420.0f * static_cast<float>(i / 3);
+        const float y = 280.0f - 420.0f * static_cast<float>(i / 3);
         UiKit::ButtonParts card = UiKit::MakeButton(tab, ShopLook::ItemName(kind, i),
                                                     Centered(x, y, CardWidth, CardHeight), CardFace, "", 0, 28);
         Engine::Node& node = card.Face->GetNode();
@@ -193,7 +193,7 @@ void ShowTab(const ShopPageParts& parts, int index) {
 
 void BuildQuickBuy(ShopPageParts& parts, Engine::Node& page, const GameTuning& tuning) {
     // Close under the grid, clear of the character below the page.
-    Engine::Node& card = UiKit::Panel(page, "QuickBuy", Centered(0, -482, 960, 126), CardFace, 30).GetNode();
+    Engine::Node& card = UiKit::Panel(page, "QuickBuy", Centered(0, -474, 960, 136), CardFace, 30).GetNode();
     UiKit::Picture(card, "Diamond", Centered(-400, 0, 70, 70), SceneLook::DiamondPicture);
     UiKit::Label(card, "Diamonds", Centered(-300, 0, 110, 60), std::to_string(tuning.QuickBuyDiamonds),
                  {.Size = 46, .Align = Engine::TextAlign::Left});
@@ -201,7 +201,7 @@ void BuildQuickBuy(ShopPageParts& parts, Engine::Node& page, const GameTuning& t
     UiKit::Picture(card, "Coin", Centered(-90, 0, 70, 70), SceneLook::CoinPicture);
     UiKit::Label(card, "Coins", Centered(20, 0, 160, 60), "+" + std::to_string(tuning.QuickBuyCoins),
                  {.Size = 46, .Color = SceneLook::Gold, .Align = Engine::TextAlign::Left});
-    UiKit::ButtonParts buy = UiKit::MakeButton(card, "Buy", Centered(320, 0, 240, 110), SceneLook::Green, "BUY", 44);
+    UiKit::ButtonParts buy = UiKit::MakeButton(card, "Buy", Centered(320, 0, 240, 120), SceneLook::Green, "BUY", 44);
     Engine::Text& cost = UiKit::Label(card, "Cost", Centered(-300, -200, 10, 10), "", {.Size = 1});
     cost.GetNode().SetActive(false);
     const int coins = tuning.QuickBuyCoins;
