@@ -165,11 +165,8 @@ void PrintTo(const CountUpCase& c, std::ostream* out) { *out << c.name; }
 class ShutdownCountUp : public ShutdownTest, public testing::WithParamInterface<CountUpCase> {};
 
 const CountUpCase CountUpCases[] = {
-    {"AsTheRecapOpens", 0, false},
-    {"BeforeTheBarMoves", 15, false},
-    {"DuringTheFirstFill", 50, false},
-    {"DuringTheNextFill", 90, false},
-    {"WhilePaused", 50, true},
+    {"AsTheRecapOpens", 0, false},    {"BeforeTheBarMoves", 15, false}, {"DuringTheFirstFill", 50, false},
+    {"DuringTheNextFill", 90, false}, {"WhilePaused", 50, true},
 };
 
 TEST_P(ShutdownCountUp, StoresTheXpWithTheLevelMove) {
