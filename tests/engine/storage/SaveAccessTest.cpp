@@ -21,7 +21,6 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
 #include "tests/engine/storage/SaveFolderFixture.h"
-#include "tests/engine/storage/TempDir.h"
 
 namespace Engine {
 namespace {
@@ -29,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using Testing::Mentions;
 using Testing::ReadFile;
-using Testing::TempDir;
 using Testing::WriteFile;
 
 constexpr uid_t Nobody = 65534;

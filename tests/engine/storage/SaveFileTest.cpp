@@ -15,7 +15,6 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
 #include "tests/engine/storage/SaveFolderFixture.h"
-#include "tests/engine/storage/TempDir.h"
 
 namespace Engine {
 namespace {
@@ -23,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Testing::Mentions;
 using Testing::ReadFile;
-using Testing::TempDir;
 using Testing::WriteFile;
 
 // A real save file that held "Level" = 7, cut down to its first `keep` bytes.
