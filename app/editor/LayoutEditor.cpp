@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/Bubble.h"
@@ -125,6 +126,8 @@ void LayoutEditor::Build(Engine::Scene& scene) {
                                             2 * camera->OrthographicSize() / static_cast<float>(camera->PixelHeight())};
     });
     canvas.ApplyPlacement();
+    // Presses reach the palette and the controls through the scene's event system.
+    scene.CreateNode("EventSystem").AddComponent<Engine::EventSystem>();
     Engine::Node& ui = canvas.GetNode();
     _modeLabel = &UiKit::Label(ui, "Mode", UiKit::Frame(40, 30, 1000, 70), "", {.Size = 46});
     _statusLabel = &UiKit::Label(ui, "Status", UiKit::Frame(40, 110, 1000, 60), "", {.Size = 32, .Outline = 2});

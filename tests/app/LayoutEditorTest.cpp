@@ -8,9 +8,11 @@
 #include "app/editor/LayoutEditor.h"
 #include "app/scene/GameConfig.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/BubbleEditor.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -46,6 +48,16 @@ void Keys(LayoutEditor& editor, std::initializer_list<KeyCode> keys) {
     Input::BeginFrame();
     for (KeyCode k : keys) Input::SetKey(k, false);
     editor.Tick(1.0f / 60);
+}
+
+// A press and a release on a button of the editor's screen, where a designer's pointer would go.
+void Click(LayoutEditor& editor, const Engine::Button& button) {
+    const Engine::Vector2 at = button.GetNode().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    for (bool down : {true, false}) {
+        Input::BeginFrame();
+        Input::SetPointer(at.x, at.y, down);
+        editor.Tick(1.0f / 60);
+    }
 }
 
 int Shown(LayoutEditor& editor) { return editor.Area().ChildCount(); }
@@ -114,6 +126,26 @@ TEST(LayoutEditor, PAsksToPlayAndThePaletteHoldsEveryColourPlainAndAnchor) {
     editor.PaletteButtons()[4]->OnClick().Invoke();
     EXPECT_EQ(editor.Selected(), 4);
     EXPECT_NE(editor.Remover()._currentTemplate, nullptr);
+}
+
+TEST(LayoutEditor, ThePointerPressesThePaletteAndTheControls) {
+    LayoutEditor editor = MakeEditor("bbbbbbbb\n");
+    Click(editor, *editor.PaletteButtons()[6 + 2]);
+    EXPECT_EQ(editor.Selected(), 6 + 2);
+    Press(editor, Geometry.CellCenter({3, 2}));
+    EXPECT_EQ(editor.Document().At({3, 2}), (EditorBubble{BubbleColor::Red, true}));
+
+    Engine::Node* controls = editor.Scene().Root().Find("Canvas/Controls");
+    ASSERT_NE(controls, nullptr);
+    auto control = [&](const char* name) { return controls->Find(name)->GetComponent<Engine::Button>(); };
+    Click(editor, *control("Remove (R)"));
+    EXPECT_EQ(editor.CurrentMode(), LayoutEditor::Mode::Remove);
+    Click(editor, *control("Undo"));
+    EXPECT_TRUE(editor.Document().At({3, 2}).Empty());
+    Click(editor, *control("Redo"));
+    EXPECT_EQ(editor.Document().At({3, 2}).Color, BubbleColor::Red);
+    Click(editor, *control("Place (E)"));
+    EXPECT_EQ(editor.CurrentMode(), LayoutEditor::Mode::Place);
 }
 
 } // namespace
