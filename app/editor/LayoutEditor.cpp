@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/scene/CameraFit.h"
 #include "app/scene/GameConfig.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/UiKit.h"
@@ -90,6 +91,12 @@ void LayoutEditor::Build(Engine::Scene& scene) {
                                                                         .BackgroundColor = SceneLook::SkyBottom,
                                                                         .PixelWidth = _width,
                                                                         .PixelHeight = _height});
+    // The board keeps its place among the palette and the controls at every frame shape: the
+    // camera widens its view as the canvas does.
+    cameraNode.AddComponentWith<CameraFit>([this](CameraFit& fit) {
+        fit._camera = _camera;
+        fit._halfSize = {SceneLayout::HalfWidth, SceneLayout::HalfHeight};
+    });
     _templates = CreateBoardTemplates(scene);
 
     // The board: its panel, the cells the layout may fill, and the line under the last one.
