@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/scene/LevelAssembly.h"
+#include "app/session/GameSession.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "tests/support/ShippedTuning.h"
@@ -28,6 +29,13 @@ Quiet::Quiet() : previous(Engine::Settings::SetStore(std::make_unique<Engine::Me
 Quiet::~Quiet() {
     Engine::Log::SetSink(std::move(sink));
     Engine::Settings::SetStore(std::move(previous));
+}
+
+std::size_t DrawnFrame::Draw(GameSession& session) {
+    list.Clear();
+    session.BuildFrame(list);
+    target.Draw(list);
+    return list.Commands().size();
 }
 
 } // namespace BenchScene

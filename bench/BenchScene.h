@@ -1,10 +1,16 @@
 #pragma once
-// What the scene benchmarks share: the shipped game's config and a quiet, in-memory run.
+// What the scene benchmarks share: the shipped game's config, a quiet, in-memory run, and a
+// frame drawn with the software renderer.
+#include <cstddef>
 #include <memory>
 
 #include "app/scene/GameConfig.h"
+#include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/ISettingsStore.h"
+
+class GameSession;
 
 namespace BenchScene {
 
@@ -19,6 +25,15 @@ struct Quiet {
     Quiet& operator=(const Quiet&) = delete;
     std::unique_ptr<Engine::ISettingsStore> previous;
     Engine::Log::Sink sink;
+};
+
+/// Pixels of a session's frames: each `Draw` builds the session's draw list anew and draws it.
+struct DrawnFrame {
+    DrawnFrame(int width, int height) : target(width, height) {}
+    /// Draws what session shows now; returns the number of draw commands.
+    std::size_t Draw(GameSession& session);
+    Engine::SdlHeadlessTarget target;
+    Engine::DrawList list;
 };
 
 } // namespace BenchScene

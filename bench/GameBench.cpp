@@ -23,12 +23,12 @@
 namespace {
 
 using BenchScene::Quiet;
-GameConfig Config() { return BenchScene::ShippedConfig(); }
+using BenchScene::ShippedConfig;
 
 // Frames of the bot playing level after level, 1/60 s each.
 void BM_BotFrames(benchmark::State& state) {
     Quiet quiet;
-    GameSession session(Config(), 540, 960, 1, true);
+    GameSession session(ShippedConfig(), 540, 960, 1, true);
     for (auto _ : state) session.Step();
     state.SetItemsProcessed(state.iterations());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -54,18 +54,13 @@ void RunTo(GameSession& session, Moment moment) {
 // One drawn frame at a size: the world (board, launcher, pops, falling bubbles) and the UI.
 void DrawFrame(benchmark::State& state, int width, int height, Moment moment) {
     Quiet quiet;
-    GameSession session(Config(), width, height, 1, true);
+    GameSession session(ShippedConfig(), width, height, 1, true);
     RunTo(session, moment);
-    Engine::SdlHeadlessTarget target(width, height);
-    Engine::DrawList list;
-    session.BuildFrame(list);
-    target.Draw(list); // the looks are painted once, then blitted
-    for (auto _ : state) {
-        list.Clear();
-        session.BuildFrame(list);
-        target.Draw(list);
-    }
-    state.counters["commands"] = static_cast<double>(list.Commands().size());
+    BenchScene::DrawnFrame frame(width, height);
+    frame.Draw(session); // the looks are painted once, then blitted
+    std::size_t commands = 0;
+    for (auto _ : state) commands = frame.Draw(session);
+    state.counters["commands"] = static_cast<double>(commands);
 }
 
 void BM_GameFrame1080x1920(benchmark::State& state) { DrawFrame(state, 1080, 1920, Moment::Play); }
@@ -84,7 +79,7 @@ BENCHMARK(BM_RecapFrame1080x1920)->Unit(benchmark::kMillisecond);
 // Building the draw list alone (no pixels).
 void BM_GameDrawList1080x1920(benchmark::State& state) {
     Quiet quiet;
-    GameSession session(Config(), 1080, 1920, 1, true);
+    GameSession session(ShippedConfig(), 1080, 1920, 1, true);
     RunTo(session, Moment::Play);
     Engine::DrawList list;
     for (auto _ : state) {

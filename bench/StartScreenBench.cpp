@@ -23,13 +23,13 @@
 namespace {
 
 using BenchScene::Quiet;
-GameConfig Config() { return BenchScene::ShippedConfig(); }
+using BenchScene::ShippedConfig;
 
 // The strip of stored level 12 built again and again in the live start screen.
 void BM_LevelStrip(benchmark::State& state) {
     Quiet quiet;
     Vantorel::Scripts::GameData::Level(12);
-    GameSession session(Config(), 1080, 1920, 1, false);
+    GameSession session(ShippedConfig(), 1080, 1920, 1, false);
     session.Step();
     Vantorel::LevelMap::LevelMap& map = *session.Parts().LevelMap;
     Engine::Node& strip = *map._levels;
@@ -49,16 +49,12 @@ BENCHMARK(BM_LevelStrip)->Unit(benchmark::kMicrosecond);
 void StartScreenFirstFrame(benchmark::State& state, int width, int height) {
     Quiet quiet;
     Vantorel::Scripts::GameData::Level(12);
-    Engine::SdlHeadlessTarget target(width, height);
-    Engine::DrawList list;
+    BenchScene::DrawnFrame frame(width, height);
     std::size_t commands = 0;
     for (auto _ : state) {
-        GameSession session(Config(), width, height, 1, false);
+        GameSession session(ShippedConfig(), width, height, 1, false);
         session.Step();
-        list.Clear();
-        session.BuildFrame(list);
-        target.Draw(list);
-        commands = list.Commands().size();
+        commands = frame.Draw(session);
     }
     state.counters["commands"] = static_cast<double>(commands);
 }

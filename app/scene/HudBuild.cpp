@@ -74,26 +74,30 @@ Vantorel::Scripts::AnimatedText& MakeCounter(Engine::Text& text, bool animated, 
 void BuildHud(SceneBuild& build) {
     Engine::Node& hud = *build.HudLayer;
 
+    // The rows keep to the top of the screen, the counters at the sides to its corners.
+    using UiKit::Pinned;
+    namespace Pin = UiKit::Pin;
     // Top row: the level, the score.
-    Engine::Image& levelPill = UiKit::Panel(hud, "Level", UiKit::Frame(30, 18, 230, 100), SceneLook::Panel, 46);
+    Engine::Image& levelPill =
+        UiKit::Panel(hud, "Level", Pinned(UiKit::Frame(30, 18, 230, 100), Pin::TopLeft), SceneLook::Panel, 46);
     UiKit::AddOutline(levelPill.GetNode(), SceneLook::PanelEdge, 3);
     UiKit::Label(levelPill.GetNode(), "Caption", Centered(0, 27, 230, 34), "LEVEL",
                  {.Size = 26, .Color = SceneLook::SoftInk, .Outline = 0});
     Engine::Text& level = UiKit::Label(levelPill.GetNode(), "Value", Centered(0, -14, 230, 60), "1", {.Size = 50});
 
-    Engine::Node& scoreBox = UiKit::Group(hud, "Score", UiKit::Frame(340, 12, 400, 112));
+    Engine::Node& scoreBox = UiKit::Group(hud, "Score", Pinned(UiKit::Frame(340, 12, 400, 112), Pin::Top));
     UiKit::Label(scoreBox, "Caption", Centered(0, 34, 400, 36), "SCORE",
                  {.Size = 28, .Color = SceneLook::SoftInk, .Outline = 0});
     Engine::Text& score = UiKit::Label(scoreBox, "Value", Centered(0, -14, 400, 74), "0",
                                        {.Size = 66, .Color = SceneLook::Gold, .Outline = 5});
 
     // Second row: stars, coins, diamonds.
-    Engine::Text& stars =
-        CounterPill(hud, "Stars", UiKit::Frame(40, 138, 290, 70), SceneLook::StarPicture, build.StarsIcon);
-    Engine::Text& coins =
-        CounterPill(hud, "Coins", UiKit::Frame(395, 138, 290, 70), SceneLook::CoinPicture, build.CoinsIcon);
-    Engine::Text& diamonds =
-        CounterPill(hud, "Diamonds", UiKit::Frame(750, 138, 290, 70), SceneLook::DiamondPicture, build.DiamondsIcon);
+    Engine::Text& stars = CounterPill(hud, "Stars", Pinned(UiKit::Frame(40, 138, 290, 70), Pin::TopLeft),
+                                      SceneLook::StarPicture, build.StarsIcon);
+    Engine::Text& coins = CounterPill(hud, "Coins", Pinned(UiKit::Frame(395, 138, 290, 70), Pin::Top),
+                                      SceneLook::CoinPicture, build.CoinsIcon);
+    Engine::Text& diamonds = CounterPill(hud, "Diamonds", Pinned(UiKit::Frame(750, 138, 290, 70), Pin::TopRight),
+                                         SceneLook::DiamondPicture, build.DiamondsIcon);
 
     Engine::Node& dataNode = build.Scene.CreateNode("GameData");
     build.Parts.Data = dataNode.AddComponentWith<Vantorel::Scripts::GameData>([&](Vantorel::Scripts::GameData& data) {
@@ -105,8 +109,8 @@ void BuildHud(SceneBuild& build) {
     });
 
     // The goals panel, shown when play begins.
-    Engine::Image& goals = UiKit::Panel(hud, "GoalsPanel", UiKit::Frame(140, 220, 800, 104), SceneLook::PanelDark, 30,
-                                        Engine::Shade::Flat);
+    Engine::Image& goals = UiKit::Panel(hud, "GoalsPanel", Pinned(UiKit::Frame(140, 220, 800, 104), Pin::Top),
+                                        SceneLook::PanelDark, 30, Engine::Shade::Flat);
     UiKit::AddOutline(goals.GetNode(), SceneLook::PanelEdge, 3);
     UiKit::Label(goals.GetNode(), "Caption", Centered(-335, 0, 120, 40), "GOALS",
                  {.Size = 26, .Color = SceneLook::SoftInk, .Outline = 0});

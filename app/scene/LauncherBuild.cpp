@@ -68,7 +68,8 @@ void BuildBoosterBar(SceneBuild& build, Shooter* shooter) {
     const Engine::Color shapeFace = Engine::Color::Hex(0x7B5CF0);
     const Engine::Color boardFace = Engine::Color::Hex(0xF2762E);
     Engine::Node& bar =
-        UiKit::Group(*build.HudLayer, "Boosters", UiKit::Frame(0, SceneLayout::BoosterTopPixel, 1080, 120));
+        UiKit::Group(*build.HudLayer, "Boosters",
+                     UiKit::Pinned(UiKit::Frame(0, SceneLayout::BoosterTopPixel, 1080, 120), UiKit::Pin::Bottom));
     const std::span<const BoosterDefinition> boosters = ShooterBoosters();
     build.Parts.Boosters.assign(boosters.size(), nullptr);
     float left = 35;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/scene/Breathe.h"
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/GameTuning.h"
+#include "app/scene/RecapCard.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/UiKit.h"
 #include "engine/core/Node.h"
@@ -130,22 +130,6 @@ LeaderItem& MakeRow(Engine::Node& row, bool isPlayer) {
     });
 }
 
-// An XP bar like the stats recap's: a gold fill clipped to the XP reached, "xp/max" over it.
-Engine::Slider& XpBar(Engine::Node& parent, const Engine::RectDef& rect) {
-    Engine::Image& track = UiKit::Panel(parent, "XpBar", rect, SceneLook::Pill, 29, Engine::Shade::Flat);
-    Engine::Node& bar = track.GetNode();
-    UiKit::AddOutline(bar, {1, 1, 1, 0.2f}, 3);
-    Engine::Node& area = UiKit::Group(bar, "FillArea", UiKit::Fill());
-    area.AddComponent<Engine::RectMask>();
-    UiKit::Panel(area, "Fill",
-                 {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .SizeDelta = rect.SizeDelta},
-                 SceneLook::Gold, 29);
-    UiKit::Label(bar, "Xp", UiKit::Fill(), "0/0", {.Size = 32, .Outline = 3});
-    auto* slider = bar.AddComponent<Engine::Slider>();
-    slider->SetFillRect(area.GetComponent<Engine::RectTransform>());
-    return *slider;
-}
-
 } // namespace
 
 Engine::Node& BuildLeaderboardPanel(SceneBuild& build, Engine::Node& parent) {
@@ -217,14 +201,9 @@ Engine::Node& BuildLeaderboardPanel(SceneBuild& build, Engine::Node& parent) {
 
 RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     const GameTuning& tuning = *build.Config.Tuning;
-    Engine::Node& holder = UiKit::Group(*build.OverlayLayer, "LeaderboardRecap", UiKit::Fill());
-    Engine::Node& panel = UiKit::Group(holder, "RecapPanel", UiKit::Fill());
-    Engine::Image& dim = UiKit::Panel(panel, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
-    dim.SetRaycastTarget(true);
-    Engine::Image& card =
-        UiKit::Panel(panel, "Card", Centered(0, 90, 960, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
-    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
-    Engine::Node& c = card.GetNode();
+    const RecapCard form = BuildRecapCard(*build.OverlayLayer, "LeaderboardRecap", Centered(0, 90, 960, 1340));
+    Engine::Node& panel = *form.Panel;
+    Engine::Node& c = *form.Card;
 
     // Child 0 shows after a win, child 1 after a loss (with `_alwaysClimb`).
     Engine::Node& title = UiKit::Group(c, "Title", Centered(0, 600, 900, 100));
@@ -240,18 +219,13 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
 
     // The praise for a promotion rises where the stats recap's buttons will be; here too that
     // is below the bar, where this form's buttons will be, clear of the board and the rank.
-    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -240, 860, 200));
+    // The rank's badge and the bar fit between the board's last row and the roulette's dial.
+    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -266, 860, 200));
     Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 30, 800, 110));
-    Engine::Slider& xp = XpBar(rankSection, Centered(0, -50, 660, 54));
+    Engine::Slider& xp = BuildXpBar(rankSection, Centered(0, -68, 660, 54), 32);
 
-    Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -500, 860, 150));
-    UiKit::ButtonParts next =
-        UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green, "NEXT  \u25B6", 64, 56);
-    UiKit::ButtonParts retry =
-        UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange, "RETRY  \u21BB", 64, 56);
-    next.Face->GetNode().AddComponent<Breathe>();
-    retry.Face->GetNode().AddComponent<Breathe>();
-    buttons.SetActive(false);
+    const RecapButtons row = BuildRecapButtons(c);
+    Engine::Node& buttons = *row.Row;
 
     auto* recap =
         panel.AddComponentWith<Vantorel::Recaps::RecapLeaderboard>([&](Vantorel::Recaps::RecapLeaderboard& r) {
@@ -272,15 +246,13 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
         if (data && Vantorel::Recaps::RecapPanelStats::BestScore() < data->Score)
             Vantorel::Recaps::RecapPanelStats::BestScore(data->Score);
     });
-    auto* base = static_cast<Vantorel::Recaps::RecapPanel*>(recap);
-    next.Button->OnClick().AddListener(base, &Vantorel::Recaps::RecapPanel::NextLevel);
-    retry.Button->OnClick().AddListener(base, &Vantorel::Recaps::RecapPanel::RestartLevel);
+    BindRecapButtons(row, *recap);
     if (build.Config.LeaderboardRecapAfterWin) BuildRoulette(build, c, *recap, buttons, -470);
     panel.SetActive(false);
-    return {.Holder = &holder,
+    return {.Holder = form.Holder,
             .Recap = recap,
-            .Next = next.Button,
-            .Retry = retry.Button,
+            .Next = row.Next,
+            .Retry = row.Retry,
             .Buttons = &buttons,
             .RankParent = &rankParent};
 }

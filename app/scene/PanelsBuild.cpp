@@ -64,8 +64,9 @@ SettingButton* SwitchRow(Engine::Node& card, const char* name, const char* icon,
 }
 
 void BuildPausePanel(SceneBuild& build) {
-    UiKit::ButtonParts pause =
-        UiKit::MakeButton(*build.HudLayer, "Pause", UiKit::Frame(952, 18, 100, 100), SceneLook::Panel, "", 0, 50);
+    UiKit::ButtonParts pause = UiKit::MakeButton(*build.HudLayer, "Pause",
+                                                 UiKit::Pinned(UiKit::Frame(952, 18, 100, 100), UiKit::Pin::TopRight),
+                                                 SceneLook::Panel, "", 0, 50);
     UiKit::AddOutline(pause.Face->GetNode(), SceneLook::PanelEdge, 3);
     UiKit::Label(pause.Face->GetNode(), "Icon", Centered(0, 2, 100, 100), "\u275A\u275A", {.Size = 40, .Bold = false});
     pause.Button->OnClick().AddListener([] {

@@ -2,17 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "app/scene/Breathe.h"
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/GameTuning.h"
+#include "app/scene/RecapCard.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/UiKit.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -79,25 +78,6 @@ void RankDisplay(Engine::Node& ranks, const GameTuning::RankTier& tier) {
     });
 }
 
-Engine::Slider& XpBar(Engine::Node& parent) {
-    Engine::Image& track =
-        UiKit::Panel(parent, "XpBar", Centered(0, -80, 660, 58), SceneLook::Pill, 29, Engine::Shade::Flat);
-    Engine::Node& bar = track.GetNode();
-    UiKit::AddOutline(bar, {1, 1, 1, 0.2f}, 3);
-    // The slider stretches a clipping area over the filled part; the gold bar inside keeps the
-    // whole bar's size, so it is drawn once and only its clip changes as the XP fills in.
-    Engine::Node& area = UiKit::Group(bar, "FillArea", UiKit::Fill());
-    area.AddComponent<Engine::RectMask>();
-    UiKit::Panel(area, "Fill",
-                 {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .SizeDelta = {660, 58}},
-                 SceneLook::Gold, 29);
-    // The bar's label is the first text under it: the rank animator writes "xp/max" there.
-    UiKit::Label(bar, "Xp", UiKit::Fill(), "0/0", {.Size = 34, .Outline = 3});
-    auto* slider = bar.AddComponent<Engine::Slider>();
-    slider->SetFillRect(area.GetComponent<Engine::RectTransform>());
-    return *slider;
-}
-
 // A tilted "NEW!" badge at the right end of a stats row (y: the badge's height on the stats
 // panel), hidden until a best is beaten.
 Engine::Image& NewBadge(Engine::Node& stats, const char* name, float y) {
@@ -137,14 +117,10 @@ void Burst(Engine::Node* confetti, const Engine::Vector3& at) {
 
 void BuildRecap(SceneBuild& build) {
     const GameSounds& sounds = GameSounds::Get();
-    Engine::Node& holder = UiKit::Group(*build.OverlayLayer, "Recap", UiKit::Fill());
-    Engine::Node& panel = UiKit::Group(holder, "RecapPanel", UiKit::Fill());
-    Engine::Image& dim = UiKit::Panel(panel, "Dim", UiKit::Fill(), SceneLook::Dim, 0, Engine::Shade::Flat);
-    dim.SetRaycastTarget(true);
-    Engine::Image& card =
-        UiKit::Panel(panel, "Card", Centered(0, 10, 900, 1340), SceneLook::Panel, 60, Engine::Shade::Flat);
-    UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
-    Engine::Node& c = card.GetNode();
+    const RecapCard form = BuildRecapCard(*build.OverlayLayer, "Recap", Centered(0, 10, 900, 1340));
+    Engine::Node& holder = *form.Holder;
+    Engine::Node& panel = *form.Panel;
+    Engine::Node& c = *form.Card;
 
     Engine::Node& title = ResultItem(c, "Title", Centered(0, 570, 860, 120), "LEVEL COMPLETE!",
                                      {.Size = 74, .Color = SceneLook::Gold, .Outline = 6}, "BOARD FULL!",
@@ -184,7 +160,7 @@ void BuildRecap(SceneBuild& build) {
     Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 45, 800, 130));
     Engine::Node& ranksNode = UiKit::Group(rankParent, "Ranks", UiKit::Fill());
     for (const GameTuning::RankTier& tier : build.Config.Tuning->Ranks) RankDisplay(ranksNode, tier);
-    Engine::Slider& xp = XpBar(rankSection);
+    Engine::Slider& xp = BuildXpBar(rankSection, Centered(0, -80, 660, 58), 34);
     Engine::Text& rankText = UiKit::Label(rankSection, "RankText", Centered(0, -136, 700, 44), "",
                                           {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
 
@@ -207,7 +183,8 @@ void BuildRecap(SceneBuild& build) {
     });
 
     // The buttons: next after a win, retry after a loss; shown once the XP is in.
-    Engine::Node& buttons = UiKit::Group(c, "Buttons", Centered(0, -500, 860, 150));
+    const RecapButtons row = BuildRecapButtons(c);
+    Engine::Node& buttons = *row.Row;
     // Each promotion is praised where the buttons will be (hidden until the climb ends), so the
     // rising word never covers the rank; a new rank also throws confetti.
     Engine::Node* praiseAt = &buttons;
@@ -216,13 +193,6 @@ void BuildRecap(SceneBuild& build) {
         r->SayNiceWord(praiseAt->Position());
         Burst(confetti, {0, 2, 0});
     });
-    UiKit::ButtonParts next =
-        UiKit::MakeButton(buttons, "Next", Centered(0, 0, 520, 140), SceneLook::Green, "NEXT  \u25B6", 64, 56);
-    UiKit::ButtonParts retry =
-        UiKit::MakeButton(buttons, "Retry", Centered(0, 0, 520, 140), SceneLook::Orange, "RETRY  \u21BB", 64, 56);
-    next.Face->GetNode().AddComponent<Breathe>();
-    retry.Face->GetNode().AddComponent<Breathe>();
-    buttons.SetActive(false);
 
     auto* recap = panel.AddComponentWith<Vantorel::Recaps::RecapPanelStats>([&](Vantorel::Recaps::RecapPanelStats& r) {
         r._recapItems = {&title, &emblem, &buttons};
@@ -244,10 +214,7 @@ void BuildRecap(SceneBuild& build) {
     });
     recap->_onBestScore.AddListener(&newBest.GetNode(), [](Engine::Node* badge) { badge->SetActive(true); });
     recap->_onBestTime.AddListener(&newBestTime.GetNode(), [](Engine::Node* badge) { badge->SetActive(true); });
-    next.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
-                                       &Vantorel::Recaps::RecapPanel::NextLevel);
-    retry.Button->OnClick().AddListener(static_cast<Vantorel::Recaps::RecapPanel*>(recap),
-                                        &Vantorel::Recaps::RecapPanel::RestartLevel);
+    BindRecapButtons(row, *recap);
     // The roulette goes on the form that opens after a win.
     if (!build.Config.LeaderboardRecapAfterWin) BuildRoulette(build, c, *recap, buttons);
     panel.SetActive(false);
@@ -255,8 +222,8 @@ void BuildRecap(SceneBuild& build) {
     build.RecapHolder = &holder;
     build.Parts.Recap = recap;
     build.Parts.Ranks = ranks;
-    build.Parts.NextButton = next.Button;
-    build.Parts.RetryButton = retry.Button;
+    build.Parts.NextButton = row.Next;
+    build.Parts.RetryButton = row.Retry;
     build.Parts.RecapButtons = &buttons;
 }
 

@@ -331,11 +331,14 @@ void BuildStartScreen(SceneBuild& build) {
     dim.SetRaycastTarget(true);
 
     Engine::Node& pages = UiKit::Group(screen, "Pages", UiKit::Fill());
-    // The bar's back hides the booster bar while the screen shows.
-    Engine::Image& barBack = UiKit::Panel(screen, "TabsBack", UiKit::Frame(-400, 1730, 1880, 600), SceneLook::PanelDark,
-                                          0, Engine::Shade::Flat);
+    // The bar keeps to the bottom of the screen; its back, as wide as the screen, hides the
+    // booster bar (on the same edge) while the screen shows, its outline only along its top.
+    Engine::Image& barBack = UiKit::Panel(
+        screen, "TabsBack", UiKit::FullWidth(UiKit::Pinned(UiKit::Frame(0, 1730, 1080, 220), UiKit::Pin::Bottom), 20),
+        SceneLook::PanelDark, 0, Engine::Shade::Flat);
     UiKit::AddOutline(barBack.GetNode(), SceneLook::PanelEdge, 3);
-    Engine::Node& bar = UiKit::Group(screen, "Tabs", UiKit::Frame(0, 1745, 1080, 160));
+    Engine::Node& bar =
+        UiKit::Group(screen, "Tabs", UiKit::Pinned(UiKit::Frame(0, 1745, 1080, 160), UiKit::Pin::Bottom));
     for (int i = 0; i < static_cast<int>(std::size(Pages)); ++i) {
         Engine::Node& page = UiKit::Group(pages, Pages[i].Name, UiKit::Fill());
         Pages[i].Build(build, page);

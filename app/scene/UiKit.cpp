@@ -21,6 +21,23 @@ Engine::RectDef Frame(float left, float top, float w, float h) {
 
 Engine::RectDef Fill() { return {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .SizeDelta = {0, 0}}; }
 
+Engine::RectDef Pinned(Engine::RectDef rect, Engine::Vector2 anchor) {
+    // From the parent's centre to the anchor in the reference frame: the rectangle lies where it
+    // did there, and follows the anchor in any other frame.
+    rect.AnchoredPosition.x -= (anchor.x - 0.5f) * SceneLayout::ReferenceWidth;
+    rect.AnchoredPosition.y -= (anchor.y - 0.5f) * SceneLayout::ReferenceHeight;
+    rect.AnchorMin = rect.AnchorMax = anchor;
+    return rect;
+}
+
+Engine::RectDef FullWidth(Engine::RectDef rect, float overhang) {
+    rect.AnchorMin.x = 0;
+    rect.AnchorMax.x = 1;
+    rect.AnchoredPosition.x = 0;
+    rect.SizeDelta.x = 2 * overhang;
+    return rect;
+}
+
 Engine::Node& Group(Engine::Node& parent, std::string name, const Engine::RectDef& rect) {
     return Engine::CreateUiNode(parent, std::move(name), rect);
 }

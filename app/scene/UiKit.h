@@ -25,6 +25,20 @@ Engine::RectDef Frame(float left, float top, float w, float h);
 /// A rectangle stretched over its whole parent.
 Engine::RectDef Fill();
 
+/// Points of a parent that a rectangle can keep to (anchors: 0 to 1 from its bottom left).
+namespace Pin {
+inline constexpr Engine::Vector2 Top{0.5f, 1};
+inline constexpr Engine::Vector2 Bottom{0.5f, 0};
+inline constexpr Engine::Vector2 TopLeft{0, 1};
+inline constexpr Engine::Vector2 TopRight{1, 1};
+} // namespace Pin
+/// rect, as `Frame` or `Centered` place it on a parent covering the screen, kept at the same
+/// distance from the parent's point at anchor (see `Pin`): where the screen is taller or wider
+/// than the reference frame, a bar along an edge stays on that edge instead of on the frame's.
+Engine::RectDef Pinned(Engine::RectDef rect, Engine::Vector2 anchor);
+/// rect stretched over its parent's width, reaching overhang canvas units past either side.
+Engine::RectDef FullWidth(Engine::RectDef rect, float overhang = 0);
+
 /// A plain UI node.
 Engine::Node& Group(Engine::Node& parent, std::string name, const Engine::RectDef& rect);
 

@@ -1,9 +1,11 @@
 #include "app/session/GameSession.h"
 
 #include <cassert>
+#include <memory>
 
 #include "app/bot/Bot.h"
 #include "app/scene/GameScene.h"
+#include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -14,6 +16,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/GameUtils.h"
+#include "game/progress/RankAnimator.h"
+#include "game/progress/RankManager.h"
 #include "game/progress/RecapPanel.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
@@ -87,6 +91,37 @@ void GameSession::Shutdown() {
     if (_scene->ReloadRequested()) return;
     Vantorel::Recaps::RecapPanel* recap = _parts->Recap;
     if (!recap || !recap->GetNode().ActiveInHierarchy() || !recap->IsWin()) return;
+    FinishXpCount();
+    // Running the count-up on can end in a reload only through a button, which stored it all.
+    if (_scene->ReloadRequested()) return;
     // The same call as the next-level button, so the stores happen as they do there.
     recap->NextLevel();
+}
+
+void GameSession::FinishXpCount() {
+    using Vantorel::Ranks::RankAnimator;
+    RankAnimator* ranks = RankAnimator::Instance;
+    if (!ranks || ranks->IsDirty()) return;
+    // The rank animator knows the rank a gain ends on only once its bar has filled, division by
+    // division: until then it has nothing to store, and the level would move on without the
+    // level's XP. So the recap runs on, without input and unpaused, until the gain has ended;
+    // no longer than the longest climb takes (a bar fill for every division of every rank).
+    auto ended = std::make_shared<bool>(false);
+    ranks->_onFinish.AddListener([ended] { *ended = true; });
+    int fills = 0;
+    if (ranks->_ranks)
+        for (Engine::Node* display : ranks->_ranks->Children())
+            if (const auto* manager = display->GetComponent<Vantorel::Ranks::RankManager>())
+                fills += static_cast<int>(manager->GetDivisions().size());
+    const float longest = ranks->_startDelay + ranks->_finishDelay + static_cast<float>(fills + 1) * ranks->_duration;
+    constexpr float frame = 1.0f / 60.0f;
+    const float timeScale = Engine::Time::TimeScale();
+    Engine::Time::SetTimeScale(1);
+    for (float run = 0; run <= longest && !*ended && !ranks->IsDirty() && !_scene->ReloadRequested(); run += frame) {
+        BeginFrame();
+        Tick(frame);
+        // A count-up cut short by the scene itself (its animator gone) has nothing more to give.
+        if (RankAnimator::Instance != ranks) break;
+    }
+    Engine::Time::SetTimeScale(timeScale);
 }

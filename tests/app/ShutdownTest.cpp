@@ -9,11 +9,14 @@
 
 #include "app/session/GameSession.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
+#include "game/flow/GameManager.h"
+#include "game/progress/RankAnimator.h"
 #include "game/progress/RecapPanel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -69,6 +72,17 @@ public:
         ASSERT_TRUE(parts().RecapButtons->ActiveInHierarchy());
     }
 
+    /// What the first level's win stores when the player waits for the buttons and presses Next.
+    Stored StoredByNext() {
+        Begin();
+        OpenRecap(true);
+        AppTest::Tap(*session, parts().NextButton->GetNode());
+        const Stored byButton = ReadStored();
+        EXPECT_EQ(byButton.Level, 1);
+        EXPECT_GT(byButton.Xp + byButton.Division + byButton.Rank, 0) << "the win gained no XP to compare";
+        return byButton;
+    }
+
     const GameSceneParts& parts() const { return session->Parts(); }
 
     TestSupport::GameTestEnvironment env;
@@ -76,12 +90,7 @@ public:
 };
 
 TEST_F(ShutdownTest, ClosingOnAWonLevelsRecapStoresWhatItsNextButtonStores) {
-    Begin();
-    OpenRecap(true);
-    AppTest::Tap(*session, parts().NextButton->GetNode());
-    const Stored byButton = ReadStored();
-    ASSERT_EQ(byButton.Level, 1);
-    ASSERT_GT(byButton.Xp + byButton.Division + byButton.Rank, 0) << "the win gained no XP to compare";
+    const Stored byButton = StoredByNext();
 
     // The same level, the same seed: closed instead of pressing Next.
     Begin();
@@ -122,8 +131,6 @@ const CloseCase CloseCases[] = {
          s.Shutdown();
      },
      1, false},
-    // Before the XP has been counted up the win is kept; the gain not yet counted is not.
-    {"WhileTheXpCountsUp", [](ShutdownTest& t, GameSession&) { t.OpenRecap(true, false); }, 1, true},
 };
 
 TEST_P(ShutdownCases, StoresTheWinOnceAndNothingElse) {
@@ -145,5 +152,39 @@ TEST_P(ShutdownCases, StoresTheWinOnceAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Close, ShutdownCases, testing::ValuesIn(CloseCases),
                          [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// Closed before the XP count-up has ended: the XP it is counting is stored with the level move,
+// as though the player had waited for the buttons.
+struct CountUpCase {
+    const char* name;
+    int frames;  // frames run after the recap opens
+    bool paused; // the window lost its focus first
+};
+void PrintTo(const CountUpCase& c, std::ostream* out) { *out << c.name; }
+
+class ShutdownCountUp : public ShutdownTest, public testing::WithParamInterface<CountUpCase> {};
+
+const CountUpCase CountUpCases[] = {
+    {"AsTheRecapOpens", 0, false},    {"BeforeTheBarMoves", 15, false}, {"DuringTheFirstFill", 50, false},
+    {"DuringTheNextFill", 90, false}, {"WhilePaused", 50, true},
+};
+
+TEST_P(ShutdownCountUp, StoresTheXpWithTheLevelMove) {
+    const CountUpCase& c = GetParam();
+    const Stored byButton = StoredByNext();
+
+    Begin();
+    OpenRecap(true, false);
+    AppTest::Frames(*session, c.frames);
+    if (c.paused) parts().Manager->Pause();
+    ASSERT_FALSE(parts().Ranks->IsDirty()) << "the count-up had ended already";
+    ASSERT_EQ(ReadStored(), Stored{});
+    session->Shutdown();
+    EXPECT_EQ(ReadStored(), byButton);
+    EXPECT_EQ(Engine::Time::TimeScale(), c.paused ? 0.0f : 1.0f) << "closing changed the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, ShutdownCountUp, testing::ValuesIn(CountUpCases),
+                         [](const testing::TestParamInfo<CountUpCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -20,19 +20,17 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
-#include "tests/engine/storage/TempDir.h"
+#include "tests/engine/storage/SaveFolderFixture.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::Mentions;
 using Testing::ReadFile;
-using Testing::TempDir;
 using Testing::WriteFile;
 
 constexpr uid_t Nobody = 65534;
-
-bool Mentions(const std::string& line, const fs::path& path) { return line.find(path.string()) != std::string::npos; }
 
 // The bytes of a real save holding "Level" = 7.
 std::string SaveHoldingLevel7(const fs::path& scratch) {
@@ -56,28 +54,7 @@ unsigned ModeOf(const fs::path& path) {
     return lstat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 0xffffu;
 }
 
-// Settings and Analytics are global; each test leaves them as it found them.
-class SaveAccessTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(_dir.Valid());
-        _savedStore = Settings::SetStore(nullptr);
-        _savedAnalytics = Analytics::Set(nullptr);
-        _folder = _dir.Path() / "saves";
-        _file = _folder / "save.db";
-    }
-    void TearDown() override {
-        Settings::SetStore(std::move(_savedStore));
-        Analytics::Set(std::move(_savedAnalytics));
-    }
-
-    TempDir _dir;
-    fs::path _folder;
-    fs::path _file;
-    std::unique_ptr<ISettingsStore> _savedStore;
-    std::unique_ptr<IAnalytics> _savedAnalytics;
-    FakeClock _clock{*DateTime::FromParts(2024, 3, 5, 14, 15, 16)};
-};
+class SaveAccessTest : public Testing::SaveFolderFixture {};
 
 // What opening the folder gave.
 struct Opened {

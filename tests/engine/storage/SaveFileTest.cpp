@@ -14,17 +14,15 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
-#include "tests/engine/storage/TempDir.h"
+#include "tests/engine/storage/SaveFolderFixture.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::Mentions;
 using Testing::ReadFile;
-using Testing::TempDir;
 using Testing::WriteFile;
-
-bool Mentions(const std::string& line, const fs::path& path) { return line.find(path.string()) != std::string::npos; }
 
 // A real save file that held "Level" = 7, cut down to its first `keep` bytes.
 std::string TruncatedSave(const fs::path& scratch, size_t keep) {
@@ -36,28 +34,7 @@ std::string TruncatedSave(const fs::path& scratch, size_t keep) {
     return ReadFile(scratch).substr(0, keep);
 }
 
-// Settings and Analytics are global; each test leaves them as it found them.
-class SaveFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(_dir.Valid());
-        _savedStore = Settings::SetStore(nullptr);
-        _savedAnalytics = Analytics::Set(nullptr);
-        _folder = _dir.Path() / "saves";
-        _file = _folder / "save.db";
-    }
-    void TearDown() override {
-        Settings::SetStore(std::move(_savedStore));
-        Analytics::Set(std::move(_savedAnalytics));
-    }
-
-    TempDir _dir;
-    fs::path _folder;
-    fs::path _file;
-    std::unique_ptr<ISettingsStore> _savedStore;
-    std::unique_ptr<IAnalytics> _savedAnalytics;
-    FakeClock _clock{*DateTime::FromParts(2024, 3, 5, 14, 15, 16)};
-};
+class SaveFileTest : public Testing::SaveFolderFixture {};
 
 TEST_F(SaveFileTest, CreatesTheFolderAndKeepsValuesAcrossOpens) {
     LogCapture log;
