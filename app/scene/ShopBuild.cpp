@@ -8,6 +8,8 @@
 #include "app/scene/SceneLook.h"
 #include "app/scene/ShopLook.h"
 #include "app/scene/UiKit.h"
+#include "engine/core/CloneMap.h"
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,6 +34,24 @@ const Engine::Color TabIdle = SceneLook::PanelDark;
 
 constexpr float CardWidth = 300, CardHeight = 380;
 
+// A card that cannot be pressed is dimmed, yet stays opaque so the board never shows through.
+constexpr Engine::Button::Tints CardTints{.disabled = {0.62f, 0.62f, 0.7f, 1}};
+
+// On a card's selected look: the card worn cannot be pressed, yet shows in full while selected.
+class WornCardTint : public Engine::Behaviour<WornCardTint> {
+public:
+    /// Authored: the card's button.
+    Engine::Button* _card = nullptr;
+
+    void OnEnable() override {
+        if (_card) _card->SetStateTints({.disabled = Engine::Color::White()});
+    }
+    void OnDisable() override {
+        if (_card) _card->SetStateTints(CardTints);
+    }
+    void RemapReferences(const Engine::CloneMap& map) override { map.Remap(_card); }
+};
+
 std::string_view CurrencyPicture(CurrencyType currency) {
     return currency == CurrencyType::Diamonds ? SceneLook::DiamondPicture : SceneLook::CoinPicture;
 }
@@ -47,7 +67,7 @@ void Padlock(Engine::Node& parent, float x, float y, float size) {
 }
 
 // The four state looks of a card, children 0 to 3 in `ItemState` order, along its bottom.
-Engine::Node& StateLooks(Engine::Node& card, int level, CurrencyType currency) {
+Engine::Node& StateLooks(Engine::Node& card, Engine::Button& button, int level, CurrencyType currency) {
     Engine::Node& states = UiKit::Group(card, "States", UiKit::Fill());
     const float y = -CardHeight * 0.5f + 52;
     // Locked: the card greyed, a padlock over the picture and the opening level.
@@ -73,6 +93,7 @@ Engine::Node& StateLooks(Engine::Node& card, int level, CurrencyType currency) {
     UiKit::Panel(selected, "Pill", Centered(0, y, 130, 60), SceneLook::Gold, 30);
     UiKit::Label(selected, "On", Centered(0, y, 130, 56), "ON",
                  {.Size = 38, .Color = SceneLook::PanelDark, .Outline = 0});
+    selected.AddComponentWith<WornCardTint>([&](WornCardTint& t) { t._card = &button; });
     return states;
 }
 
@@ -87,11 +108,12 @@ void BuildTab(ShopPageParts& parts, Engine::Node& tabs, ItemType kind, const Gam
         const float y = 250.0f - 420.0f * static_cast<float>(i / 3);
         UiKit::ButtonParts card = UiKit::MakeButton(tab, ShopLook::ItemName(kind, i),
                                                     Centered(x, y, CardWidth, CardHeight), CardFace, "", 0, 28);
+        card.Button->SetStateTints(CardTints);
         Engine::Node& node = card.Face->GetNode();
         node.AddComponent<Engine::CanvasGroup>();
         Engine::Image& icon = UiKit::Picture(node, "Icon", Centered(0, 60, 190, 190), ShopLook::IconPicture(kind, i));
         UiKit::Label(node, "Name", Centered(0, -66, 280, 48), ShopLook::ItemName(kind, i), {.Size = 34});
-        Engine::Node& states = StateLooks(node, levels[static_cast<size_t>(i)], currency);
+        Engine::Node& states = StateLooks(node, *card.Button, levels[static_cast<size_t>(i)], currency);
         auto* item = node.AddComponentWith<Master::ShopItem>([&](Master::ShopItem& s) {
             s._itemType = kind;
             s._icon = &icon;
