@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/scene/CameraFit.h"
 #include "app/scene/GameConfig.h"
 #include "app/scene/SceneLook.h"
 #include "app/scene/UiKit.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/Bubble.h"
@@ -89,6 +91,12 @@ void LayoutEditor::Build(Engine::Scene& scene) {
                                                                         .BackgroundColor = SceneLook::SkyBottom,
                                                                         .PixelWidth = _width,
                                                                         .PixelHeight = _height});
+    // The board keeps its place among the palette and the controls at every frame shape: the
+    // camera widens its view as the canvas does.
+    cameraNode.AddComponentWith<CameraFit>([this](CameraFit& fit) {
+        fit._camera = _camera;
+        fit._halfSize = {SceneLayout::HalfWidth, SceneLayout::HalfHeight};
+    });
     _templates = CreateBoardTemplates(scene);
 
     // The board: its panel, the cells the layout may fill, and the line under the last one.
@@ -125,6 +133,8 @@ void LayoutEditor::Build(Engine::Scene& scene) {
                                             2 * camera->OrthographicSize() / static_cast<float>(camera->PixelHeight())};
     });
     canvas.ApplyPlacement();
+    // Presses reach the palette and the controls through the scene's event system.
+    scene.CreateNode("EventSystem").AddComponent<Engine::EventSystem>();
     Engine::Node& ui = canvas.GetNode();
     _modeLabel = &UiKit::Label(ui, "Mode", UiKit::Frame(40, 30, 1000, 70), "", {.Size = 46});
     _statusLabel = &UiKit::Label(ui, "Status", UiKit::Frame(40, 110, 1000, 60), "", {.Size = 32, .Outline = 2});

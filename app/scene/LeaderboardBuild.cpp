@@ -219,9 +219,10 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
 
     // The praise for a promotion rises where the stats recap's buttons will be; here too that
     // is below the bar, where this form's buttons will be, clear of the board and the rank.
-    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -268, 860, 200));
+    // The rank's badge and the bar fit between the board's last row and the roulette's dial.
+    Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -266, 860, 200));
     Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 30, 800, 110));
-    Engine::Slider& xp = BuildXpBar(rankSection, Centered(0, -56, 660, 54), 32);
+    Engine::Slider& xp = BuildXpBar(rankSection, Centered(0, -68, 660, 54), 32);
 
     const RecapButtons row = BuildRecapButtons(c);
     Engine::Node& buttons = *row.Row;

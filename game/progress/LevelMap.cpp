@@ -56,8 +56,9 @@ void LevelMap::LoadLevels(const LevelList& levels, int level) {
 
 void LevelMap::Scroll(int level) {
     Engine::Canvas::ForceUpdateCanvases();
-    // Without a span of levels every level is past it: the padding is the final one.
-    float t = 1;
+    // Without a span of levels the first level keeps the first padding and every later one is
+    // past the span.
+    float t = level <= 0 ? 0.0f : 1.0f;
     if (_paddingLevels > 0)
         t = std::clamp(static_cast<float>(std::clamp(level, 0, _paddingLevels)) / static_cast<float>(_paddingLevels),
                        0.0f, 1.0f);

@@ -16,11 +16,15 @@
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/LeaderItem.h"
 #include "game/progress/LeaderboardManager.h"
+#include "game/progress/RankAnimator.h"
 #include "game/progress/RecapPanel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -141,6 +145,36 @@ TEST_F(LeaderboardClimbTest, AClimbRunToItsEndStoresTheBoardAsShown) {
     parts().NextButton->OnClick().Invoke();
     ASSERT_TRUE(RunUntilReloaded());
     EXPECT_EQ(LeaderboardManager::LeaderboardData(), stored);
+}
+
+TEST_F(LeaderboardClimbTest, TheRecapsBoardRankBarAndDialDoNotOverlap) {
+    Begin();
+    WinWithStars(30);
+    auto rect = [](const Engine::Node& node) { return node.GetComponent<Engine::RectTransform>()->ScreenRect(); };
+    auto overlap = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+    };
+    const Engine::Node* shown = nullptr;
+    for (Engine::Node* rank : parts().Ranks->_ranks->Children())
+        if (rank->ActiveSelf()) shown = rank;
+    ASSERT_NE(shown, nullptr);
+    const Engine::Node* card = parts().Recap->_scoreSlider->GetNode().Parent()->Parent();
+    const Engine::Node* dial = card->Find("Roulette/Dial");
+    ASSERT_NE(dial, nullptr);
+    struct Part {
+        const char* name;
+        Engine::Rect rect;
+    };
+    const Part parts_[] = {
+        {"list", rect(*parts().Leaderboard->_players->Parent())},
+        {"rank badge", rect(*shown->Find("Badge"))},
+        {"rank name", rect(*shown->Find("Name"))},
+        {"XP bar", rect(parts().Recap->_scoreSlider->GetNode())},
+        {"dial", rect(*dial)},
+    };
+    for (size_t i = 0; i < std::size(parts_); ++i)
+        for (size_t j = i + 1; j < std::size(parts_); ++j)
+            EXPECT_FALSE(overlap(parts_[i].rect, parts_[j].rect)) << parts_[i].name << " and " << parts_[j].name;
 }
 
 TEST(LeaderboardBotTest, TwentyBotLevelsStoreTheSumOfTheStarsHandedOver) {

@@ -15,14 +15,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/board/BubbleManager.h"
 #include "game/board/Challenge.h"
 #include "game/economy/GameData.h"
 #include "game/progress/RankAnimator.h"
 #include "game/progress/RankManager.h"
-#include "game/progress/RecapPanel.h"
 #include "game/progress/RecapPanelStats.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
@@ -137,56 +135,6 @@ TEST_F(RecapSceneTest, WhileTheBarFillsTheLabelNamesTheDivisionTheEmblemShowsAnd
     EXPECT_TRUE(parts().RecapButtons->ActiveInHierarchy());
     EXPECT_GT(seen.size(), 1u) << "the climb never moved the rank on";
     EXPECT_GT(praised, 0) << "no promotion was praised";
-}
-
-// The recap after a win as it opens: the board with the climb on top, the rank with its bar
-// under it, the roulette under that; none covers another, all on the card.
-TEST(LeaderboardRecapLayout, TheBoardTheRankTheBarAndTheRouletteDoNotOverlap) {
-    TestSupport::GameTestEnvironment env;
-    GameConfig config = AppTest::ShippedConfig();
-    config.AutoPlay = true;
-    GameSession session(config, 540, 960, 3, false);
-    AppTest::Frames(session, 30);
-    const GameSceneParts& parts = session.Parts();
-    parts.Data->AddStars(20);
-    parts.Data->AddCoins(30); // a win with coins spins the roulette
-    parts.Board->GameOver(true);
-    for (int i = 0; i < 1200 && !parts.RouletteStopButton->GetNode().ActiveInHierarchy(); ++i)
-        AppTest::Frames(session, 1);
-    ASSERT_TRUE(parts.RouletteStopButton->GetNode().ActiveInHierarchy());
-
-    auto rect = [](const Engine::Node& node) { return node.GetComponent<Engine::RectTransform>()->ScreenRect(); };
-    auto overlap = [](const Engine::Rect& a, const Engine::Rect& b) {
-        return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
-    };
-    Engine::Node& panel = parts.Recap->GetNode();
-    const Engine::Node* card = panel.Find("Card");
-    const Engine::Node* list = card ? card->Find("Board/Leaderboard/List") : nullptr;
-    ASSERT_NE(list, nullptr);
-    const Engine::Node& bar = parts.Recap->_scoreSlider->GetNode();
-    // What is drawn of the shown rank: its badge, name, division and marks.
-    std::vector<const Engine::Node*> rank;
-    for (Engine::Node* display : parts.Ranks->_ranks->Children())
-        if (display->ActiveInHierarchy())
-            for (Engine::Node* piece : display->Children())
-                if (piece->ActiveInHierarchy()) rank.push_back(piece);
-    ASSERT_FALSE(rank.empty());
-    const Engine::Node& roulette = *parts.RouletteStopButton->GetNode().Parent();
-    std::vector<const Engine::Node*> wheel;
-    for (Engine::Node* piece : roulette.Children())
-        if (piece->ActiveInHierarchy() && piece->GetComponent<Engine::RectTransform>()->Size().y > 0)
-            wheel.push_back(piece);
-
-    for (const Engine::Node* piece : rank) {
-        EXPECT_FALSE(overlap(rect(*piece), rect(*list))) << piece->Name() << " covers the board";
-        EXPECT_FALSE(overlap(rect(*piece), rect(bar))) << piece->Name() << " covers the bar";
-    }
-    EXPECT_FALSE(overlap(rect(bar), rect(*list))) << "the bar covers the board";
-    for (const Engine::Node* piece : wheel) {
-        EXPECT_FALSE(overlap(rect(*piece), rect(bar))) << piece->Name() << " covers the bar";
-        EXPECT_FALSE(overlap(rect(*piece), rect(*list))) << piece->Name() << " covers the board";
-    }
-    EXPECT_FALSE(wheel.empty());
 }
 
 } // namespace

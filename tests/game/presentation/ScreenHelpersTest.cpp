@@ -66,7 +66,7 @@ protected:
 // Three tabs along the bottom (screen x 180, 540, 900 at y 100), two panels of three pages.
 class MultiPanelsTest : public ScreenHelpersTest {
 protected:
-    void BuildTabs(int defaultTab, bool reorder = false) {
+    void BuildTabs(int defaultTab, bool reorder = false, int hiddenTab = -1) {
         Build([=, this](Engine::Scene& s, Engine::Node& canvas) {
             Engine::Node& bar =
                 Engine::CreateUiNode(canvas, "Bar", {.AnchoredPosition = {0, -860}, .SizeDelta = {1080, 200}});
@@ -77,6 +77,7 @@ protected:
                 Engine::AddImage(tab);
                 tab.AddComponent<Engine::Button>()->SetTargetGraphic(tab.GetComponent<Engine::Image>());
                 tab.AddComponent<Engine::Animator>();
+                if (i == hiddenTab) tab.SetActive(false);
             }
             for (int p = 0; p < 2; ++p) {
                 Engine::Node& panel = Engine::CreateUiNode(canvas, "Panel" + std::to_string(p));
@@ -137,6 +138,19 @@ TEST_F(MultiPanelsTest, ReorderDrawsTheSelectedTabLast) {
     EXPECT_EQ(bar.Child(2)->Name(), "Tab1");
     // Tab indices stay with the buttons, not with their places.
     EXPECT_TRUE(panels[0]->Child(1)->ActiveSelf());
+}
+
+TEST_F(MultiPanelsTest, AHiddenTabKeepsItsIndexAndItsAnimatorIsLeftAlone) {
+    BuildTabs(1, false, 1);
+    ASSERT_EQ(tabs->_menuButtons.size(), 3u);
+    EXPECT_EQ(Shown(0), (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(tabs->_menuButtons[1]->Interactable());
+    EXPECT_FALSE(tabs->_menuButtons[1]->GetNode().GetComponent<Engine::Animator>()->GetBool("Selected"));
+    // The third button is still tab 2.
+    Tap(900, 100);
+    EXPECT_EQ(Shown(1), (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(tabs->_menuButtons[2]->GetNode().GetComponent<Engine::Animator>()->GetBool("Selected"));
+    EXPECT_EQ(Clicks(), 1);
 }
 
 // The focus mask over a target in the middle of the screen.

@@ -165,6 +165,52 @@ TEST_F(LeaderboardTest, StarsThatReachNoRowOnlyCountTheScoreUp) {
     EXPECT_EQ(LeaderboardManager::LeaderboardDate(), Noon);
 }
 
+TEST_F(LeaderboardTest, RowsBelowThePlayerMoveEachStayingBelowTheRowAboveIt) {
+    StoreBoard(90, Noon); // below the player: RowE 50, RowF 40, RowG 30, RowH 20, RowI 10, RowJ 0
+    BuildAndSetup();
+    // Per row below the player, top down: the draw that renames it when above one half, then the
+    // draw of its new score between its own and the one of the row above it (already moved).
+    struct Move {
+        double rename, score;
+        const char* name; // kept name, or nullptr for a new one
+        int low, high;    // the new score lies in [low, high]
+    };
+    const Move moves[] = {
+        {0.2, 0.5, "RowE", 70, 70},  // [50, 90): the middle
+        {0.3, 1.0, "RowF", 69, 69},  // [40, 70): the top end
+        {0.5, 0.0, "RowG", 30, 30},  // one half exactly keeps the name; [30, 69): its own score
+        {0.0, 0.5, "RowH", 25, 25},  // [20, 30)
+        {0.4, 0.0, "RowI", 10, 10},  // [10, 25)
+        {0.51, -1, nullptr, 0, 9},   // renamed; its score then drawn freely in [0, 10)
+    };
+    for (const Move& m : moves) {
+        Engine::Random::Script({m.rename});
+        if (m.score >= 0) Engine::Random::Script({m.score});
+    }
+    board->GainStars(3); // reaches no row above: a count-up only
+    EXPECT_EQ(Engine::Random::ScriptedRemaining(), 0);
+    Engine::Random::ClearScript();
+    ASSERT_TRUE(RunUntilStill());
+    const std::vector<LeaderItem*> rows = Rows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[3]->Name, "You");
+    EXPECT_EQ(rows[3]->Score, 93);
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        const LeaderItem& row = *rows[4 + i];
+        if (moves[i].name)
+            EXPECT_EQ(row.Name, moves[i].name);
+        else
+            EXPECT_NE(row.Name, "RowJ");
+        EXPECT_GE(row.Score, moves[i].low);
+        EXPECT_LE(row.Score, moves[i].high);
+        EXPECT_EQ(row.Order, 1004 + static_cast<int>(i));
+        // What is stored is what is shown.
+        EXPECT_NE(LeaderboardManager::LeaderboardData().find(Record(row.Order, row.Flag, row.Name, row.Score)),
+                  std::string::npos);
+    }
+}
+
 TEST_F(LeaderboardTest, AClimbFromTheGapPutsRowsOnTopAtEvenStepsAboveTheOldTop) {
     StoreBoard(90, Noon);
     BuildAndSetup();

@@ -278,10 +278,20 @@ TEST_F(LevelMapTest, WithoutAManagerNothingBuildsTheStrip) {
     EXPECT_EQ(oldLevels, 1);
 }
 
-TEST_F(LevelMapTest, ZeroPaddingLevelsTakesTheFinalPadding) {
-    paddingLevels = 0;
-    Build();
-    EXPECT_EQ(strip->GetComponent<Engine::GridLayoutGroup>()->Padding().Bottom, 50);
+TEST_F(LevelMapTest, WithoutPaddingLevelsTheFirstLevelTakesTheFirstPaddingAndLaterOnesTheLast) {
+    struct Case {
+        int level;
+        int bottomPadding;
+        float y; // ceil (100 x shown + 300 - padding)
+    };
+    for (const Case c : {Case{0, 300, 0}, Case{1, 50, 350}, Case{12, 50, 750}}) {
+        SCOPED_TRACE(c.level);
+        paddingLevels = 0;
+        Vantorel::Scripts::GameData::Level(c.level);
+        Build();
+        EXPECT_EQ(strip->GetComponent<Engine::GridLayoutGroup>()->Padding().Bottom, c.bottomPadding);
+        EXPECT_EQ(map->AnchoredPosition(), (Engine::Vector2{0, c.y}));
+    }
 }
 
 // Level masks.

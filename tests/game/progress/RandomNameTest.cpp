@@ -54,6 +54,29 @@ TEST_F(RandomNameTest, ASourceThatAlwaysDrawsZeroAlternatesEveryOtherStep) {
     }
 }
 
+TEST_F(RandomNameTest, AChanceLeftOutRisesByItsStepUntilItBeatsTheDraw) {
+    // Every draw the same value, so the picks too: 0.95 picks "w" and "y", 0.5 "n" and "o".
+    struct Case {
+        double draw;
+        int length;
+        const char* name;
+        int draws;
+    };
+    const Case cases[] = {
+        // The consonant chance climbs 0.3, 0.6, 0.9, 1.2 before it beats 0.95; the vowel 0.5, 1.0.
+        {0.95, 5, "Wyywy", 19},
+        // 0.6 beats 0.5, yet a vowel chance of exactly 0.5 does not.
+        {0.5, 4, "Nono", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.draws; ++i) Engine::Random::Script({c.draw});
+        EXPECT_EQ(RandomName::GenerateName(c.length), c.name);
+        EXPECT_EQ(Engine::Random::ScriptedRemaining(), 0);
+        Engine::Random::ClearScript();
+    }
+}
+
 TEST_F(RandomNameTest, OnlyTheFirstLetterOfATwoLetterGroupIsUpperCase) {
     struct Case {
         int consonant;      // index of the first consonant drawn
