@@ -213,7 +213,7 @@ void BuildUpgrades(SceneBuild& build, Engine::Node& page) {
 void BuildRanks(SceneBuild& build, Engine::Node& page) {
     // On a dark window like the level strip's, so the board's bubbles stay behind it.
     Engine::Image& window =
-        UiKit::Panel(page, "Window", UiKit::Frame(80, 330, 920, 700), SceneLook::PanelDark, 48, Engine::Shade::Flat);
+        UiKit::Panel(page, "Window", UiKit::Frame(80, 330, 920, 980), SceneLook::PanelDark, 48, Engine::Shade::Flat);
     UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
     window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.92f});
     UiKit::Label(page, "Title", UiKit::Frame(90, 360, 900, 110), "THIS WEEK", {.Size = 80, .Outline = 6});

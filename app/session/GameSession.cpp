@@ -15,6 +15,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/presentation/Audio.h"
 #include "game/presentation/GameUtils.h"
 #include "game/progress/RankAnimator.h"
 #include "game/progress/RankManager.h"
@@ -104,7 +105,7 @@ void GameSession::FinishXpCount() {
     if (!ranks || ranks->IsDirty()) return;
     // The rank animator knows the rank a gain ends on only once its bar has filled, division by
     // division: until then it has nothing to store, and the level would move on without the
-    // level's XP. So the recap runs on, without input and unpaused, until the gain has ended;
+    // level's XP. So the recap runs on, without input, unpaused and silent, until the gain has ended;
     // no longer than the longest climb takes (a bar fill for every division of every rank).
     auto ended = std::make_shared<bool>(false);
     ranks->_onFinish.AddListener([ended] { *ended = true; });
@@ -117,11 +118,18 @@ void GameSession::FinishXpCount() {
     constexpr float frame = 1.0f / 60.0f;
     const float timeScale = Engine::Time::TimeScale();
     Engine::Time::SetTimeScale(1);
-    for (float run = 0; run <= longest && !*ended && !ranks->IsDirty() && !_scene->ReloadRequested(); run += frame) {
+    // The player is gone: the rest of the count-up plays no sound and no haptic (the game's
+    // sound calls do nothing while there is no audio manager).
+    const Engine::Weak<Master::Audio> audio(Master::Audio::Instance);
+    Master::Audio::Instance = nullptr;
+    const Engine::Weak<RankAnimator> animator(ranks);
+    for (float run = 0; run <= longest && !*ended && !_scene->ReloadRequested(); run += frame) {
         BeginFrame();
         Tick(frame);
         // A count-up cut short by the scene itself (its animator gone) has nothing more to give.
-        if (RankAnimator::Instance != ranks) break;
+        if (!animator || animator->IsDirty()) break;
     }
+    // A scene rebuilt meanwhile has published its own.
+    if (!Master::Audio::Instance) Master::Audio::Instance = audio.Get();
     Engine::Time::SetTimeScale(timeScale);
 }

@@ -44,7 +44,7 @@ public:
     /// the recap of a won level is open and the player has not left it yet, stores what its
     /// next-level button stores (the rank, then the level moved on), so quitting on the results
     /// keeps the win. A count-up of the level's XP still under way is run to its end first (no
-    /// input, unpaused, sounds and all), so the XP is stored with the level move. Nothing for a
+    /// input, unpaused and silent), so the XP is stored with the level move. Nothing for a
     /// lost level, during play, or once a recap button was pressed (a second call finds the
     /// first one's reload pending).
     void Shutdown();

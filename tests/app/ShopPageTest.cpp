@@ -200,6 +200,32 @@ TEST_F(ShopPageTest, AnItemTheCoinsDoNotCoverCannotBePressed) {
     EXPECT_FALSE(Find("OUTFIT").Child(1)->GetComponent<Engine::Button>()->IsInteractable());
 }
 
+// A card that cannot be pressed (the one worn, one the coins do not cover, a locked one) keeps
+// an opaque face: the board behind never shows through it, and the one worn shows in full.
+TEST_F(ShopPageTest, CardsThatCannotBePressedStayOpaqueAndTheWornOneUndimmed) {
+    Settings::SetInt("Coins", 30);
+    Start();
+    Show(false);
+    AppTest::Frames(*session, 2);
+    auto tint = [&](int item) { return Find("OUTFIT").Child(item)->GetComponent<Engine::Image>()->StateTint(); };
+    const Engine::Color worn = tint(0), tooDear = tint(1), locked = tint(5);
+    EXPECT_EQ(worn.a, 1.0f);
+    EXPECT_EQ(tooDear.a, 1.0f);
+    EXPECT_EQ(locked.a, 1.0f);
+    EXPECT_EQ(worn.r, 1.0f) << "the worn card is dimmed";
+    EXPECT_LT(tooDear.r, 1.0f) << "a card the coins do not cover is not dimmed";
+
+    // Bought and worn, the next card shows in full and the first is pressable again.
+    Settings::SetInt("Coins", 500);
+    AppTest::Tap(*session, Find("HATTab"));
+    AppTest::Tap(*session, Find("OUTFITTab"));
+    AppTest::Tap(*session, *Find("OUTFIT").Child(1));
+    ASSERT_EQ(Settings::GetInt("Outfit", 0), 1);
+    EXPECT_EQ(tint(1).r, 1.0f);
+    EXPECT_EQ(tint(1).a, 1.0f);
+    EXPECT_EQ(tint(0).a, 1.0f);
+}
+
 TEST_F(ShopPageTest, TheQuickBuyTradesDiamondsForCoinsWhileTheyLast) {
     Settings::SetInt("Diamonds", 15);
     Start();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/session/GameSession.h"
 #include "engine/core/Node.h"
@@ -16,6 +17,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
+#include "game/presentation/Audio.h"
 #include "game/progress/RankAnimator.h"
 #include "game/progress/RecapPanel.h"
 #include "tests/app/AppTestSupport.h"
@@ -179,8 +181,14 @@ TEST_P(ShutdownCountUp, StoresTheXpWithTheLevelMove) {
     if (c.paused) parts().Manager->Pause();
     ASSERT_FALSE(parts().Ranks->IsDirty()) << "the count-up had ended already";
     ASSERT_EQ(ReadStored(), Stored{});
+    const size_t sounds = env.Sound().OneShots.size();
     session->Shutdown();
     EXPECT_EQ(ReadStored(), byButton);
+    // The level move clicks as the button does; the rest of the count-up is not heard.
+    std::vector<std::string> heard;
+    for (size_t i = sounds; i < env.Sound().OneShots.size(); ++i) heard.push_back(env.Sound().OneShots[i].ClipName);
+    EXPECT_EQ(heard, std::vector<std::string>{"button"}) << "the count-up went on aloud after the close";
+    EXPECT_NE(Master::Audio::Instance, nullptr) << "the sounds stay off after the close";
     EXPECT_EQ(Engine::Time::TimeScale(), c.paused ? 0.0f : 1.0f) << "closing changed the pause";
 }
 

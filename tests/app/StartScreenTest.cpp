@@ -27,6 +27,7 @@
 #include "game/presentation/MultiPanels.h"
 #include "game/presentation/SettingButton.h"
 #include "game/presentation/SimpleSound.h"
+#include "game/progress/LeaderItem.h"
 #include "game/progress/LeaderboardManager.h"
 #include "game/progress/LevelItem.h"
 #include "game/progress/LevelMap.h"
@@ -139,6 +140,21 @@ TEST_P(StartScreenShapes, TheStripPlayAndTabsAreDrawnInsideTheScreenWithoutOverl
         pixel({current.Center().x + current.width * 0.3f, current.Center().y - current.height * 0.2f});
     EXPECT_GT(disc.b, 0.6f);
     EXPECT_GT(disc.b, disc.r + 0.2f) << "the current item is coloured by its type";
+}
+
+TEST_P(StartScreenShapes, EveryRowOfTheRanksPageLiesInsideItsWindow) {
+    Open(2, GetParam().width, GetParam().height);
+    AppTest::Tap(*session, TabSlot(Ranks), 60);
+    const Engine::Node* window = Page(Ranks).Find("Window");
+    ASSERT_NE(window, nullptr);
+    const Engine::Rect inside = ScreenRect(*window);
+    int rows = 0;
+    for (const auto* row :
+         parts().Leaderboard->GetNode().GetComponentsInChildren<Vantorel::Leaderboard::LeaderItem>()) {
+        ++rows;
+        EXPECT_TRUE(Inside(ScreenRect(row->GetNode()), inside)) << row->_nameText->GetText();
+    }
+    EXPECT_GE(rows, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StartScreenShapes,
