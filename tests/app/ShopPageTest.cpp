@@ -213,7 +213,7 @@ TEST_F(ShopPageTest, CardsThatCannotBePressedStayOpaqueAndTheWornOneUndimmed) {
     EXPECT_EQ(tooDear.a, 1.0f);
     EXPECT_EQ(locked.a, 1.0f);
     EXPECT_EQ(worn.r, 1.0f) << "the worn card is dimmed";
-    EXPECT_LT(tooDear.r, 1.0f) << "a card the coins do not cover is not dimmed";
+    // A card the coins do not cover wears a veil instead (OnlyACardTheBalanceFallsShortOfIsVeiled).
 
     // Bought and worn, the next card shows in full and the first is pressable again.
     Settings::SetInt("Coins", 500);
