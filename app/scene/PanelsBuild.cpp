@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameStarter.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/SettingButton.h"
 
@@ -73,6 +74,11 @@ void BuildPausePanel(SceneBuild& build) {
         if (Master::GameManager::Instance && Engine::Time::TimeScale() > 0) Master::GameManager::Instance->Pause();
     });
     build.Parts.PauseButton = pause.Button;
+    // The start screen covers the HUD and has its own settings page: the button shows from Play.
+    if (build.Parts.StartScreen && build.Parts.StartScreen->ActiveSelf() && build.Parts.Starter) {
+        pause.Face->GetNode().SetActive(false);
+        build.Parts.Starter->_onStart.AddListener(&pause.Face->GetNode(), [](Engine::Node* n) { n->SetActive(true); });
+    }
 
     Engine::Node& panel = UiKit::Group(*build.OverlayLayer, "PausePanel", UiKit::Fill());
     Blocker(panel, SceneLook::Dim);

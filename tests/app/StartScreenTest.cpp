@@ -22,6 +22,7 @@
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameStarter.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/Cursor.h"
 #include "game/presentation/MultiPanels.h"
@@ -338,4 +339,18 @@ TEST_F(StartScreenTest, TheBotsFingerFollowsItsPressesAndAPersonKeepsTheSystemPo
     EXPECT_TRUE(ScreenRect(*parts().StartOverlay).Contains({tip.x, tip.y}));
 }
 
+} // namespace
+
+namespace {
+TEST_F(StartScreenTest, ThePauseButtonShowsFromPlayAndPauses) {
+    Open(0);
+    // Under the start screen's dim a press cannot reach it: it is not shown there.
+    EXPECT_FALSE(parts().PauseButton->GetNode().ActiveInHierarchy());
+    AppTest::Tap(*session, parts().Starter->GetNode());
+    AppTest::Frames(*session, 2);
+    ASSERT_TRUE(parts().PauseButton->GetNode().ActiveInHierarchy());
+    AppTest::Tap(*session, parts().PauseButton->GetNode());
+    AppTest::Frames(*session, 2);
+    EXPECT_TRUE(parts().PausePanel->ActiveInHierarchy());
+}
 } // namespace
