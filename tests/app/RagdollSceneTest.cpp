@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/RagdollStage.h"
 #include "app/scene/ShopLook.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
@@ -153,6 +154,40 @@ TEST_F(RagdollSceneTest, AScreenshotMidFallShowsTheRagdoll) {
     // Where the character stood, its torso is not drawn any more.
     const Engine::Color left = shownAt(Look(Character(), "Torso").GetNode().Position());
     EXPECT_GT(std::fabs(left.r - coral.r) + std::fabs(left.g - coral.g) + std::fabs(left.b - coral.b), 0.2f);
+}
+
+struct DepthCase {
+    const char* what;
+    float nearZ, farZ;    // of the two parts
+    int nearOrder, farOrder; // as authored
+    bool nearOnTop;
+};
+
+// Parts nearer the camera (smaller z) draw over those further away; at one depth the authored
+// order holds.
+TEST(RagdollDepthTest, NearerPartsDrawOverFurtherOnes) {
+    const DepthCase cases[] = {
+        {"nearer, authored below", -0.5f, 0.5f, 4, 9, true},
+        {"further, authored above", 0.5f, -0.5f, 9, 4, false},
+        {"the same depth keeps the authored order", 0, 0, 7, 8, false},
+        {"a hair nearer does not beat the authored order", -0.001f, 0, 7, 8, false},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Scene scene("Depth");
+        scene.Build();
+        Engine::Node& root = scene.CreateNode("Rig");
+        auto part = [&](float z, int order) {
+            Engine::Node& node = scene.CreateNode("Part", &root);
+            node.SetPosition({0, 0, z});
+            return node.AddComponent<Engine::Renderer>(Engine::RendererDef{.SortingOrder = order});
+        };
+        Engine::Renderer* nearPart = part(c.nearZ, c.nearOrder);
+        Engine::Renderer* farPart = part(c.farZ, c.farOrder);
+        root.AddComponent<RagdollDepth>();
+        scene.Tick(1.0f / 60);
+        EXPECT_EQ(nearPart->SortingOrder() > farPart->SortingOrder(), c.nearOnTop);
+    }
 }
 
 } // namespace
