@@ -12,8 +12,9 @@ struct JointLink3D;
 
 /// How a 3D joint lets its two bodies turn about the anchor.
 enum class JointType3D : std::uint8_t {
-    /// Swings inside a cone about `Axis` (half-angles `SwingSpan1` about `SecondaryAxis`,
-    /// `SwingSpan2` about the third axis) and twists about `Axis` by at most `TwistSpan`.
+    /// Swings inside a cone about `Axis` (half-angles `SwingSpan1` and `SwingSpan2`, one for each
+    /// direction across it, `SecondaryAxis` fixing which is which) and twists about `Axis` by at
+    /// most `TwistSpan`.
     ConeTwist,
     /// Turns about `Axis` only, between `LowAngle` and `HighAngle`.
     Hinge,
