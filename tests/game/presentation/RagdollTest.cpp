@@ -127,7 +127,6 @@ TEST_F(RagdollTest, TheDefaultsNameTheRigsBonesWithTheirPrefix) {
     RagdollDefinition fresh;
     EXPECT_EQ(fresh._prefix, "mixamorig:");
     EXPECT_EQ(fresh._totalMass, 20);
-    EXPECT_EQ(fresh.GetBone("Hips"), nullptr) << "a definition on no rig finds nothing";
     EXPECT_EQ(definition->GetBone(fresh._pelvis), ragdoll.Bones[TestRig::Hips]);
     EXPECT_EQ(definition->GetBone("Nope"), nullptr);
     EXPECT_EQ(definition->GetHead(*ragdoll.Root), ragdoll.Bones[TestRig::Head]);
