@@ -38,7 +38,8 @@ void BM_RagdollStep(benchmark::State& state) {
     auto toss = [&] {
         for (Rigidbody3D* body : bodies) {
             body->SetLinearVelocity({0, 0, 0});
-            body->AddForceAtPosition({300, 1100, -150}, rig.Bones[TestRig::Hips]->Position() + Vector3{-0.25f, -1.2f, 0});
+            body->AddForceAtPosition({300, 1100, -150},
+                                     rig.Bones[TestRig::Hips]->Position() + Vector3{-0.25f, -1.2f, 0});
         }
     };
     world.FixedStep(scene, Time::FixedDelta());

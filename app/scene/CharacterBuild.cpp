@@ -140,7 +140,7 @@ Rig BuildRig(Engine::Scene& scene, Engine::Node& root) {
           .CornerRadius = 0.02f,
           .SortingOrder = 8});
     rig.hat = &Part(scene, head, "Hat", {0, 0.78f},
-                                 {.Look = Engine::RenderLook::Sprite, .Size = {0.7f, 0.7f}, .SortingOrder = 9});
+                    {.Look = Engine::RenderLook::Sprite, .Size = {0.7f, 0.7f}, .SortingOrder = 9});
 
     return rig;
 }

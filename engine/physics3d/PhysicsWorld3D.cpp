@@ -178,7 +178,8 @@ void PhysicsWorld3D::Impl::Join(JointLink3D& link) {
         link.constraint = std::move(hinge);
     } else {
         auto cone = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, inA, inB);
-        cone->setLimit(def.SwingSpan1 * Mathf::Deg2Rad, def.SwingSpan2 * Mathf::Deg2Rad, def.TwistSpan * Mathf::Deg2Rad);
+        cone->setLimit(def.SwingSpan1 * Mathf::Deg2Rad, def.SwingSpan2 * Mathf::Deg2Rad,
+                       def.TwistSpan * Mathf::Deg2Rad);
         link.constraint = std::move(cone);
     }
     link.a = a;
@@ -242,8 +243,8 @@ void PhysicsWorld3D::FixedStep(Scene&, float seconds) {
 Vector3 PhysicsWorld3D::Gravity() const { return FromBt(_impl->world.getGravity()); }
 void PhysicsWorld3D::SetGravity(const Vector3& gravity) { _impl->world.setGravity(ToBt(gravity)); }
 int PhysicsWorld3D::BodyCount() const {
-    return static_cast<int>(std::count_if(_impl->bodies.begin(), _impl->bodies.end(),
-                                          [](const auto& b) { return b->body != nullptr; }));
+    return static_cast<int>(
+        std::count_if(_impl->bodies.begin(), _impl->bodies.end(), [](const auto& b) { return b->body != nullptr; }));
 }
 int PhysicsWorld3D::JointCount() const { return _impl->jointCount; }
 

@@ -14,11 +14,26 @@ namespace Engine {
 
 namespace {
 
-enum Part { Pelvis, Chest, Head, LeftThigh, LeftShin, RightThigh, RightShin, LeftUpper, LeftFore, RightUpper, RightFore, PartCount };
+enum Part {
+    Pelvis,
+    Chest,
+    Head,
+    LeftThigh,
+    LeftShin,
+    RightThigh,
+    RightShin,
+    LeftUpper,
+    LeftFore,
+    RightUpper,
+    RightFore,
+    PartCount
+};
 
-constexpr std::array<float, PartCount> MassShare{0.16f, 0.24f, 0.08f, 0.12f, 0.07f, 0.12f, 0.07f, 0.04f, 0.03f, 0.04f, 0.03f};
+constexpr std::array<float, PartCount> MassShare{0.16f, 0.24f, 0.08f, 0.12f, 0.07f, 0.12f,
+                                                 0.07f, 0.04f, 0.03f, 0.04f, 0.03f};
 /// The part each part hangs from (itself: none).
-constexpr std::array<int, PartCount> Above{Pelvis, Pelvis, Chest, Pelvis, LeftThigh, Pelvis, RightThigh, Chest, LeftUpper, Chest, RightUpper};
+constexpr std::array<int, PartCount> Above{Pelvis,     Pelvis, Chest,     Pelvis, LeftThigh, Pelvis,
+                                           RightThigh, Chest,  LeftUpper, Chest,  RightUpper};
 
 /// The turn that brings a onto b (both unit length).
 Quaternion FromTo(const Vector3& a, const Vector3& b) {
@@ -47,8 +62,8 @@ Vector3 ToLocal(const Node& bone, const Vector3& worldDirection) {
 } // namespace
 
 int RagdollBuilder::Create() {
-    std::array<Node*, PartCount> bones{_pelvis,   _middleSpine, _head,     _leftHips,  _leftKnee,  _rightHips,
-                                       _rightKnee, _leftArm,    _leftElbow, _rightArm, _rightElbow};
+    std::array<Node*, PartCount> bones{_pelvis,    _middleSpine, _head,      _leftHips, _leftKnee,  _rightHips,
+                                       _rightKnee, _leftArm,     _leftElbow, _rightArm, _rightElbow};
 
     // The body's own axes: up from the pelvis to the head, the side towards its left, forward
     // out of its chest. Missing bones fall back to the world's axes.
@@ -121,8 +136,9 @@ int RagdollBuilder::Create() {
             float tall = bones[Head] ? 0.9f * Vector3::Distance(at(Head), origin) : 0.8f * height;
             float width = 0.6f * height;
             if (bones[LeftUpper] && bones[RightUpper])
-                width = std::fmax(Vector3::Distance(at(LeftUpper), at(RightUpper)) - 2 * 0.11f * height - 0.04f * height,
-                                  0.2f * height);
+                width =
+                    std::fmax(Vector3::Distance(at(LeftUpper), at(RightUpper)) - 2 * 0.11f * height - 0.04f * height,
+                              0.2f * height);
             shape.Size = {width, tall, 0.3f * height};
             shape.Center = ToLocal(*bone, up * (tall * 0.5f));
             shape.Rotation = Quaternion::Inverse(bone->Rotation()) * bodyAxes;
@@ -176,9 +192,8 @@ int RagdollBuilder::Create() {
             above = next;
         }
         if (above == p || !bones[above]) continue;
-        Joint3DDef joint{.ConnectedBody = nullptr,
-                         .Axis = ToLocal(*bone, axisDown),
-                         .SecondaryAxis = ToLocal(*bone, forward)};
+        Joint3DDef joint{
+            .ConnectedBody = nullptr, .Axis = ToLocal(*bone, axisDown), .SecondaryAxis = ToLocal(*bone, forward)};
         switch (p) {
         case Chest: joint.SwingSpan1 = joint.SwingSpan2 = 25, joint.TwistSpan = 20; break;
         case Head: joint.SwingSpan1 = joint.SwingSpan2 = 35, joint.TwistSpan = 45; break;

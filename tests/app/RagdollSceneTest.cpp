@@ -158,7 +158,7 @@ TEST_F(RagdollSceneTest, AScreenshotMidFallShowsTheRagdoll) {
 
 struct DepthCase {
     const char* what;
-    float nearZ, farZ;    // of the two parts
+    float nearZ, farZ;       // of the two parts
     int nearOrder, farOrder; // as authored
     bool nearOnTop;
 };

@@ -4,8 +4,9 @@
 
 namespace TestRig {
 
-const std::array<const char*, Count> Names{"Hips",     "Spine",       "Head",      "LeftArm",  "LeftForeArm", "RightArm",
-                                           "RightForeArm", "LeftUpLeg", "LeftLeg", "RightUpLeg", "RightLeg"};
+const std::array<const char*, Count> Names{"Hips",        "Spine",      "Head",         "LeftArm",
+                                           "LeftForeArm", "RightArm",   "RightForeArm", "LeftUpLeg",
+                                           "LeftLeg",     "RightUpLeg", "RightLeg"};
 
 Rig Make(Engine::Scene& scene, const std::string& rootName, const std::string& prefix, Engine::Node* parent) {
     Rig rig;

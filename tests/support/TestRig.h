@@ -14,7 +14,20 @@ class Scene;
 namespace TestRig {
 
 /// The bones in the builder's order.
-enum Bone { Hips, Spine, Head, LeftArm, LeftForeArm, RightArm, RightForeArm, LeftUpLeg, LeftLeg, RightUpLeg, RightLeg, Count };
+enum Bone {
+    Hips,
+    Spine,
+    Head,
+    LeftArm,
+    LeftForeArm,
+    RightArm,
+    RightForeArm,
+    LeftUpLeg,
+    LeftLeg,
+    RightUpLeg,
+    RightLeg,
+    Count
+};
 /// The bones' names without a prefix ("Hips", "Spine", ...).
 extern const std::array<const char*, Count> Names;
 
@@ -25,7 +38,7 @@ struct Rig {
 
 /// A rig under a new node named rootName (under parent, or at the top): the root's first child
 /// is the pelvis; every bone is named prefix + its name and also has a drawn-part child "Part".
-Rig Make(Engine::Scene& scene, const std::string& rootName, const std::string& prefix = "mixamorig:",
-         Engine::Node* parent = nullptr);
+Rig Make(Engine::Scene& scene, const std::string& rootName,
+         const std::string& prefix = "mixamorig:", Engine::Node* parent = nullptr);
 
 } // namespace TestRig

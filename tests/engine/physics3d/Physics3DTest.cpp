@@ -47,8 +47,8 @@ struct PushCase {
     Vector3 amount;
     Vector3 offset; // of the point from the body's centre
     bool beforeFirstStep;
-    Vector3 velocity;      // after the first step and still after the second
-    bool turns;            // whether it spins about -z
+    Vector3 velocity; // after the first step and still after the second
+    bool turns;       // whether it spins about -z
 };
 
 TEST(Physics3DTest, PushesChangeTheMotionAsTheirModeSays) {
@@ -56,9 +56,20 @@ TEST(Physics3DTest, PushesChangeTheMotionAsTheirModeSays) {
     const PushCase cases[] = {
         {"a force acts during one step only", ForceMode3D::Force, {10, 0, 0}, {}, false, {10 * dt / 2, 0, 0}, false},
         {"an impulse changes the momentum at once", ForceMode3D::Impulse, {1, 0, 0}, {}, false, {0.5f, 0, 0}, false},
-        {"a push waits for a body not yet simulated", ForceMode3D::Force, {0, 10, 0}, {}, true, {0, 10 * dt / 2, 0}, false},
-        {"a push above the centre also turns the body", ForceMode3D::Force, {10, 0, 0}, {0, 0.5f, 0}, false,
-         {10 * dt / 2, 0, 0}, true},
+        {"a push waits for a body not yet simulated",
+         ForceMode3D::Force,
+         {0, 10, 0},
+         {},
+         true,
+         {0, 10 * dt / 2, 0},
+         false},
+        {"a push above the centre also turns the body",
+         ForceMode3D::Force,
+         {10, 0, 0},
+         {0, 0.5f, 0},
+         false,
+         {10 * dt / 2, 0, 0},
+         true},
     };
     for (const PushCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,8 +149,9 @@ TEST(Physics3DTest, AHingeTurnsAboutItsAxisWithinItsLimits) {
         SCOPED_TRACE(c.what);
         World3D w;
         Rigidbody3D& anchor = w.Body("Anchor", {0, 0, 0}, 0, {.Size = {0.2f, 0.2f, 0.2f}});
-        Rigidbody3D& arm = w.Body("Arm", {0, 0, 0}, 1,
-                                  {.Shape = ColliderShape3D::Capsule, .Center = {0, -0.5f, 0}, .Radius = 0.1f, .Height = 1});
+        Rigidbody3D& arm =
+            w.Body("Arm", {0, 0, 0}, 1,
+                   {.Shape = ColliderShape3D::Capsule, .Center = {0, -0.5f, 0}, .Radius = 0.1f, .Height = 1});
         arm.GetNode().AddComponent<Joint3D>(Joint3DDef{.Type = JointType3D::Hinge,
                                                        .ConnectedBody = &anchor,
                                                        .Axis = {1, 0, 0},
@@ -159,8 +171,8 @@ TEST(Physics3DTest, AHingeTurnsAboutItsAxisWithinItsLimits) {
 TEST(Physics3DTest, AConeTwistJointKeepsItsSwingInsideTheCone) {
     World3D w;
     Rigidbody3D& anchor = w.Body("Anchor", {0, 0, 0}, 0, {.Size = {0.2f, 0.2f, 0.2f}});
-    Rigidbody3D& arm = w.Body("Arm", {0, 0, 0}, 1,
-                              {.Shape = ColliderShape3D::Capsule, .Center = {0, -0.5f, 0}, .Radius = 0.1f, .Height = 1});
+    Rigidbody3D& arm = w.Body(
+        "Arm", {0, 0, 0}, 1, {.Shape = ColliderShape3D::Capsule, .Center = {0, -0.5f, 0}, .Radius = 0.1f, .Height = 1});
     arm.GetNode().AddComponent<Joint3D>(
         Joint3DDef{.ConnectedBody = &anchor, .Axis = {0, -1, 0}, .SwingSpan1 = 30, .SwingSpan2 = 30, .TwistSpan = 10});
     for (int i = 0; i < 150; ++i) {

@@ -156,10 +156,10 @@ TEST_F(RagdollTest, ReadHandsTheBonesFoundToTheBuilderAndMissingOnesAsNone) {
         definition->_prefix = c.prefix;
         definition->_totalMass = 35;
         definition->Read();
-        Node* const read[TestRig::Count] = {builder->_pelvis,    builder->_middleSpine, builder->_head,
-                                            builder->_leftArm,   builder->_leftElbow,   builder->_rightArm,
-                                            builder->_rightElbow, builder->_leftHips,   builder->_leftKnee,
-                                            builder->_rightHips, builder->_rightKnee};
+        Node* const read[TestRig::Count] = {builder->_pelvis,     builder->_middleSpine, builder->_head,
+                                            builder->_leftArm,    builder->_leftElbow,   builder->_rightArm,
+                                            builder->_rightElbow, builder->_leftHips,    builder->_leftKnee,
+                                            builder->_rightHips,  builder->_rightKnee};
         for (int b = 0; b < TestRig::Count; ++b) {
             const bool found = c.prefix == "mixamorig:" && b != c.renamed;
             EXPECT_EQ(read[b], found ? ragdoll.Bones[b] : nullptr) << TestRig::Names[b];
