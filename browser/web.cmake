@@ -2,7 +2,7 @@
 # sources, the SDL backend and the web platform layer, against the libraries scripts/web-deps
 # builds from Debian's sources into POPGRID_WEB_DEPS. No tests, benchmarks or fuzzers here.
 set(POPGRID_WEB_DEPS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH "Where scripts/web-deps installed the libraries")
-set(WEB_INCLUDE ${POPGRID_WEB_DEPS}/include ${POPGRID_WEB_DEPS}/include/SDL2)
+set(WEB_INCLUDE ${POPGRID_WEB_DEPS}/include ${POPGRID_WEB_DEPS}/include/SDL2 ${POPGRID_WEB_DEPS}/include/bullet)
 set(WEB_LIB ${POPGRID_WEB_DEPS}/lib)
 
 function(popgrid_warnings target)
@@ -46,7 +46,8 @@ set_target_properties(popgrid PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_compile_definitions(popgrid PRIVATE POPGRID_DATA_DIR="/data")
 target_link_libraries(popgrid PRIVATE popgrid_scene popgrid_sdl
   ${WEB_LIB}/libSDL2_ttf.a ${WEB_LIB}/libfreetype.a ${WEB_LIB}/libSDL2_mixer.a ${WEB_LIB}/libSDL2.a
-  ${WEB_LIB}/libbox2d.a ${WEB_LIB}/libsqlite3.a idbfs.js)
+  ${WEB_LIB}/libbox2d.a ${WEB_LIB}/libBulletDynamics.a ${WEB_LIB}/libBulletCollision.a ${WEB_LIB}/libLinearMath.a
+  ${WEB_LIB}/libsqlite3.a idbfs.js)
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
 target_link_options(popgrid PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sENVIRONMENT=web

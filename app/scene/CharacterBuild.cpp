@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "app/scene/GameSceneBuild.h"
+#include "app/scene/RagdollStage.h"
 #include "app/scene/ShopLook.h"
 #include "engine/core/Scene.h"
+#include "engine/physics3d/PhysicsWorld3D.h"
+#include "engine/physics3d/RagdollBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/economy/SkinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/CharacterMotion.h"
+#include "game/presentation/Ragdoll.h"
+#include "game/presentation/RagdollDefinition.h"
 #include "game/presentation/SelectedItemLook.h"
 #include "game/shooter/Shooter.h"
 
@@ -71,17 +76,16 @@ Engine::RendererDef Cloth(Engine::Vector2 size, int order) {
             .SortingOrder = order};
 }
 
-} // namespace
-
-void BuildCharacter(SceneBuild& build) {
-    Engine::Scene& scene = build.Scene;
-    ShopLook::RegisterPictures();
-
-    // In the left margin beside the launcher, feet on the booster bar, about three cells tall.
-    Engine::Node& root = scene.CreateNode("Character");
-    root.SetPosition({-SceneLayout::HalfWidth + 0.95f, SceneLayout::LauncherY - 0.2f, 0});
-
+// The rig's bones and drawn parts under root, and what the dressing components change.
+struct Rig {
     std::array<Engine::Node*, CharacterMotion::BoneCount> bones{};
+    std::vector<Vantorel::Scripts::SkinnedPart> skinned;
+    Engine::Renderer* hat = nullptr;
+};
+
+Rig BuildRig(Engine::Scene& scene, Engine::Node& root) {
+    Rig rig;
+    auto& bones = rig.bones;
     Engine::Node& hips = Bone(scene, root, "Hips", {0, 0});
     Engine::Node& spine = Bone(scene, hips, "Spine", {0, 0.04f});
     Engine::Node& head = Bone(scene, spine, "Head", {0, 0.7f});
@@ -89,9 +93,7 @@ void BuildCharacter(SceneBuild& build) {
     bones[CharacterMotion::Spine] = &spine;
     bones[CharacterMotion::Head] = &head;
 
-    std::vector<Vantorel::Scripts::SkinnedPart> skinned;
-    auto clothe = [&](Engine::Renderer& r) { skinned.push_back({.Skin = &r, .Index = 0}); };
-
+    auto clothe = [&](Engine::Renderer& r) { rig.skinned.push_back({.Skin = &r, .Index = 0}); };
     // Arms on the shoulders (the character's left on the viewer's right), then the legs.
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? 1.0f : -1.0f;
@@ -137,20 +139,69 @@ void BuildCharacter(SceneBuild& build) {
           .Shading = Engine::Shade::Flat,
           .CornerRadius = 0.02f,
           .SortingOrder = 8});
-    Engine::Renderer& hat = Part(scene, head, "Hat", {0, 0.78f},
-                                 {.Look = Engine::RenderLook::Sprite, .Size = {0.7f, 0.7f}, .SortingOrder = 9});
+    rig.hat = &Part(scene, head, "Hat", {0, 0.78f},
+                    {.Look = Engine::RenderLook::Sprite, .Size = {0.7f, 0.7f}, .SortingOrder = 9});
 
+    return rig;
+}
+
+// The outfit, colour and hat of the shop's selection, on the rig's parts.
+void Dress(Engine::Node& root, const Rig& rig) {
     root.AddComponentWith<Vantorel::Scripts::SkinManager>([&](Vantorel::Scripts::SkinManager& m) {
-        m._skinParts = skinned;
+        m._skinParts = rig.skinned;
         m._outfitMaterials = OutfitMaterials();
         for (int i = 0; i < ShopLook::ItemsPerKind; ++i) m._skinColors.push_back(ShopLook::SkinColor(i));
     });
     root.AddComponentWith<Helper::HatLook>([&](Helper::HatLook& h) {
-        h._renderer = &hat;
+        h._renderer = rig.hat;
         for (int i = 0; i < ShopLook::ItemsPerKind; ++i) h._pictures.push_back(ShopLook::HatPicture(i));
     });
+}
+
+// A second copy of the rig in the character's place, hidden, with its physics parts: at a loss
+// it takes the character's pose, replaces it and is thrown from below.
+Game::Ragdoll& BuildRagdoll(SceneBuild& build, Engine::Node& character) {
+    Engine::Scene& scene = build.Scene;
+    Engine::Node& root = scene.CreateNode("Ragdoll");
+    root.SetPosition(character.Position());
+    root.SetActive(false);
+    Dress(root, BuildRig(scene, root));
+    root.AddComponent<Engine::RagdollBuilder>();
+    auto* definition = root.AddComponent<Helper::RagdollDefinition>();
+    definition->Read();
+    definition->Build();
+    root.AddComponent<RagdollDepth>();
+    auto* ragdoll = root.AddComponentWith<Game::Ragdoll>([&](Game::Ragdoll& r) {
+        r._original = &character;
+        // Long enough for the slump to show, short enough to fly before the recap settles.
+        r._delay = 0.3f;
+        r._force = 1100;
+    });
+    // Quicker than the everyday 9.81: the throw rises and leaves the view in about a second and a half.
+    scene.System<Engine::PhysicsWorld3D>().SetGravity({0, -16, 0});
+
+    Engine::Node& thrower = scene.CreateNode("RagdollThrow");
+    auto* launch = thrower.AddComponentWith<RagdollThrow>([&](RagdollThrow& t) { t._ragdoll = ragdoll; });
+    if (Master::GameManager* manager = build.Parts.Manager)
+        manager->_onLevelFail.AddListener(launch, &RagdollThrow::Launch);
+    return *ragdoll;
+}
+
+} // namespace
+
+void BuildCharacter(SceneBuild& build) {
+    Engine::Scene& scene = build.Scene;
+    ShopLook::RegisterPictures();
+
+    // In the left margin beside the launcher, feet on the booster bar, about three cells tall.
+    Engine::Node& root = scene.CreateNode("Character");
+    root.SetPosition({-SceneLayout::HalfWidth + 0.95f, SceneLayout::LauncherY - 0.2f, 0});
+    const Rig rig = BuildRig(scene, root);
+    const auto& bones = rig.bones;
+    Dress(root, rig);
     auto* motion = root.AddComponentWith<CharacterMotion>([&](CharacterMotion& m) { m._bones = bones; });
     build.Parts.Character = motion;
+    build.Parts.Ragdoll = &BuildRagdoll(build, root);
 
     // The rocket look dresses the launcher's glow and base.
     if (Shooter* launcher = build.Parts.Launcher) {

@@ -47,6 +47,9 @@ class GameStarter;
 namespace Helper {
 class CharacterMotion;
 }
+namespace Game {
+class Ragdoll;
+}
 class BubbleManager;
 class Challenge;
 class Shooter;
@@ -140,6 +143,8 @@ struct GameSceneParts {
     Engine::Node* UpgradesPage = nullptr;
     /// The character beside the launcher (its motion sits on the rig's root).
     Helper::CharacterMotion* Character = nullptr;
+    /// The character's ragdoll (hidden until a lost level throws it).
+    Game::Ragdoll* Ragdoll = nullptr;
 };
 
 /// What the game scene is built from. Shared by every build of the scene (reloads included).
