@@ -45,10 +45,11 @@ constexpr int Rows = 25;
 
 // The timed part of a resolution, apart so that a profiler can single it out.
 [[gnu::noinline]] void LandAndResolve(SceneFixture& f) {
-    // The landing's bubble, the snapping frame, the search and the removal's start, then the
-    // frame that runs the falling check.
+    // The landing's bubble, the snapping frame, the search and the removal's start, the frame
+    // that runs the falling check, and the frame whose physics step first moves the falling
+    // bubbles.
     f.Land({{7, 10, BubbleColor::Red}});
-    f.Frames(2);
+    f.Frames(3);
 }
 
 SceneFixtureOptions Quiet() { return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}}; }
@@ -61,14 +62,16 @@ void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
         auto f = std::make_unique<SceneFixture>(Quiet());
         f->Board()._dropDelay = {1, 1};
         f->SetupLayout(FullBoard());
-        f->Frames(1);
-        // The new board's bodies are made before the first step or query: that belongs to
-        // the set-up, not to the landing.
-        Engine::Physics2D::SyncTransforms();
+        // A shot lands on a board that has stood for a moment: its bodies have been made,
+        // paired and have come to rest. That belongs to the set-up, not to the landing.
+        f->Seconds(1);
         state.ResumeTiming();
         LandAndResolve(*f);
         state.PauseTiming();
-        if (f->DroppedCount() != 80 + 112) state.SkipWithError("the landing did not resolve as planned");
+        // Only the anchors stay; the falling bubbles of the lowest row, below the view, are
+        // gone once they have moved.
+        if (f->BubbleCount() != 8 || f->DroppedCount() < 80 + 112 - 8)
+            state.SkipWithError("the landing did not resolve as planned");
         f.reset();
         state.ResumeTiming();
     }

@@ -45,6 +45,12 @@ bool HoldsPosition(RigidbodyConstraints2D constraints) {
     return (constraints & RigidbodyConstraints2D::FreezePosition) != RigidbodyConstraints2D::None;
 }
 
+bool HasContacts(const b2Fixture& fixture) {
+    for (const b2ContactEdge* edge = fixture.GetBody()->GetContactList(); edge; edge = edge->next)
+        if (edge->contact->GetFixtureA() == &fixture || edge->contact->GetFixtureB() == &fixture) return true;
+    return false;
+}
+
 int Depth(const Node& node) {
     int depth = 0;
     for (const Node* n = node.Parent(); n; n = n->Parent()) ++depth;
@@ -209,8 +215,12 @@ void PhysicsWorld::Impl::SyncPoses() {
             continue;
         }
         if (int layer = shape.node->Layer(); layer != shape.layer) {
+            const bool widens = (layerMasks[layer] & ~layerMasks[shape.layer]) != 0;
             shape.layer = layer;
-            shape.fixture->Refilter();
+            // Box2D looks for new pairs of a refiltered shape all over again; a layer that
+            // collides with no more layers than the old one can only end contacts, so a shape
+            // without contacts has nothing to refilter.
+            if (widens || HasContacts(*shape.fixture)) shape.fixture->Refilter();
         }
         bool changed = false;
         if (!shape.owner) {

@@ -1,10 +1,14 @@
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
@@ -56,18 +60,38 @@ Color SdlHeadlessTarget::PixelAt(int x, int y) const {
 
 bool SdlHeadlessTarget::SavePng(const std::string& path) const {
     if (!_surface) return false;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    if (!file) {
-        Log::Error(fmt::format("Could not write '{}': {}", path, SDL_GetError()));
+    // The frame is ARGB8888: in memory, on this little-endian machine, B G R A per pixel.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(_width);
+    image.height = static_cast<png_uint_32>(_height);
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    std::vector<std::uint8_t> bytes;
+    bool encoded = png_image_write_get_memory_size(image, size, 0, _surface->pixels, _surface->pitch, nullptr) != 0;
+    if (encoded) {
+        bytes.resize(size);
+        encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, _surface->pixels, _surface->pitch,
+                                            nullptr) != 0;
+    }
+    if (!encoded) {
+        Log::Error(fmt::format("Could not write '{}': {}", path, image.message));
+        png_image_free(&image);
         return false;
     }
-    // The file is closed here, not by the image library, whose close drops the error of a
-    // write that only fails when the buffer goes out (a full disk).
-    const bool saved = IMG_SavePNG_RW(_surface, file, 0) == 0;
-    const std::string saveError = saved ? std::string() : IMG_GetError();
-    const bool closed = SDL_RWclose(file) == 0;
-    if (!saved || !closed) {
-        Log::Error(fmt::format("Could not write '{}': {}", path, saved ? SDL_GetError() : saveError));
+    // The file is closed here and its close checked: a write that only fails when the buffer
+    // goes out (a full disk) fails the save.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error(fmt::format("Could not write '{}': {}", path, std::strerror(errno)));
+        return false;
+    }
+    bool written = std::fwrite(bytes.data(), 1, size, file) == size;
+    written = std::fflush(file) == 0 && written;
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        Log::Error(fmt::format("Could not write '{}': {}", path, std::strerror(written ? errno : error)));
         return false;
     }
     return true;

@@ -10,7 +10,6 @@
 #endif
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -22,8 +21,9 @@ constexpr int MusicChannel = 0;
 constexpr int StartOneShotChannels = 32;
 // Past this many overlapping one-shots the mix is noise anyway; more are dropped.
 constexpr int MaxChannels = 256;
+constexpr int FullVolume = 128;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int ChannelVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * FullVolume)); }
 
 // While one lives, the process's standard error goes nowhere. The audio libraries under SDL
 // (ALSA above all) print their own lines while SDL probes for a device; a machine without
@@ -56,107 +56,178 @@ private:
 
 SdlSoundBackend::SdlSoundBackend() {
     bool started = false;
-    bool opened = false;
     {
         [[maybe_unused]] const QuietStderr quiet; // nothing to quiet in a browser
         started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        opened = started && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        if (started) {
+            SDL_AudioSpec want{};
+            want.freq = 44100;
+            want.format = AUDIO_S16SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = &SdlSoundBackend::MixInto;
+            want.userdata = this;
+            SDL_AudioSpec have{};
+            // The device may pick its rate and channels; the samples stay 16-bit, which the
+            // mixing below writes.
+            _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+            if (_device != 0) {
+                _deviceRate = have.freq;
+                _deviceChannels = have.channels;
+            }
+        }
     }
     if (!started) {
         Log::Warning(fmt::format("Sound: no audio driver ({}); playing silently", SDL_GetError()));
         return;
     }
-    if (!opened) {
-        Log::Warning(fmt::format("Sound: no audio device ({}); playing silently", Mix_GetError()));
+    if (_device == 0) {
+        Log::Warning(fmt::format("Sound: no audio device ({}); playing silently", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_QuerySpec(&_deviceRate, &_deviceFormat, &_deviceChannels);
     _open = true;
     // Channel 0 belongs to the music; one-shots take the others (see FreeChannel).
-    _channels = Mix_AllocateChannels(StartOneShotChannels + 1);
+    _channels = StartOneShotChannels + 1;
+    _mixing.resize(static_cast<std::size_t>(_channels));
+    SDL_PauseAudioDevice(_device, 0);
 }
 
 SdlSoundBackend::~SdlSoundBackend() {
     if (!_open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, converted] : _chunks) Mix_FreeChunk(converted.chunk);
+    // Closing waits for the device's thread: no channel is read after this.
+    SDL_CloseAudioDevice(_device);
     _chunks.clear();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundBackend::MixInto(void* self, std::uint8_t* stream, int length) {
+    auto& backend = *static_cast<SdlSoundBackend*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+    std::vector<int>& sum = backend._sum;
+    sum.assign(count, 0);
+    for (Channel& channel : backend._mixing) {
+        if (!channel.sound) continue;
+        const std::vector<std::int16_t>& samples = channel.sound->samples;
+        std::size_t i = 0;
+        while (i < count && channel.sound) {
+            const std::size_t run = std::min(count - i, samples.size() - channel.position);
+            const std::int16_t* from = samples.data() + channel.position;
+            for (std::size_t k = 0; k < run; ++k) sum[i + k] += from[k] * channel.volume;
+            i += run;
+            channel.position += run;
+            if (channel.position < samples.size()) break;
+            channel.position = 0;
+            if (!channel.loops) channel.sound = nullptr;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(sum[i] / FullVolume, -32768, 32767));
+}
+
+void SdlSoundBackend::Start(int channel, const Converted& sound, bool loops) {
+    SDL_LockAudioDevice(_device);
+    _mixing[static_cast<std::size_t>(channel)].sound = &sound;
+    _mixing[static_cast<std::size_t>(channel)].position = 0;
+    _mixing[static_cast<std::size_t>(channel)].loops = loops;
+    SDL_UnlockAudioDevice(_device);
+}
+
+void SdlSoundBackend::Halt(int channel) {
+    SDL_LockAudioDevice(_device);
+    _mixing[static_cast<std::size_t>(channel)].sound = nullptr;
+    SDL_UnlockAudioDevice(_device);
+}
+
+bool SdlSoundBackend::Playing(int channel) const {
+    SDL_LockAudioDevice(_device);
+    const bool playing = _mixing[static_cast<std::size_t>(channel)].sound != nullptr;
+    SDL_UnlockAudioDevice(_device);
+    return playing;
+}
+
+void SdlSoundBackend::SetVolume(int channel, float volume) {
+    SDL_LockAudioDevice(_device);
+    _mixing[static_cast<std::size_t>(channel)].volume = ChannelVolume(volume);
+    SDL_UnlockAudioDevice(_device);
 }
 
 int SdlSoundBackend::PlayingOneShots() const {
     if (!_open) return 0;
     int count = 0;
     for (int channel = MusicChannel + 1; channel < _channels; ++channel)
-        if (Mix_Playing(channel)) ++count;
+        if (Playing(channel)) ++count;
     return count;
 }
 
-bool SdlSoundBackend::IsMusicSounding() const { return _open && Mix_Playing(MusicChannel) != 0; }
+bool SdlSoundBackend::IsMusicSounding() const { return _open && Playing(MusicChannel); }
 
-Mix_Chunk* SdlSoundBackend::ChunkFor(const AudioClipPtr& clip) {
-    if (auto found = _chunks.find(clip.get()); found != _chunks.end()) return found->second.chunk;
+const SdlSoundBackend::Converted* SdlSoundBackend::ChunkFor(const AudioClipPtr& clip) {
+    if (auto found = _chunks.find(clip.get()); found != _chunks.end()) return &found->second;
     if (clip->FrameCount() == 0) return nullptr;
 
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(),
-                                                 _deviceFormat, static_cast<Uint8>(_deviceChannels), _deviceRate);
+                                                 AUDIO_S16SYS, static_cast<Uint8>(_deviceChannels), _deviceRate);
     if (!stream) {
         Log::Warning(fmt::format("Sound: cannot convert clip '{}' ({})", clip->Name(), SDL_GetError()));
         return nullptr;
     }
     const auto& samples = clip->Samples();
-    Converted converted{clip, {}, nullptr};
+    Converted converted{clip, {}};
     if (SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
-        converted.bytes.resize(static_cast<std::size_t>(std::max(0, SDL_AudioStreamAvailable(stream))));
-        const int got = SDL_AudioStreamGet(stream, converted.bytes.data(), static_cast<int>(converted.bytes.size()));
-        converted.bytes.resize(static_cast<std::size_t>(std::max(0, got)));
+        const int available = std::max(0, SDL_AudioStreamAvailable(stream));
+        converted.samples.resize(static_cast<std::size_t>(available) / sizeof(std::int16_t));
+        const int got = SDL_AudioStreamGet(stream, converted.samples.data(),
+                                           static_cast<int>(converted.samples.size() * sizeof(std::int16_t)));
+        // Whole frames only, so a looping clip keeps its channels in step.
+        const std::size_t frame = static_cast<std::size_t>(_deviceChannels);
+        const std::size_t kept = static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t);
+        converted.samples.resize(kept - kept % frame);
     }
     SDL_FreeAudioStream(stream);
-    if (converted.bytes.empty()) {
+    if (converted.samples.empty()) {
         Log::Warning(fmt::format("Sound: cannot convert clip '{}' ({})", clip->Name(), SDL_GetError()));
         return nullptr;
     }
-    converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
-    if (!converted.chunk) {
-        Log::Warning(fmt::format("Sound: cannot load clip '{}' ({})", clip->Name(), Mix_GetError()));
-        return nullptr;
-    }
-    // Moving the vector into the map keeps its buffer, which the chunk points at.
-    return _chunks.emplace(clip.get(), std::move(converted)).first->second.chunk;
+    // The map's entries stay where they are: channels point at them.
+    return &_chunks.emplace(clip.get(), std::move(converted)).first->second;
 }
 
 int SdlSoundBackend::FreeChannel() {
     for (int channel = MusicChannel + 1; channel < _channels; ++channel)
-        if (!Mix_Playing(channel)) return channel;
+        if (!Playing(channel)) return channel;
     if (_channels >= MaxChannels) return -1;
     const int first = _channels;
-    _channels = Mix_AllocateChannels(std::min(MaxChannels, _channels * 2));
-    return first < _channels ? first : -1;
+    SDL_LockAudioDevice(_device);
+    _channels = std::min(MaxChannels, _channels * 2);
+    _mixing.resize(static_cast<std::size_t>(_channels));
+    SDL_UnlockAudioDevice(_device);
+    return first;
 }
 
 void SdlSoundBackend::PlayOneShot(const AudioClipPtr& clip, const Vector3&, float volume) {
     if (!_open || !clip) return;
-    Mix_Chunk* chunk = ChunkFor(clip);
+    const Converted* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int channel = FreeChannel();
     if (channel < 0) return;
     // The volume goes on the idle channel before it starts, so not one buffer plays at the
     // channel's previous volume.
-    Mix_Volume(channel, MixerVolume(volume));
-    Mix_PlayChannel(channel, chunk, 0);
+    SetVolume(channel, volume);
+    Start(channel, *chunk, false);
 }
 
 void SdlSoundBackend::RestartMusic() {
     if (!_open) return;
-    Mix_HaltChannel(MusicChannel);
+    Halt(MusicChannel);
     if (!_playing || !_music) return;
-    Mix_Chunk* chunk = ChunkFor(_music);
+    const Converted* chunk = ChunkFor(_music);
     if (!chunk) return;
-    Mix_Volume(MusicChannel, MixerVolume(_musicVolume));
-    Mix_PlayChannel(MusicChannel, chunk, -1);
+    SetVolume(MusicChannel, _musicVolume);
+    Start(MusicChannel, *chunk, true);
 }
 
 void SdlSoundBackend::SetMusic(AudioClipPtr clip) {
@@ -173,7 +244,7 @@ void SdlSoundBackend::SetMusicPlaying(bool playing) {
 
 void SdlSoundBackend::SetMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.f, 1.f);
-    if (_open) Mix_Volume(MusicChannel, MixerVolume(_musicVolume));
+    if (_open) SetVolume(MusicChannel, _musicVolume);
 }
 
 } // namespace Engine

@@ -5,14 +5,13 @@
 
 #include "engine/audio/ISoundBackend.h"
 
-struct Mix_Chunk;
-
 namespace Engine {
 
-/// The desktop sound backend on SDL2_mixer. Each clip is converted to the device's format the
-/// first time it plays and kept for the backend's life (so is the clip itself). One-shots play
-/// on a pool of mixing channels that grows (up to 255) when every channel is busy; music loops on a
-/// channel of its own. The 2D game has one listener, so a one-shot's position does not change
+/// The desktop sound backend on SDL's own audio device, mixing its channels itself (no mixer
+/// library, whose decoders and synthesizers the game never uses). Each clip is converted to
+/// 16-bit samples in the device's layout the first time it plays and kept for the backend's
+/// life (so is the clip itself). One-shots play on a pool of mixing channels that grows (up
+/// to 255) when every channel is busy; music loops on a channel of its own. The 2D game has one listener, so a one-shot's position does not change
 /// how it sounds. Desktops have no haptics: presets and vibration do nothing.
 class SdlSoundBackend final : public ISoundBackend {
 public:
@@ -45,20 +44,33 @@ public:
 
 private:
     struct Converted {
-        AudioClipPtr clip;               // keeps the key's address from being reused
-        std::vector<std::uint8_t> bytes; // the chunk plays straight from here
-        Mix_Chunk* chunk = nullptr;
+        AudioClipPtr clip;                  // keeps the key's address from being reused
+        std::vector<std::int16_t> samples; // interleaved, in the device's rate and channels
+    };
+    /// One mixing channel; read by the device's thread, changed with the device locked.
+    struct Channel {
+        const Converted* sound = nullptr; // nullptr: idle
+        std::size_t position = 0;         // next sample
+        int volume = 128;                 // of 128
+        bool loops = false;
     };
 
-    Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+    const Converted* ChunkFor(const AudioClipPtr& clip);
     int FreeChannel();
     void RestartMusic();
+    void Start(int channel, const Converted& sound, bool loops);
+    void Halt(int channel);
+    bool Playing(int channel) const;
+    void SetVolume(int channel, float volume);
+    static void MixInto(void* self, std::uint8_t* stream, int length);
 
     bool _open = false;
+    std::uint32_t _device = 0;
     int _channels = 0; // allocated mixing channels, music's included
     int _deviceRate = 0;
-    std::uint16_t _deviceFormat = 0;
     int _deviceChannels = 0;
+    std::vector<Channel> _mixing;
+    std::vector<int> _sum; // the device thread's scratch
     std::unordered_map<const AudioClip*, Converted> _chunks;
     AudioClipPtr _music;
     bool _playing = false;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -110,6 +112,20 @@ TEST_F(SdlSound, MusicLoopsOnItsOwnChannel) {
     EXPECT_TRUE(backend.IsMusicPlaying());
     backend.SetMusic(theme);
     EXPECT_TRUE(backend.IsMusicSounding());
+}
+
+// The dummy device plays in real time: a short clip has played out well within the bound.
+TEST_F(SdlSound, AOneShotEndsWithItsClipWhileTheMusicLoops) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    auto blip = ClipSynth::Tone({.Name = "blip", .Duration = 0.05f});
+    backend.SetMusic(blip);
+    backend.SetMusicPlaying(true);
+    backend.PlayOneShot(blip, {}, 1);
+    ASSERT_EQ(backend.PlayingOneShots(), 1);
+    for (int i = 0; i < 500 && backend.PlayingOneShots() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(backend.PlayingOneShots(), 0) << "played out";
+    EXPECT_TRUE(backend.IsMusicSounding()) << "starts over at its end";
 }
 
 TEST_F(SdlSound, BackendsCanFollowOneAnother) {

@@ -190,4 +190,27 @@ TEST_F(PhysicsNoticeTest, TheLayerMatrixKeepsLayersApart) {
     EXPECT_GT(piece.Position().y, 4.0f);
 }
 
+// A layer change reaches the contacts of the next step whichever way it goes: into a layer
+// that collides with fewer layers (a resting body loses its support) or with more (a body
+// already overlapping a wall touches it).
+TEST_F(PhysicsNoticeTest, ALayerChangeEndsAndStartsSolidContactsAtTheNextStep) {
+    // The drop layer collides with fewer layers than the board layer.
+    World().SetLayerCollision(BoardLayer, DropLayer, false);
+    World().SetLayerCollision(DropLayer, DropLayer, false);
+    AddBox("Floor", {0, 0}, {4, 1}, BoardLayer);
+    Node& falling = AddBubble("Falling", {-1, 1}, BoardLayer, {});
+    Node& still = AddBubble("Still", {1, 0.8f}, DropLayer, {.GravityScale = 0});
+    Record(still);
+    Step(10);
+    ASSERT_NEAR(falling.Position().y, 1.0f, 0.05f) << "resting on the floor";
+    ASSERT_TRUE(For("Still").empty()) << "passes through the floor";
+
+    falling.SetLayer(DropLayer);
+    still.SetLayer(BoardLayer);
+    Step();
+    EXPECT_EQ(Others(For("Still")), (std::multiset<std::string>{"Floor"}));
+    Step(30);
+    EXPECT_LT(falling.Position().y, 0.0f) << "falls through the floor";
+}
+
 } // namespace

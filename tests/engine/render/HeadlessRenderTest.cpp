@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -46,6 +48,25 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::filesystem::path& pat
                (std::uint32_t{header[at + 2]} << 8) | header[at + 3];
     };
     return {be(16), be(20)};
+}
+
+// Pixels of the PNG file that differ from the frame's (all of them when the file cannot be read).
+long DifferentPixels(const std::filesystem::path& path, const SdlHeadlessTarget& target) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return -1;
+    long different = 0;
+    for (png_uint_32 y = 0; y < image.height; ++y)
+        for (png_uint_32 x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = &pixels[(y * image.width + x) * 4];
+            const std::uint32_t rgba = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                       (std::uint32_t{p[2]} << 8) | p[3];
+            if (rgba != target.PixelRgba(static_cast<int>(x), static_cast<int>(y))) ++different;
+        }
+    return different;
 }
 
 ::testing::AssertionResult Near(Color actual, Color expected, float tolerance) {
@@ -134,6 +155,7 @@ TEST_F(HeadlessRenderTest, BoardPieceAndFallingBubbleRenderToAPng) {
     ASSERT_TRUE(target.SavePng(png.string()));
     ASSERT_TRUE(std::filesystem::exists(png));
     EXPECT_EQ(PngSize(png), (std::pair<std::uint32_t, std::uint32_t>{W, H}));
+    EXPECT_EQ(DifferentPixels(png, target), 0) << "the file holds the frame, colour for colour";
 
     Camera& camera = *Camera::Main();
     // Just below each ball's centre the glossy shading is close to the plain colour.
