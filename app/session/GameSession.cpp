@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/GameUtils.h"
+#include "game/presentation/WorldRandomizer.h"
 #include "game/progress/RecapPanel.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
@@ -27,6 +28,8 @@ GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t
     Engine::Input::Reset();
     Engine::Random::ClearScript();
     Engine::Random::InitState(seed);
+    // A new run starts at the first world and decides afresh.
+    Helper::WorldRandomizer::Reset();
     Engine::Canvas::SetScreenSize(width, height);
     if (withBot) _bot = std::make_unique<Bot>(seed ^ 0x9E3779B9u);
     // Whoever watches the bot (in the window or a screenshot) sees where it presses.
