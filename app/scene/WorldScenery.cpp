@@ -43,6 +43,9 @@ constexpr float WallTop = 17;
 // in above the view.
 constexpr float WallRange = -15.5f;
 constexpr float WallSpeed = 0.25f;
+// Hills, dunes and mounds are tall boxes mostly below the view with small rounded corners: the
+// painter fills big boxes and blends only their corners, so a large one costs little.
+constexpr float LargeHeight = 6.5f;
 
 /// The materials every world recolours: shared by all the scenery, made once per program.
 struct SceneryMaterials {
@@ -160,13 +163,13 @@ void NightCity(const Painter& p, Node& world) {
             const int strips = variant == 1 ? 3 : 2;
             for (int s = 0; s < strips; ++s)
                 p.Box(part, {Inward(side, 0.95f - 0.45f * static_cast<float>(s)), 0.1f, 0}, {0.2f, 2.2f}, m.Trim,
-                      TrimOrder, 0.05f);
+                      TrimOrder);
             if (variant == 2) p.Box(part, {0, 1.35f, 0}, {WallWidth, 0.16f}, m.Trim, TrimOrder);
         });
     // A skyline along the bottom, peeking out between the board and the booster bar.
     p.Row(world, "Skyline", {-11.5f, -10.2f, FarZ}, 13, {1.9f, 0, 0}, {0.25f, 0.8f, 0}, [&](Node& row, int i) {
         const float height = 4.6f + static_cast<float>((i * 5) % 4) * 0.7f;
-        Node& tower = p.Box(row, {}, {1.5f, height}, m.Far, FarOrder, 0.08f);
+        Node& tower = p.Box(row, {}, {1.5f, height}, m.Far, FarOrder);
         Painter::Vary(tower, {m.Far, m.Near});
     });
     p.Row(world, "Stars", {-4.8f, 9.3f, FarZ}, 5, {2.4f, 0, 0}, {0.7f, 0.9f, 0},
@@ -179,16 +182,19 @@ void Reef(const Painter& p, Node& world) {
     for (float side : {-1.0f, 1.0f})
         AddWall(p, world, side, 3, [](const Painter& p, Node& part, float side, int variant) {
             const SceneryMaterials& m = Materials();
-            // Coral growing off the rock toward the board.
-            p.Disc(part, {Inward(side, 0.95f), variant == 0 ? 0.6f : -0.5f, 0}, 0.75f, m.Trim, TrimOrder);
-            if (variant != 1) p.Disc(part, {Inward(side, 1.05f), variant == 0 ? -0.7f : 0.8f, 0}, 0.5f, m.Near, TrimOrder);
-            if (variant == 1) p.Box(part, {Inward(side, 0.75f), 0.5f, 0}, {0.28f, 1.6f}, m.Trim, TrimOrder, 0.14f);
+            // Branching coral on the rock: a stem with two arms, and a ledge.
+            const float y = variant == 0 ? 0.4f : -0.5f;
+            p.Box(part, {Inward(side, 0.8f), y, 0}, {0.22f, 1.5f}, m.Trim, TrimOrder);
+            p.Box(part, {Inward(side, 0.8f), y + 0.15f, 0}, {0.8f, 0.18f}, m.Trim, TrimOrder);
+            p.Box(part, {Inward(side, 0.8f + (variant == 1 ? 0.3f : -0.3f)), y + 0.45f, 0}, {0.18f, 0.6f}, m.Trim,
+                  TrimOrder);
+            if (variant != 1) p.Box(part, {0, variant == 0 ? -1.05f : 1.0f, 0}, {WallWidth, 0.3f}, m.Near, TrimOrder);
         });
     for (int i = 0; i < 4; ++i)
-        p.Box(world, {-9.0f + 6.0f * static_cast<float>(i), -10.0f, FarZ}, {5.6f, 4.0f}, m.Far, FarOrder, 1.8f);
+        p.Box(world, {-9.0f + 6.0f * static_cast<float>(i), -11.2f, FarZ}, {5.8f, LargeHeight}, m.Far, FarOrder, 0.5f);
     // Kelp swaying up from the sea floor.
     p.Row(world, "Kelp", {-8.2f, -10.0f, NearZ}, 16, {1.1f, 0, 0}, {0.3f, 0.7f, 0}, [&](Node& row, int i) {
-        Node& blade = p.Box(row, {}, {0.3f, 3.6f + static_cast<float>(i % 3) * 0.45f}, m.Near, NearOrder, 0.15f);
+        Node& blade = p.Box(row, {}, {0.3f, 3.6f + static_cast<float>(i % 3) * 0.45f}, m.Near, NearOrder);
         Painter::Vary(blade, {m.Near, m.Trim});
     });
     p.Row(world, "Bubbles", {-4.6f, 8.0f, FarZ}, 6, {1.8f, 0.25f, 0}, {0.5f, 0.6f, 0},
@@ -200,15 +206,16 @@ void Grove(const Painter& p, Node& world) {
     for (float side : {-1.0f, 1.0f})
         AddWall(p, world, side, 3, [](const Painter& p, Node& part, float side, int variant) {
             const SceneryMaterials& m = Materials();
-            // A trunk with round crowns of leaves against the dark wood behind.
-            p.Box(part, {Inward(side, 0.55f), 0, 0}, {0.5f, PartHeight + 0.04f}, m.Trim, TrimOrder);
-            p.Disc(part, {Inward(side, 0.8f), variant == 2 ? -0.6f : 0.7f, 0}, 1.5f, m.Near, TrimOrder);
-            if (variant == 1) p.Disc(part, {Inward(side, 1.1f), -0.8f, 0}, 0.9f, m.Near, TrimOrder);
+            // A trunk against the dark wood behind, with a branch and a clump of leaves (plain
+            // boxes: the painter fills them without blending).
+            p.Box(part, {Inward(side, 0.55f), 0, 0}, {0.4f, PartHeight + 0.04f}, m.Trim, TrimOrder);
+            p.Box(part, {Inward(side, 0.85f), variant == 2 ? -0.6f : 0.7f, 0}, {1.0f, 0.8f}, m.Near, TrimOrder);
+            if (variant == 1) p.Box(part, {Inward(side, 0.9f), -0.8f, 0}, {0.8f, 0.16f}, m.Trim, TrimOrder);
         });
     for (int i = 0; i < 4; ++i)
-        p.Box(world, {-9.5f + 6.2f * static_cast<float>(i), -9.6f, FarZ}, {6.0f, 4.4f}, m.Far, FarOrder, 2.2f);
+        p.Box(world, {-9.5f + 6.2f * static_cast<float>(i), -10.3f, FarZ}, {6.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
     for (int i = 0; i < 5; ++i)
-        p.Box(world, {-8.0f + 4.0f * static_cast<float>(i), -10.3f, NearZ}, {3.6f, 3.0f}, m.Near, NearOrder, 1.4f);
+        p.Box(world, {-8.0f + 4.0f * static_cast<float>(i), -11.7f, NearZ}, {6.0f, LargeHeight}, m.Near, NearOrder, 0.5f);
     // Lanterns strung across the sky between the counters, hung a little unevenly.
     p.Row(world, "Lanterns", {-5.6f, 9.42f, NearZ}, 10, {1.25f, 0, 0}, {0.2f, 0.06f, 0}, [&](Node& row, int) {
         Node& lantern = p.Disc(row, {}, 0.34f, m.Glow, NearOrder);
@@ -227,11 +234,11 @@ void Dunes(const Painter& p, Node& world) {
         });
     p.Disc(world, {3.2f, 9.4f, NearZ}, 1.5f, m.Glow, FarOrder);
     for (int i = 0; i < 4; ++i)
-        p.Box(world, {-10.0f + 6.5f * static_cast<float>(i), -9.4f, FarZ}, {7.0f, 3.6f}, m.Far, FarOrder, 1.8f);
+        p.Box(world, {-10.0f + 6.5f * static_cast<float>(i), -10.6f, FarZ}, {7.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
     for (int i = 0; i < 3; ++i)
-        p.Box(world, {-7.0f + 7.0f * static_cast<float>(i), -10.4f, NearZ}, {6.6f, 3.2f}, m.Near, NearOrder, 1.6f);
+        p.Box(world, {-7.0f + 7.0f * static_cast<float>(i), -11.6f, NearZ}, {6.6f, LargeHeight}, m.Near, NearOrder, 0.5f);
     p.Row(world, "Rocks", {-4.6f, -8.9f, NearZ}, 6, {1.85f, 0, 0}, {0.4f, 0.15f, 0}, [&](Node& row, int i) {
-        Node& rock = p.Box(row, {}, {0.5f + 0.15f * static_cast<float>(i % 3), 0.36f}, m.Trim, NearOrder, 0.16f);
+        Node& rock = p.Box(row, {}, {0.5f + 0.15f * static_cast<float>(i % 3), 0.36f}, m.Trim, NearOrder, 0.1f);
         Painter::Vary(rock, {m.Trim, m.Far});
     });
 }
