@@ -22,6 +22,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "game/board/BubbleColor.h"
+#include "game/flow/GameManager.h"
 #include "game/presentation/WallManager.h"
 #include "game/presentation/WorldRandomizer.h"
 #include "tests/app/AppTestSupport.h"
@@ -142,7 +143,56 @@ TEST_P(EachWorld, KeepsEveryBubbleColourReadableAroundTheBoard) {
     }
 }
 
+// The walls of the shown world scroll down beside the board at their own slow pace.
+TEST_P(EachWorld, ScrollsItsWallsDown) {
+    Show(GetParam());
+    const auto walls = session->Parts().Worlds->GetNode().Child(GetParam())->GetComponentsInChildren<Helper::WallManager>();
+    ASSERT_EQ(walls.size(), 2u);
+    const float before = walls[0]->_wall->Position().y;
+    AppTest::Frames(*session, 120);
+    EXPECT_NEAR(walls[0]->_wall->Position().y, before - 2 * 0.25f, 0.02f);
+    EXPECT_EQ(walls[1]->_wall->Position().y, walls[0]->_wall->Position().y) << "both sides move together";
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, EachWorld, testing::Range(0, WorldCount),
                          [](const auto& info) { return std::string(SceneLook::Worlds[info.param].Name); });
+
+// Level after level (the scene reloading in between) the world moves on: never on the first
+// level, at least once in every four levels from the first one of change (the chance grows by a
+// quarter a level and reaches certainty), never back to the one before, and the fog follows.
+TEST_F(WorldSceneTest, TenLevelsShowTheWorldChangingWithItsGrowingChance) {
+    session = std::make_unique<GameSession>(AppTest::ShippedConfig(), Width, Height, 11, false);
+    AppTest::Frames(*session, 2);
+    auto shownWorld = [&] {
+        Engine::Node& worlds = session->Parts().Worlds->GetNode();
+        int active = -1;
+        for (int i = 0; i < worlds.ChildCount(); ++i)
+            if (worlds.Child(i)->ActiveSelf()) {
+                EXPECT_EQ(active, -1) << "one world at a time";
+                active = i;
+            }
+        EXPECT_EQ(Engine::RenderSettings::FogColor(), SceneLook::Worlds[active].Fog);
+        return active;
+    };
+    std::vector<int> shown{shownWorld()};
+    for (int level = 1; level <= 10; ++level) {
+        session->Parts().Manager->NextLevel();
+        AppTest::Frames(*session, 3);
+        shown.push_back(shownWorld());
+    }
+    EXPECT_EQ(shown[0], 0);
+    int changes = 0, unchanged = 0;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        if (shown[i] == shown[i - 1]) {
+            ++unchanged;
+            EXPECT_LT(unchanged, 4) << "level " << i << ": the fourth level without a change always changes";
+            continue;
+        }
+        ++changes;
+        unchanged = 0;
+        EXPECT_NE(shown[i], (shown[i - 1] + WorldCount - 1) % WorldCount) << "level " << i << " went back";
+    }
+    EXPECT_GE(changes, 2);
+}
 
 } // namespace
