@@ -22,8 +22,10 @@ void DrawWorldFrame(benchmark::State& state, int world) {
     // The same moment in every variant: the world is chosen last (a level may have ended and
     // the scene reloaded meanwhile, with its own world).
     Helper::WorldRandomizer& worlds = *session.Parts().Worlds;
-    if (world >= 0) worlds.SetWorld(world);
-    else worlds.GetNode().SetActive(false);
+    if (world >= 0)
+        worlds.SetWorld(world);
+    else
+        worlds.GetNode().SetActive(false);
     Engine::SdlHeadlessTarget target(1080, 1920);
     Engine::DrawList list;
     session.BuildFrame(list);

@@ -33,7 +33,7 @@ class LevelMap;
 namespace Helper {
 class Cursor;
 class WorldRandomizer;
-}
+} // namespace Helper
 namespace Vantorel::Gift {
 class GiftController;
 }

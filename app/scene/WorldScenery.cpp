@@ -215,7 +215,8 @@ void Grove(const Painter& p, Node& world) {
     for (int i = 0; i < 4; ++i)
         p.Box(world, {-9.5f + 6.2f * static_cast<float>(i), -10.3f, FarZ}, {6.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
     for (int i = 0; i < 5; ++i)
-        p.Box(world, {-8.0f + 4.0f * static_cast<float>(i), -11.7f, NearZ}, {6.0f, LargeHeight}, m.Near, NearOrder, 0.5f);
+        p.Box(world, {-8.0f + 4.0f * static_cast<float>(i), -11.7f, NearZ}, {6.0f, LargeHeight}, m.Near, NearOrder,
+              0.5f);
     // Lanterns strung across the sky between the counters, hung a little unevenly.
     p.Row(world, "Lanterns", {-5.6f, 9.42f, NearZ}, 10, {1.25f, 0, 0}, {0.2f, 0.06f, 0}, [&](Node& row, int) {
         Node& lantern = p.Disc(row, {}, 0.34f, m.Glow, NearOrder);
@@ -236,7 +237,8 @@ void Dunes(const Painter& p, Node& world) {
     for (int i = 0; i < 4; ++i)
         p.Box(world, {-10.0f + 6.5f * static_cast<float>(i), -10.6f, FarZ}, {7.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
     for (int i = 0; i < 3; ++i)
-        p.Box(world, {-7.0f + 7.0f * static_cast<float>(i), -11.6f, NearZ}, {6.6f, LargeHeight}, m.Near, NearOrder, 0.5f);
+        p.Box(world, {-7.0f + 7.0f * static_cast<float>(i), -11.6f, NearZ}, {6.6f, LargeHeight}, m.Near, NearOrder,
+              0.5f);
     p.Row(world, "Rocks", {-4.6f, -8.9f, NearZ}, 6, {1.85f, 0, 0}, {0.4f, 0.15f, 0}, [&](Node& row, int i) {
         Node& rock = p.Box(row, {}, {0.5f + 0.15f * static_cast<float>(i % 3), 0.36f}, m.Trim, NearOrder, 0.1f);
         Painter::Vary(rock, {m.Trim, m.Far});

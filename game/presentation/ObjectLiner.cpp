@@ -15,7 +15,8 @@ void ObjectLiner::Arrange() {
 
 void ObjectLiner::Randomize() {
     Engine::Node& node = GetNode();
-    for (int i = 0; i < node.ChildCount(); ++i) node.Child(i)->SetSiblingIndex(Engine::Random::Range(0, node.ChildCount()));
+    for (int i = 0; i < node.ChildCount(); ++i)
+        node.Child(i)->SetSiblingIndex(Engine::Random::Range(0, node.ChildCount()));
     Arrange();
 }
 

@@ -60,12 +60,13 @@ protected:
     // The frame as drawn; only the world (no UI) when worldOnly.
     void Draw(Engine::SdlHeadlessTarget& frame, bool worldOnly = false) {
         Engine::DrawList list;
-        if (worldOnly) session->Scene().System<Engine::RenderWorld>().BuildWorld(session->Scene(), list);
-        else session->BuildFrame(list);
+        if (worldOnly)
+            session->Scene().System<Engine::RenderWorld>().BuildWorld(session->Scene(), list);
+        else
+            session->BuildFrame(list);
         frame.Draw(list);
         if (const char* folder = std::getenv("POPGRID_WORLD_SHOTS"))
-            frame.SavePng(std::string(folder) + "/world" + std::to_string(shown) + (worldOnly ? "bare" : "") +
-                          ".png");
+            frame.SavePng(std::string(folder) + "/world" + std::to_string(shown) + (worldOnly ? "bare" : "") + ".png");
     }
     // The pixel where a world point is drawn.
     Engine::Color At(const Engine::SdlHeadlessTarget& frame, float x, float y) const {
@@ -116,7 +117,7 @@ TEST_P(EachWorld, ShowsItsSkyAndItsWalls) {
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     const auto [r, g, b] = most->first;
-    EXPECT_TRUE(Near(Engine::Color(r / 255.0f, g / 255.0f, b / 255.0f), look.Wall)) << r << " " << g << " " << b;
+    EXPECT_TRUE(Near(Engine::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1}, look.Wall)) << r << " " << g << " " << b;
     EXPECT_EQ(Engine::RenderSettings::FogColor(), look.Fog);
 }
 
@@ -146,7 +147,8 @@ TEST_P(EachWorld, KeepsEveryBubbleColourReadableAroundTheBoard) {
 // The walls of the shown world scroll down beside the board at their own slow pace.
 TEST_P(EachWorld, ScrollsItsWallsDown) {
     Show(GetParam());
-    const auto walls = session->Parts().Worlds->GetNode().Child(GetParam())->GetComponentsInChildren<Helper::WallManager>();
+    const auto walls =
+        session->Parts().Worlds->GetNode().Child(GetParam())->GetComponentsInChildren<Helper::WallManager>();
     ASSERT_EQ(walls.size(), 2u);
     const float before = walls[0]->_wall->Position().y;
     AppTest::Frames(*session, 120);

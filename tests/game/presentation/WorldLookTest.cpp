@@ -57,7 +57,8 @@ protected:
             for (int i = 0; i < worlds; ++i) {
                 Node& world = s.CreateNode("World " + std::to_string(i), &root);
                 world.SetActive(i == 0);
-                world.AddComponent<Helper::WorldDefinition>()->_skyFog = Engine::Color(0.1f * i, 0, 0, 1);
+                world.AddComponent<Helper::WorldDefinition>()->_skyFog =
+                    Engine::Color{0.1f * static_cast<float>(i), 0, 0, 1};
             }
             root.AddComponentWith<WorldRandomizer>([&](WorldRandomizer& r) {
                 r._changeMinLevel = minLevel;
@@ -91,8 +92,10 @@ TEST_P(WorldChance, GrowsByTheRatioEveryLevelWithoutAChange) {
     int level = 1;
     for (bool changed : c.changedBefore) {
         // A change draws its step too (the first step).
-        if (changed) PlayLevel(level, {chance, 0});
-        else PlayLevel(level, {chance + 0.01});
+        if (changed)
+            PlayLevel(level, {chance, 0});
+        else
+            PlayLevel(level, {chance + 0.01});
         chance = changed ? 0.25 : chance + 0.25;
         ++level;
     }
@@ -112,8 +115,7 @@ TEST_P(WorldChance, GrowsByTheRatioEveryLevelWithoutAChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldChance,
-                         testing::Values(ChanceCase{"FirstLevel", {}, 0.25},
-                                         ChanceCase{"SecondLevel", {false}, 0.5},
+                         testing::Values(ChanceCase{"FirstLevel", {}, 0.25}, ChanceCase{"SecondLevel", {false}, 0.5},
                                          ChanceCase{"ThirdLevel", {false, false}, 0.75},
                                          ChanceCase{"FourthLevel", {false, false, false}, 1.0},
                                          ChanceCase{"AfterAChange", {false, true}, 0.25},
@@ -175,7 +177,7 @@ TEST_F(WorldRun, ShowsTheChosenWorldAndLogsIt) {
     PlayLevel(0, {});
     EXPECT_EQ(Actives(), "FFTF");
     EXPECT_EQ(log.Count("World #2"), 1);
-    EXPECT_EQ(Engine::RenderSettings::FogColor(), Engine::Color(0.2f, 0, 0, 1)) << "world 2 set the fog";
+    EXPECT_EQ(Engine::RenderSettings::FogColor(), (Engine::Color{0.2f, 0, 0, 1})) << "world 2 set the fog";
 }
 
 // A world's sky: a sky material draws its gradient, none clears the frame to the fog colour.
@@ -281,13 +283,13 @@ TEST_P(MaterialPacks, GiveEachSlotAMaterialOfItsPack) {
     EXPECT_EQ(Engine::Random::ScriptedRemaining(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, MaterialPacks,
-    testing::Values(PackCase{"TwoPacksOnThreeSlots", {{"x", "y"}, {"z"}}, {1, 0}, "yzc"},
-                    PackCase{"FirstOfEachPack", {{"x", "y"}, {"z", "w"}}, {0, 0}, "xzc"},
-                    PackCase{"AnEmptyPackKeepsItsSlot", {{}, {"z", "w"}}, {0.9}, "awc"},
-                    PackCase{"MorePacksThanSlots", {{"x"}, {"y"}, {"z"}, {"w"}}, {0, 0, 0}, "xyz"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slots, MaterialPacks,
+                         testing::Values(PackCase{"TwoPacksOnThreeSlots", {{"x", "y"}, {"z"}}, {1, 0}, "yzc"},
+                                         PackCase{"FirstOfEachPack", {{"x", "y"}, {"z", "w"}}, {0, 0}, "xzc"},
+                                         PackCase{"AnEmptyPackKeepsItsSlot", {{}, {"z", "w"}}, {0.9}, "awc"},
+                                         PackCase{
+                                             "MorePacksThanSlots", {{"x"}, {"y"}, {"z"}, {"w"}}, {0, 0, 0}, "xyz"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A wall of three parts running down from the first, moving down at one unit a second.
 class Wall : public WorldLookTest {
@@ -367,12 +369,11 @@ TEST_P(WallRecycle, PutsASpareInFrontWhenTheLastPartIsBelowTheRange) {
     EXPECT_NEAR(manager->_wall->Child(0)->Position().y, 2 - 0.55f, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spares, WallRecycle,
-    testing::Values(RecycleCase{"EmptySparesTakeThePartBack", 0, 0.5, "Part2 Part0 Part1", ""},
-                    RecycleCase{"FirstSpare", 2, 0, "Spare0 Part0 Part1", "Spare1 Part2"},
-                    RecycleCase{"TheReturnedPart", 2, 1, "Part2 Part0 Part1", "Spare0 Spare1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spares, WallRecycle,
+                         testing::Values(RecycleCase{"EmptySparesTakeThePartBack", 0, 0.5, "Part2 Part0 Part1", ""},
+                                         RecycleCase{"FirstSpare", 2, 0, "Spare0 Part0 Part1", "Spare1 Part2"},
+                                         RecycleCase{"TheReturnedPart", 2, 1, "Part2 Part0 Part1", "Spare0 Spare1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Wall, ScrollsForEverWithTheSameParts) {
     Build(1, -4.5f);
