@@ -213,9 +213,9 @@ void Grove(const Painter& p, Node& world) {
             if (variant == 1) p.Box(part, {Inward(side, 0.9f), -0.8f, 0}, {0.8f, 0.16f}, m.Trim, TrimOrder);
         });
     for (int i = 0; i < 4; ++i)
-        p.Box(world, {-9.5f + 6.2f * static_cast<float>(i), -10.3f, FarZ}, {6.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
-    for (int i = 0; i < 5; ++i)
-        p.Box(world, {-8.0f + 4.0f * static_cast<float>(i), -11.7f, NearZ}, {6.0f, LargeHeight}, m.Near, NearOrder,
+        p.Box(world, {-9.5f + 6.2f * static_cast<float>(i), -10.8f, FarZ}, {6.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
+    for (int i = 0; i < 3; ++i)
+        p.Box(world, {-6.3f + 6.3f * static_cast<float>(i), -11.7f, NearZ}, {6.0f, LargeHeight}, m.Near, NearOrder,
               0.5f);
     // Lanterns strung across the sky between the counters, hung a little unevenly.
     p.Row(world, "Lanterns", {-5.6f, 9.42f, NearZ}, 10, {1.25f, 0, 0}, {0.2f, 0.06f, 0}, [&](Node& row, int) {
