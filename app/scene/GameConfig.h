@@ -32,7 +32,8 @@ class LevelMap;
 }
 namespace Helper {
 class Cursor;
-}
+class WorldRandomizer;
+} // namespace Helper
 namespace Vantorel::Gift {
 class GiftController;
 }
@@ -94,6 +95,8 @@ struct GameSceneParts {
     /// The main camera and the UI canvas.
     Engine::Camera* Camera = nullptr;
     Engine::Canvas* Canvas = nullptr;
+    /// The scenery's worlds: their node's children, one shown at a time.
+    Helper::WorldRandomizer* Worlds = nullptr;
     /// The managers: game flow, board, level goals, launcher, player data.
     Master::GameManager* Manager = nullptr;
     BubbleManager* Board = nullptr;

@@ -174,6 +174,8 @@ std::vector<Field> Fields(GameTuning& t, ChallengeRange& any, ChallengeRange& co
     f.push_back(Range("stars.score_per_goal", t.StarScorePerGoal, 0));
     f.push_back(Whole("start.shop_level", t.ShopLevel, 0));
     f.push_back(Whole("start.upgrades_level", t.UpgradesLevel, 0));
+    f.push_back(Whole("world.change_min_level", t.WorldChangeMinLevel, 0));
+    f.push_back(Number("world.change_ratio", t.WorldChangeRatio, 0, 1));
 
     const char* giftNames[] = {"coins", "diamonds"};
     for (size_t g = 0; g < t.Gifts.size() && g < std::size(giftNames); ++g) {

@@ -146,6 +146,11 @@ struct GameTuning {
     // Start screen (section [start]): the stored level (0-based) from which a tab opens.
     int ShopLevel = 0;
     int UpgradesLevel = 0;
+
+    // Worlds (section [world]): the first stored level (from 0) at which the scenery may
+    // change, and the chance of a change added every level it stays (also its lowest chance).
+    int WorldChangeMinLevel = 0;
+    float WorldChangeRatio = 0;
     /// Praise shown when a division or rank is reached.
     static std::vector<std::string> NiceWords();
 };

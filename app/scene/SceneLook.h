@@ -49,3 +49,43 @@ void RegisterPictures();
 Engine::Picture PaintPicture(int size, const std::function<Engine::Color(float x, float y)>& shader);
 
 } // namespace SceneLook
+
+namespace SceneLook {
+
+/// One world of scenery around the board: its sky and the colours it gives the shared scenery
+/// materials. Everything beside and below the board stays dark, so every bubble colour keeps
+/// standing out against it.
+struct WorldLook {
+    const char* Name;
+    /// The sky from top to bottom; a world with `SolidSky` clears to its fog colour instead.
+    Engine::Color SkyTop;
+    Engine::Color SkyBottom;
+    bool SolidSky = false;
+    /// Distant scenery fades into the fog.
+    Engine::Color Fog;
+    /// The shared scenery materials: the side walls, their trim, the far and near silhouettes
+    /// and the small lights (moon, lanterns, sun).
+    Engine::Color Wall;
+    Engine::Color Trim;
+    Engine::Color Far;
+    Engine::Color Near;
+    Engine::Color Glow;
+};
+
+/// The game's worlds in the randomizer's child order: night city, reef, grove, dunes.
+inline const WorldLook Worlds[] = {
+    {"NightCity", SkyTop, SkyBottom, false, Engine::Color::Hex(0x1A1C55), Engine::Color::Hex(0x17123F),
+     Engine::Color::Hex(0x2B2466), Engine::Color::Hex(0x2A2670), Engine::Color::Hex(0x1B1748),
+     Engine::Color::Hex(0xD9D2FF)},
+    {"Reef", Engine::Color::Hex(0x0E4F66), Engine::Color::Hex(0x06182E), true, Engine::Color::Hex(0x0A2B45),
+     Engine::Color::Hex(0x082238), Engine::Color::Hex(0x153C4E), Engine::Color::Hex(0x0E3A50),
+     Engine::Color::Hex(0x0B2F3A), Engine::Color::Hex(0x2E6B78)},
+    {"Grove", Engine::Color::Hex(0x4FA98A), Engine::Color::Hex(0x0A2418), false, Engine::Color::Hex(0x173F2E),
+     Engine::Color::Hex(0x0F2A1C), Engine::Color::Hex(0x1A3D2A), Engine::Color::Hex(0x143A28),
+     Engine::Color::Hex(0x123321), Engine::Color::Hex(0xF2B45A)},
+    {"Dunes", Engine::Color::Hex(0xF08A4B), Engine::Color::Hex(0x2A0B33), false, Engine::Color::Hex(0x5A1F45),
+     Engine::Color::Hex(0x2A1028), Engine::Color::Hex(0x43193A), Engine::Color::Hex(0x4A1C3E),
+     Engine::Color::Hex(0x2E0F2C), Engine::Color::Hex(0xFFB86B)},
+};
+
+} // namespace SceneLook

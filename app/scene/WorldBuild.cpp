@@ -1,4 +1,4 @@
-// The world: camera, sky, the board's look and the board itself.
+// The world: camera, the scenery's worlds, the board's look and the board itself.
 #include <string>
 
 #include "app/scene/CameraFit.h"
@@ -6,12 +6,12 @@
 #include "app/scene/GameSounds.h"
 #include "app/scene/Layers.h"
 #include "app/scene/SceneLook.h"
+#include "app/scene/WorldScenery.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/board/BubbleManager.h"
@@ -125,13 +125,8 @@ void BuildWorld(SceneBuild& build) {
     });
     build.Parts.Camera = camera;
 
-    static const Engine::MaterialPtr sky = [] {
-        auto material = Engine::Material::Create("Sky", SceneLook::SkyTop);
-        material->SetSecondColor(SceneLook::SkyBottom);
-        return material;
-    }();
-    Engine::RenderSettings::SetSky(sky);
-    Engine::RenderSettings::SetFog(false);
+    // The scenery behind and beside the board: its worlds set the sky and the fog.
+    build.Parts.Worlds = &WorldScenery::BuildWorlds(scene, *build.Config.Tuning);
 
     AddBoardLook(scene, build.Config.Geometry);
     build.Confetti = &MakeConfetti(scene);

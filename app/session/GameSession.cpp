@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/GameUtils.h"
+#include "game/presentation/WorldRandomizer.h"
 #include "game/progress/RankAnimator.h"
 #include "game/progress/RankManager.h"
 #include "game/progress/RecapPanel.h"
@@ -32,6 +33,8 @@ GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t
     Engine::Input::Reset();
     Engine::Random::ClearScript();
     Engine::Random::InitState(seed);
+    // A new run starts at the first world and decides afresh.
+    Helper::WorldRandomizer::Reset();
     Engine::Canvas::SetScreenSize(width, height);
     if (withBot) _bot = std::make_unique<Bot>(seed ^ 0x9E3779B9u);
     // Whoever watches the bot (in the window or a screenshot) sees where it presses.

@@ -12,6 +12,7 @@
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/RecordingAnalytics.h"
 #include "engine/storage/Settings.h"
+#include "game/presentation/WorldRandomizer.h"
 #include "game/progress/LevelMap.h"
 
 namespace TestSupport {
@@ -28,6 +29,7 @@ public:
         Engine::Random::ClearScript();
         Engine::Random::InitState(12345);
         Vantorel::LevelMap::LevelMap::NewLevel = false;
+        Helper::WorldRandomizer::Reset();
     }
     ~GameTestEnvironment() {
         Engine::Settings::SetStore(std::move(_previousStore));
@@ -36,6 +38,7 @@ public:
         Engine::Time::Reset();
         Engine::Random::ClearScript();
         Vantorel::LevelMap::LevelMap::NewLevel = false;
+        Helper::WorldRandomizer::Reset();
     }
     GameTestEnvironment(const GameTestEnvironment&) = delete;
     GameTestEnvironment& operator=(const GameTestEnvironment&) = delete;
