@@ -11,6 +11,7 @@
 #include "app/DisplayCheck.h"
 #include "app/bot/Bot.h"
 #include "app/scene/GameSounds.h"
+#include "app/scene/PainterLimits.h"
 #include "app/session/GameSession.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/audio/Sound.h"
@@ -145,12 +146,9 @@ int RunDesktop(const CommandLine& options, double startSeconds) {
         return 1;
     }
     Engine::Sound::SetBackend(std::make_unique<Engine::SdlSoundBackend>());
-    // Counters, floating texts and growing pieces keep making looks and strings at new sizes;
-    // a couple of hundred recent ones are all a frame reuses. Looks of one shape and size in
-    // other colours share a mask, so fewer masks than looks serve the same frames.
-    window->Painter().SetShapeCacheLimits(140, 2u << 20);
-    window->Painter().SetMaskCacheLimits(96, 1u << 20);
-    window->Painter().SetStringCacheLimits(80, 1536u << 10);
+    window->Painter().SetShapeCacheLimits(PainterLimits::Shapes.Entries, PainterLimits::Shapes.Bytes);
+    window->Painter().SetMaskCacheLimits(PainterLimits::Masks.Entries, PainterLimits::Masks.Bytes);
+    window->Painter().SetStringCacheLimits(PainterLimits::Strings.Entries, PainterLimits::Strings.Bytes);
     AppSetup::UseKnownFonts(window->Painter());
     if (!options.Verbose)
         Engine::Log::SetSink([](Engine::Log::Level level, std::string_view line) {

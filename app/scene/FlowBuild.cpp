@@ -7,6 +7,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStarter.h"
 #include "game/presentation/Utils.h"
+#include "game/presentation/WallManager.h"
+#include "game/presentation/WorldRandomizer.h"
 #include "game/shooter/BoosterButton.h"
 
 namespace GameSceneBuild {
@@ -55,6 +57,16 @@ void BuildFlow(SceneBuild& build) {
             if (auto* particles = confetti->GetComponent<Engine::ParticleSystem>())
                 Helper::Utils::SpawnParticles(*particles, Engine::Vector3{0, 1, 0});
         });
+
+    // The side walls scroll while a level is played and stand still around it, so the start
+    // screen and the recap stay at rest (nothing to redraw).
+    if (build.Parts.Worlds)
+        for (Helper::WallManager* wall :
+             build.Parts.Worlds->GetNode().GetComponentsInChildren<Helper::WallManager>(true)) {
+            wall->SetBoost(0);
+            manager->_onLevelPlay.AddListener(wall, [](Helper::WallManager* w) { w->SetBoost(1); });
+            manager->_onLevelFinish.AddListener(wall, [](Helper::WallManager* w) { w->SetBoost(0); });
+        }
 
     // Pausing shows the pause panel; resuming hides it.
     if (Engine::Node* panel = build.Parts.PausePanel) {

@@ -9,8 +9,10 @@
 
 #include "app/scene/ColorSymbols.h"
 #include "app/scene/GameSounds.h"
+#include "app/scene/PainterLimits.h"
 #include "app/session/GameSession.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
+#include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
@@ -352,5 +354,20 @@ TEST_F(StartScreenTest, ThePauseButtonShowsFromPlayAndPauses) {
     AppTest::Tap(*session, parts().PauseButton->GetNode());
     AppTest::Frames(*session, 2);
     EXPECT_TRUE(parts().PausePanel->ActiveInHierarchy());
+}
+
+// The window's painter keeps the start screen's strings: a still screen draws none anew, where a
+// cache smaller than the screen's strings drew them all at every frame.
+TEST_F(StartScreenTest, TheWindowsStringCacheHoldsTheScreensStrings) {
+    Open(6);
+    Engine::SdlHeadlessTarget frame(540, 960);
+    ASSERT_TRUE(frame.Valid());
+    frame.Painter().SetStringCacheLimits(PainterLimits::Strings.Entries, PainterLimits::Strings.Bytes);
+    Engine::DrawList list;
+    session->BuildFrame(list);
+    frame.Draw(list);
+    const size_t strings = frame.Painter().CachedStrings();
+    EXPECT_GT(strings, 50u);
+    EXPECT_LT(strings, PainterLimits::Strings.Entries) << "the screen's strings do not fit: each frame draws them anew";
 }
 } // namespace

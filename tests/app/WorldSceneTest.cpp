@@ -156,6 +156,20 @@ TEST_P(EachWorld, ScrollsItsWallsDown) {
     EXPECT_EQ(walls[1]->_wall->Position().y, walls[0]->_wall->Position().y) << "both sides move together";
 }
 
+// The walls stand still on the start screen (nothing there to redraw), scroll from Play on.
+TEST_F(WorldSceneTest, TheWallsScrollOnlyWhileALevelIsPlayed) {
+    session = std::make_unique<GameSession>(AppTest::ShippedConfig(), Width, Height, 5, false);
+    AppTest::Frames(*session, 2);
+    const auto walls = session->Parts().Worlds->GetNode().GetComponentsInChildren<Helper::WallManager>();
+    ASSERT_FALSE(walls.empty());
+    const float atRest = walls[0]->_wall->Position().y;
+    AppTest::Frames(*session, 60);
+    EXPECT_EQ(walls[0]->_wall->Position().y, atRest) << "the walls move behind the start screen";
+    AppTest::Tap(*session, *session->Parts().StartOverlay);
+    AppTest::Frames(*session, 60);
+    EXPECT_LT(walls[0]->_wall->Position().y, atRest);
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, EachWorld, testing::Range(0, WorldCount),
                          [](const auto& info) { return std::string(SceneLook::Worlds[info.param].Name); });
 

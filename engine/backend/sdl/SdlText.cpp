@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -71,6 +73,8 @@ void SdlText::CloseFonts() {
 void SdlText::SetFontFiles(std::string regular, std::string bold) {
     _strings.Clear();
     CloseFonts();
+    _fontData.clear();
+    _measures.clear();
     _regularFile = std::move(regular);
     _boldFile = std::move(bold);
     _searched = false;
@@ -106,7 +110,7 @@ bool SdlText::Load() {
         return false;
     }
     // Open once now so a bad file is reported here, in one line, and not on every string.
-    TTF_Font* probe = TTF_OpenFont(_chosenRegular.c_str(), 16);
+    TTF_Font* probe = OpenFont(_chosenRegular, 16);
     if (!probe) {
         Log::Error(
             fmt::format("Text is not drawn: the font '{}' could not be opened ({})", _chosenRegular, TTF_GetError()));
@@ -114,6 +118,19 @@ bool SdlText::Load() {
     }
     _fonts[{16, false, 0}] = probe;
     return true;
+}
+
+TTF_Font* SdlText::OpenFont(const std::string& file, int size) {
+    auto data = _fontData.find(file);
+    if (data == _fontData.end()) {
+        std::vector<unsigned char> bytes;
+        if (std::ifstream in(file, std::ios::binary); in)
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data = _fontData.emplace(file, std::move(bytes)).first;
+    }
+    if (data->second.empty()) return TTF_OpenFont(file.c_str(), size); // says why it cannot
+    SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
 }
 
 TTF_Font* SdlText::Font(int size, bool bold, int outline) {
@@ -135,10 +152,10 @@ TTF_Font* SdlText::Font(int size, bool bold, int outline) {
     }
     bool synthetic = bold && _chosenBold.empty();
     const std::string& file = bold && !synthetic ? _chosenBold : _chosenRegular;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    TTF_Font* font = OpenFont(file, size);
     if (!font && bold && !synthetic) {
         synthetic = true;
-        font = TTF_OpenFont(_chosenRegular.c_str(), size);
+        font = OpenFont(_chosenRegular, size);
     }
     if (!font) return nullptr;
     if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -174,7 +191,17 @@ const SdlText::Cache::Entry* SdlText::Get(std::string_view text, int size, bool 
 
 std::pair<int, int> SdlText::Measure(std::string_view text, int size, bool bold) {
     if (text.empty() || size <= 0 || !Ready()) return {0, 0};
-    TTF_Font* font = Font(std::min(size, 1024), bold, 0);
+    size = std::min(size, 1024);
+    auto key = std::make_tuple(std::string(text), size, bold);
+    if (auto known = _measures.find(key); known != _measures.end()) return known->second;
+    const std::pair<int, int> measure = MeasureWithFont(text, size, bold);
+    if (_measures.size() >= MaxMeasures) _measures.clear();
+    _measures.emplace(std::move(key), measure);
+    return measure;
+}
+
+std::pair<int, int> SdlText::MeasureWithFont(std::string_view text, int size, bool bold) {
+    TTF_Font* font = Font(size, bold, 0);
     if (!font) return {0, 0};
     // Line by line: the widest line, and a line's height per line.
     int width = 0, lineCount = 0, lineHeight = 0;

@@ -63,6 +63,8 @@ public:
 private:
     bool Load();
     TTF_Font* Font(int size, bool bold, int outline);
+    TTF_Font* OpenFont(const std::string& file, int size);
+    std::pair<int, int> MeasureWithFont(std::string_view text, int size, bool bold);
     void CloseFonts();
 
     SDL_Renderer* _renderer;
@@ -73,12 +75,19 @@ private:
     std::string _boldFile;
     std::string _chosenRegular;
     std::string _chosenBold;
+    // The font files' bytes, read once: every size opens its face on them, not on the file, so
+    // a new size neither reads the disk nor keeps a copy of the file.
+    std::map<std::string, std::vector<unsigned char>> _fontData;
     std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
-    // The open fonts, least recently used first. Each one holds its face and its glyphs (half a
-    // MiB and more): text at a few sizes is what a screen draws, strings are kept as textures,
+    // The open fonts, least recently used first. Each one holds its face and its glyphs: text at
+    // a few sizes is what a screen draws, strings are kept as textures and measures remembered,
     // so a handful of fonts is enough and the oldest is closed for a new size.
     static constexpr size_t MaxFonts = 6;
     std::vector<std::tuple<int, bool, int>> _fontUse;
+    // Measures asked for before: a label fitting its box measures itself at several sizes at
+    // every layout, and a size not open would open its font each time.
+    std::map<std::tuple<std::string, int, bool>, std::pair<int, int>, std::less<>> _measures;
+    static constexpr size_t MaxMeasures = 4096;
     Cache _strings{512, 8u << 20};
 };
 
