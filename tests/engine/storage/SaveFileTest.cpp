@@ -36,6 +36,13 @@ std::string TruncatedSave(const fs::path& scratch, size_t keep) {
     return ReadFile(scratch).substr(0, keep);
 }
 
+// A real save whose header names a schema format no SQLite knows (the four bytes at 44).
+std::string SaveOfUnknownFormat(const fs::path& scratch) {
+    std::string bytes = TruncatedSave(scratch, std::string::npos);
+    bytes.replace(44, 4, "\x00\x00\x00\x63", 4);
+    return bytes;
+}
+
 // Settings and Analytics are global; each test leaves them as it found them.
 class SaveFileTest : public testing::Test {
 protected:
@@ -80,6 +87,7 @@ TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndAFreshSaveStarts) {
         {"a text file", "Level=3\nCoins=100\n"},
         {"database header then garbage", sqliteHeader + std::string(4096, '\xee')},
         {"a save cut short", TruncatedSave(_dir.Path() / "scratch.db", 6000)},
+        {"a header of an unknown schema format", SaveOfUnknownFormat(_dir.Path() / "scratch2.db")},
     };
     const fs::path kept = _folder / "save.db.damaged-20240305-141516";
     for (const auto& [name, bytes] : damaged) {
