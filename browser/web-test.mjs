@@ -195,15 +195,20 @@ try {
     await page.waitForFunction(() => window.popgrid && window.popgrid.report, { timeout: 180000, polling: 200 });
     report = await page.evaluate(() => window.popgrid.report);
   } catch { /* checked below */ }
+  // The headless report's fields, part by part, in its order.
+  const fields = {
+    '': 'seed,levels_asked,levels,totals,final,run,errors,failed,failure',
+    'levels[0]': 'stored_level,record,won,shots,boosters,frames,score,stars,coins_gained,coins_spent,boosters_bought,xp,multiplier',
+    totals: 'levels,wins,losses,shots,boosters,frames,score,stars,coins_gained,coins_spent,boosters_bought,xp',
+    final: 'stored_level,coins',
+    run: 'frames,seconds,frames_per_second',
+  };
   const keys = (object) => (object && typeof object === 'object' ? Object.keys(object).join(',') : String(object));
   const level = report && report.levels && report.levels[0];
-  check('the bot\'s report has the headless report\'s fields', report !== null &&
-    keys(report) === 'seed,levels_asked,levels,totals,final,run,errors,failed,failure' &&
-    keys(level) === 'stored_level,record,won,shots,boosters,frames,score,stars,coins_gained,coins_spent,' +
-      'boosters_bought,xp,multiplier' &&
-    keys(report.totals) === 'levels,wins,losses,shots,boosters,frames,score,stars,coins_gained,coins_spent,' +
-      'boosters_bought,xp' && keys(report.final) === 'stored_level,coins' && keys(report.run) === 'frames,seconds,frames_per_second',
-    report ? keys(report) : 'no report');
+  const part = (name) => (name === '' ? report : name === 'levels[0]' ? level : report[name]);
+  const wrong = report ? Object.keys(fields).filter((name) => keys(part(name)) !== fields[name]) : [];
+  check('the bot\'s report has the headless report\'s fields', report !== null && wrong.length === 0,
+    report ? wrong.map((name) => `${name || 'report'}: ${keys(part(name))}`).join('; ') : 'no report within 180 s');
   if (report && level) {
     console.log(`web-test: the bot ${level.won ? 'won' : 'lost'} stored level ${level.stored_level} in ${level.shots} shots, ` +
       `${level.frames} frames (${report.run.seconds} s, ${report.run.frames_per_second} frames/s)`);
