@@ -131,8 +131,7 @@ void CountShots(WebGame& game) {
 // The bot's run: frames of 1/60 s, as many as fit in about half a display frame, then the
 // report once it is over. The game stands still after it, so the save holds what it reports.
 void PlayBotRun(WebGame& game, double stepStart) {
-    while (game.Run->Step() && Now() - stepStart < 0.008) {
-    }
+    while (game.Run->Step() && Now() - stepStart < 0.008) {}
     if (!game.Run->Done()) return;
     const BotRunResult result = game.Run->Finish();
     game.Run.reset();

@@ -91,8 +91,11 @@ int BotRunResult::Wins() const {
 }
 
 BotRunner::BotRunner(GameSession& session, BotRunOptions options)
-    : _session(session), _options(std::move(options)), _previousSink(std::make_shared<Engine::Log::Sink>()),
-      _purchases(std::make_shared<Purchases>()), _start(std::chrono::steady_clock::now()) {
+    : _session(session),
+      _options(std::move(options)),
+      _previousSink(std::make_shared<Engine::Log::Sink>()),
+      _purchases(std::make_shared<Purchases>()),
+      _start(std::chrono::steady_clock::now()) {
     Bot* bot = session.Player();
     if (!bot) {
         _result.Failed = true;
@@ -180,7 +183,6 @@ BotRunResult BotRunner::Finish() {
 
 BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
     BotRunner runner(session, options);
-    while (runner.Step()) {
-    }
+    while (runner.Step()) {}
     return runner.Finish();
 }
