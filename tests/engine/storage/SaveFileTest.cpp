@@ -36,13 +36,6 @@ std::string TruncatedSave(const fs::path& scratch, size_t keep) {
     return ReadFile(scratch).substr(0, keep);
 }
 
-// A real save whose header names a schema format no SQLite knows (the four bytes at 44).
-std::string SaveOfUnknownFormat(const fs::path& scratch) {
-    std::string bytes = TruncatedSave(scratch, std::string::npos);
-    bytes.replace(44, 4, "\x00\x00\x00\x63", 4);
-    return bytes;
-}
-
 // Settings and Analytics are global; each test leaves them as it found them.
 class SaveFileTest : public testing::Test {
 protected:
@@ -78,6 +71,13 @@ TEST_F(SaveFileTest, CreatesTheFolderAndKeepsValuesAcrossOpens) {
     EXPECT_EQ(Settings::GetInt("Level", 0), 3);
     EXPECT_EQ(Settings::GetString("LBD", ""), "03/05/2024 14:15:16");
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A real save whose header names a schema format no SQLite knows (the four bytes at 44).
+std::string SaveOfUnknownFormat(const fs::path& scratch) {
+    std::string bytes = TruncatedSave(scratch, std::string::npos);
+    bytes.replace(44, 4, "\x00\x00\x00\x63", 4);
+    return bytes;
 }
 
 TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndAFreshSaveStarts) {
