@@ -5,13 +5,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
+#include "app/RunReport.h"
 #include "app/bot/Bot.h"
+#include "app/bot/BotRun.h"
 #include "app/scene/GameSounds.h"
 #include "app/session/GameSession.h"
 #include "engine/audio/MusicSource.h"
@@ -40,6 +44,12 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 struct WebGame {
     std::unique_ptr<Engine::SdlWindowTarget> Window;
     std::unique_ptr<GameSession> Session;
+    // With ?bot=1&levels=N: the bot's run of N levels, played as fast as a frame allows; its
+    // report (the headless run's JSON) is published as window.popgrid.report at the end.
+    std::unique_ptr<BotRunner> Run;
+    std::uint32_t Seed = 0;
+    int RunLevels = 0;
+    bool Reported = false;
     Engine::DrawList Frame;
     double Start = 0;
     double Last = 0;
@@ -118,6 +128,18 @@ void CountShots(WebGame& game) {
     game.WasAiming = aiming;
 }
 
+// The bot's run: frames of 1/60 s, as many as fit in about half a display frame, then the
+// report once it is over. The game stands still after it, so the save holds what it reports.
+void PlayBotRun(WebGame& game, double stepStart) {
+    while (game.Run->Step() && Now() - stepStart < 0.008) {}
+    if (!game.Run->Done()) return;
+    const BotRunResult result = game.Run->Finish();
+    game.Run.reset();
+    game.Reported = true;
+    Engine::Web::PersistSave();
+    Engine::Web::Publish("report", RunReportJson(result, game.Seed, game.RunLevels));
+}
+
 void Step(WebGame& game) {
     const double stepStart = Now();
     GameSession& session = *game.Session;
@@ -131,16 +153,19 @@ void Step(WebGame& game) {
         SDL_SetWindowSize(game.Window->Window(), pixels.x, pixels.y);
     const Engine::Vector2Int size = game.Window->PixelSize();
     if (events.Resized || size.x != session.Width() || size.y != session.Height()) session.SetFrameSize(size.x, size.y);
-    if (Bot* bot = session.Player()) bot->Step(session.Parts());
-    auto* manager = Master::GameManager::Instance;
-    if ((Engine::Web::TakePageHidden() || events.FocusLost) && manager && Engine::Time::TimeScale() != 0)
-        manager->Pause();
-
     const double now = Now();
-    const float delta = static_cast<float>(std::clamp(now - game.Last, 0.0, 0.1));
+    if (game.Run) {
+        PlayBotRun(game, stepStart);
+    } else if (!game.Reported) {
+        if (Bot* bot = session.Player()) bot->Step(session.Parts());
+        auto* manager = Master::GameManager::Instance;
+        if ((Engine::Web::TakePageHidden() || events.FocusLost) && manager && Engine::Time::TimeScale() != 0)
+            manager->Pause();
+        const float delta = static_cast<float>(std::clamp(now - game.Last, 0.0, 0.1));
+        session.Tick(delta);
+        CountShots(game);
+    }
     game.Last = now;
-    session.Tick(delta);
-    CountShots(game);
 
     game.Frame.Clear();
     session.BuildFrame(game.Frame);
@@ -206,9 +231,14 @@ int main() {
     config.Levels = levels;
     config.Tuning = tuning;
     const Engine::Vector2Int size = game.Window->PixelSize();
-    game.Session = std::make_unique<GameSession>(
-        config, size.x, size.y, static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
-        Engine::Web::QueryParameter("bot") == "1");
+    const bool withBot = Engine::Web::QueryParameter("bot") == "1";
+    game.Seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (const std::string seed = Engine::Web::QueryParameter("seed"); !seed.empty())
+        game.Seed = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
+    game.Session = std::make_unique<GameSession>(config, size.x, size.y, game.Seed, withBot);
+    game.RunLevels = std::atoi(Engine::Web::QueryParameter("levels").c_str());
+    if (withBot && game.RunLevels > 0)
+        game.Run = std::make_unique<BotRunner>(*game.Session, BotRunOptions{.Levels = game.RunLevels});
     game.Builds = game.Session->Scene().BuildCount();
     game.Last = Now();
     Engine::Web::RunMainLoop([] { Step(game); });

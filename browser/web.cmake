@@ -41,7 +41,7 @@ target_link_libraries(popgrid_scene PUBLIC popgrid_game)
 popgrid_warnings(popgrid_scene)
 
 # The page: index.html with the program, its wasm and the packed data (levels, tuning, fonts).
-add_executable(popgrid browser/WebMain.cpp app/AppSetup.cpp)
+add_executable(popgrid browser/WebMain.cpp app/AppSetup.cpp app/RunReport.cpp)
 set_target_properties(popgrid PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_compile_definitions(popgrid PRIVATE POPGRID_DATA_DIR="/data")
 target_link_libraries(popgrid PRIVATE popgrid_scene popgrid_sdl

@@ -70,11 +70,7 @@ LevelResult Record(const GameSession& session, std::uint64_t frames) {
 }
 
 // Counts the boosters bought in the scene of parts and the coins paid for them.
-struct Purchases {
-    int Bought = 0;
-    int Spent = 0;
-};
-void WatchPurchases(const GameSceneParts& parts, const std::shared_ptr<Purchases>& purchases) {
+void WatchPurchases(const GameSceneParts& parts, const std::shared_ptr<BotRunner::Purchases>& purchases) {
     *purchases = {};
     for (BoosterButton* button : parts.Boosters) {
         Master::QuickShopItem* price = button ? button->_quickBuy : nullptr;
@@ -94,75 +90,99 @@ int BotRunResult::Wins() const {
     return wins;
 }
 
-BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
-    BotRunResult result;
+BotRunner::BotRunner(GameSession& session, BotRunOptions options)
+    : _session(session),
+      _options(std::move(options)),
+      _previousSink(std::make_shared<Engine::Log::Sink>()),
+      _purchases(std::make_shared<Purchases>()),
+      _start(std::chrono::steady_clock::now()) {
     Bot* bot = session.Player();
     if (!bot) {
-        result.Failed = true;
-        result.Failure = "no bot in the session";
-        return result;
+        _result.Failed = true;
+        _result.Failure = "no bot in the session";
+        _done = true;
+        _closed = true;
+        return;
     }
     // Note every error line; pass on warnings and errors (and the rest when asked) to where the
     // log went before.
-    auto previous = std::make_shared<Engine::Log::Sink>();
-    *previous = Engine::Log::SetSink(
-        [&result, previous, echo = options.EchoInfo](Engine::Log::Level level, std::string_view line) {
-            if (level == Engine::Log::Level::Error) result.Errors.emplace_back(line);
+    *_previousSink = Engine::Log::SetSink(
+        [this, previous = _previousSink, echo = _options.EchoInfo](Engine::Log::Level level, std::string_view line) {
+            if (level == Engine::Log::Level::Error) _result.Errors.emplace_back(line);
             if (level == Engine::Log::Level::Info && !echo) return;
             if (*previous)
                 (*previous)(level, line);
             else
                 std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
-    const auto start = std::chrono::steady_clock::now();
-    Engine::Scene& scene = session.Scene();
-    int build = scene.BuildCount();
-    std::uint64_t levelFrames = 0;
-    bool recorded = false;
+    _build = session.Scene().BuildCount();
     bot->StartLevel();
-    auto purchases = std::make_shared<Purchases>();
-    WatchPurchases(session.Parts(), purchases);
+    WatchPurchases(session.Parts(), _purchases);
+    _done = _options.Levels <= 0;
+}
 
-    while (static_cast<int>(result.Levels.size()) < options.Levels || recorded) {
-        session.Step();
-        ++levelFrames;
-        ++result.Frames;
-        if (scene.BuildCount() != build) {
-            // The recap's button reloaded the scene: a new level begins.
-            build = scene.BuildCount();
-            levelFrames = 0;
-            recorded = false;
-            bot->StartLevel();
-            WatchPurchases(session.Parts(), purchases);
-            if (static_cast<int>(result.Levels.size()) >= options.Levels) break;
-            continue;
-        }
-        const GameSceneParts& parts = session.Parts();
-        if (!recorded && parts.RecapButtons && parts.RecapButtons->ActiveInHierarchy()) {
-            LevelResult level = Record(session, levelFrames);
-            level.Shots = bot->Shots();
-            level.Boosters = bot->BoostersUsed();
-            level.BoostersBought = purchases->Bought;
-            level.CoinsSpent = purchases->Spent;
-            result.Levels.push_back(level);
-            recorded = true;
-            if (options.OnLevel) options.OnLevel(level);
-        }
-        if (levelFrames > options.MostFramesPerLevel) {
-            result.Failed = true;
-            result.Failure = fmt::format("level {} did not end within {} frames", Vantorel::Scripts::GameData::Level(),
-                                         options.MostFramesPerLevel);
-            break;
+BotRunner::~BotRunner() { Close(); }
+
+bool BotRunner::Step() {
+    if (_done) return false;
+    Bot* bot = _session.Player();
+    _session.Step();
+    ++_levelFrames;
+    ++_result.Frames;
+    if (_session.Scene().BuildCount() != _build) {
+        // The recap's button reloaded the scene: a new level begins.
+        _build = _session.Scene().BuildCount();
+        _levelFrames = 0;
+        _recorded = false;
+        bot->StartLevel();
+        WatchPurchases(_session.Parts(), _purchases);
+        _done = static_cast<int>(_result.Levels.size()) >= _options.Levels;
+        return !_done;
+    }
+    const GameSceneParts& parts = _session.Parts();
+    if (!_recorded && parts.RecapButtons && parts.RecapButtons->ActiveInHierarchy()) {
+        LevelResult level = Record(_session, _levelFrames);
+        level.Shots = bot->Shots();
+        level.Boosters = bot->BoostersUsed();
+        level.BoostersBought = _purchases->Bought;
+        level.CoinsSpent = _purchases->Spent;
+        _result.Levels.push_back(level);
+        _recorded = true;
+        if (_options.OnLevel) _options.OnLevel(level);
+    }
+    if (_levelFrames > _options.MostFramesPerLevel) {
+        _result.Failed = true;
+        _result.Failure = fmt::format("level {} did not end within {} frames", Vantorel::Scripts::GameData::Level(),
+                                      _options.MostFramesPerLevel);
+        _done = true;
+    }
+    return !_done;
+}
+
+void BotRunner::Close() {
+    if (_closed) return;
+    _closed = true;
+    Engine::Log::SetSink(*_previousSink);
+}
+
+BotRunResult BotRunner::Finish() {
+    if (!_closed) {
+        _result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+        _result.FinalLevel = GameData::Level();
+        _result.FinalCoins = GameData::Coins();
+        Close();
+        if (!_result.Failed && !_result.Errors.empty()) {
+            _result.Failed = true;
+            _result.Failure =
+                fmt::format("{} error line(s) logged, the first: {}", _result.Errors.size(), _result.Errors.front());
         }
     }
-    result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.FinalLevel = GameData::Level();
-    result.FinalCoins = GameData::Coins();
-    Engine::Log::SetSink(*previous);
-    if (!result.Failed && !result.Errors.empty()) {
-        result.Failed = true;
-        result.Failure =
-            fmt::format("{} error line(s) logged, the first: {}", result.Errors.size(), result.Errors.front());
-    }
-    return result;
+    _done = true;
+    return _result;
+}
+
+BotRunResult RunBot(GameSession& session, const BotRunOptions& options) {
+    BotRunner runner(session, options);
+    while (runner.Step()) {}
+    return runner.Finish();
 }

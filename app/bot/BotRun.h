@@ -1,8 +1,12 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 class GameSession;
 
@@ -54,6 +58,44 @@ struct BotRunOptions {
     bool EchoInfo = false;
     /// Told about every level as it ends.
     std::function<void(const LevelResult&)> OnLevel;
+};
+
+/// A run of session's bot, one frame at a time: for a caller that cannot wait for the whole run
+/// (the browser draws between frames). While it lives, the game's error lines are noted (and
+/// passed on as before); the log goes back where it was when it is finished or destroyed.
+class BotRunner {
+public:
+    BotRunner(GameSession& session, BotRunOptions options);
+    ~BotRunner();
+    BotRunner(const BotRunner&) = delete;
+    BotRunner& operator=(const BotRunner&) = delete;
+
+    /// Runs one frame of the run; false once the run is over (nothing more is run then).
+    bool Step();
+    bool Done() const { return _done; }
+    /// Ends the run (if still going, where it stands) and gives its result.
+    BotRunResult Finish();
+
+    /// The boosters bought in the level being played and the coins paid for them.
+    struct Purchases {
+        int Bought = 0;
+        int Spent = 0;
+    };
+
+private:
+    void Close();
+
+    GameSession& _session;
+    BotRunOptions _options;
+    BotRunResult _result;
+    std::shared_ptr<Engine::Log::Sink> _previousSink;
+    std::shared_ptr<Purchases> _purchases;
+    std::chrono::steady_clock::time_point _start;
+    int _build = 0;
+    std::uint64_t _levelFrames = 0;
+    bool _recorded = false;
+    bool _done = false;
+    bool _closed = false;
 };
 
 /// Lets session's bot play options.Levels levels in a row, each to its recap and on through the

@@ -163,10 +163,13 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& path) {
     if (sqlite3_db_readonly(connection.db, "main") == 1)
         return {.Status = OpenStatus::CannotWrite, .Reason = "the file is read-only"};
 
-    // The first statement to read the file: a file that is not a database fails here.
+    // The first statement to read the file: a file that is not a database fails here. A plain
+    // error from this fixed statement can only come from the file's own header or schema (a
+    // schema format no SQLite knows: "unsupported file format"), so that file is damaged too.
     std::string verdict;
     if (const int code = Step(connection.db, "PRAGMA quick_check(1)", &verdict); code != SQLITE_OK)
-        return {.Status = StatusOf(code), .Reason = connection.Error()};
+        return {.Status = (code & 0xff) == SQLITE_ERROR ? OpenStatus::Damaged : StatusOf(code),
+                .Reason = connection.Error()};
     if (verdict != "ok") return {.Status = OpenStatus::Damaged, .Reason = "damaged pages: " + verdict};
 
     // Tables of our names but other columns mean the file belongs to something else.

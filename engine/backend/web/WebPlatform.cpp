@@ -30,28 +30,30 @@ void RunMainLoop(std::function<void()> frame) {
     std::abort(); // not reached: simulate_infinite_loop unwinds
 }
 
+// The JavaScript below is kept out of the formatter, which would split its arrows ("= >").
+// clang-format off
 void PersistSave() {
     EM_ASM({
-        const state = Module.popgridSync || (Module.popgridSync = {running : false, again : false});
+        const state = Module.popgridSync || (Module.popgridSync = {running: false, again: false});
         if (state.running) {
             state.again = true;
             return;
         }
-        const run = () = > {
+        const run = function() {
             state.running = true;
-            FS.syncfs(
-                false, (error) = > {
-                    if (error) console.warn("popgrid: the save could not be written to browser storage", error);
-                    state.running = false;
-                    if (state.again) {
-                        state.again = false;
-                        run();
-                    }
-                });
+            FS.syncfs(false, function(error) {
+                if (error) console.warn("popgrid: the save could not be written to browser storage", error);
+                state.running = false;
+                if (state.again) {
+                    state.again = false;
+                    run();
+                }
+            });
         };
         run();
     });
 }
+// clang-format on
 
 namespace {
 bool hiddenSeen = false;

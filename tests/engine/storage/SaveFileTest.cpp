@@ -50,6 +50,13 @@ TEST_F(SaveFileTest, CreatesTheFolderAndKeepsValuesAcrossOpens) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A real save whose header names a schema format no SQLite knows (the four bytes at 44).
+std::string SaveOfUnknownFormat(const fs::path& scratch) {
+    std::string bytes = TruncatedSave(scratch, std::string::npos);
+    bytes.replace(44, 4, "\x00\x00\x00\x63", 4);
+    return bytes;
+}
+
 TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndAFreshSaveStarts) {
     const std::string sqliteHeader("SQLite format 3\0", 16);
     const std::map<std::string, std::string> damaged = {
@@ -57,6 +64,7 @@ TEST_F(SaveFileTest, DamagedFileIsKeptAsideAndAFreshSaveStarts) {
         {"a text file", "Level=3\nCoins=100\n"},
         {"database header then garbage", sqliteHeader + std::string(4096, '\xee')},
         {"a save cut short", TruncatedSave(_dir.Path() / "scratch.db", 6000)},
+        {"a header of an unknown schema format", SaveOfUnknownFormat(_dir.Path() / "scratch2.db")},
     };
     const fs::path kept = _folder / "save.db.damaged-20240305-141516";
     for (const auto& [name, bytes] : damaged) {
