@@ -23,7 +23,7 @@ add_library(popgrid_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(popgrid_engine PUBLIC ${CMAKE_SOURCE_DIR})
 popgrid_warnings(popgrid_engine)
 
-# The headless target (PNG screenshots through SDL2_image) has no use in a page.
+# The headless target (PNG screenshots) has no use in a page.
 file(GLOB_RECURSE SDL_SOURCES CONFIGURE_DEPENDS engine/backend/sdl/*.cpp engine/backend/web/*.cpp)
 list(FILTER SDL_SOURCES EXCLUDE REGEX "SdlHeadlessTarget.cpp")
 add_library(popgrid_sdl STATIC ${SDL_SOURCES})
@@ -45,7 +45,7 @@ add_executable(popgrid browser/WebMain.cpp app/AppSetup.cpp app/RunReport.cpp)
 set_target_properties(popgrid PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_compile_definitions(popgrid PRIVATE POPGRID_DATA_DIR="/data")
 target_link_libraries(popgrid PRIVATE popgrid_scene popgrid_sdl
-  ${WEB_LIB}/libSDL2_ttf.a ${WEB_LIB}/libfreetype.a ${WEB_LIB}/libSDL2_mixer.a ${WEB_LIB}/libSDL2.a
+  ${WEB_LIB}/libSDL2_ttf.a ${WEB_LIB}/libfreetype.a ${WEB_LIB}/libSDL2.a
   ${WEB_LIB}/libbox2d.a ${WEB_LIB}/libBulletDynamics.a ${WEB_LIB}/libBulletCollision.a ${WEB_LIB}/libLinearMath.a
   ${WEB_LIB}/libsqlite3.a idbfs.js)
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
