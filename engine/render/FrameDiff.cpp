@@ -17,6 +17,25 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
 
 PixelRect Grown(const PixelRect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
+float Area(const PixelRect& r) { return r.w > 0 && r.h > 0 ? r.w * r.h : 0; }
+
+bool Touch(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+bool IsClip(const DrawCommand& d) {
+    return d.kind == DrawCommand::Kind::ClipPush || d.kind == DrawCommand::Kind::ClipPop;
+}
+
+// Within the frame, on whole pixels; empty when nothing of it is inside.
+PixelRect OnFrame(const PixelRect& r, float frameWidth, float frameHeight) {
+    const float x0 = std::max(0.0f, std::floor(r.x)), y0 = std::max(0.0f, std::floor(r.y));
+    const float x1 = std::min(frameWidth, std::ceil(r.x + r.w));
+    const float y1 = std::min(frameHeight, std::ceil(r.y + r.h));
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 } // namespace
 
 PixelRect CommandBounds(const DrawCommand& d, float frameWidth) {
@@ -69,6 +88,48 @@ std::optional<PixelRect> ChangedRegion(const DrawList& before, const DrawList& a
     const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
     if (clipped.w * clipped.h > 0.5f * frameWidth * frameHeight) return std::nullopt;
     return clipped;
+}
+
+std::optional<std::vector<PixelRect>> ChangedRegions(const DrawList& before, const DrawList& after, float frameWidth,
+                                                     float frameHeight) {
+    const auto& a = before.Commands();
+    const auto& b = after.Commands();
+    if (a.size() != b.size()) return std::nullopt;
+    std::vector<PixelRect> regions;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (IsClip(a[i]) || IsClip(b[i])) return std::nullopt;
+        PixelRect changed =
+            OnFrame(Union(CommandBounds(a[i], frameWidth), CommandBounds(b[i], frameWidth)), frameWidth, frameHeight);
+        if (Area(changed) <= 0) continue;
+        // Join every rectangle it touches, and again those the joined one touches.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t r = 0; r < regions.size(); ++r)
+                if (Touch(regions[r], changed)) {
+                    changed = Union(regions[r], changed);
+                    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(r));
+                    joined = true;
+                    break;
+                }
+        }
+        regions.push_back(changed);
+    }
+    while (regions.size() > MaxRegions) {
+        size_t bestA = 0, bestB = 1;
+        float bestGrowth = -1;
+        for (size_t i = 0; i < regions.size(); ++i)
+            for (size_t j = i + 1; j < regions.size(); ++j) {
+                const float growth = Area(Union(regions[i], regions[j])) - Area(regions[i]) - Area(regions[j]);
+                if (bestGrowth < 0 || growth < bestGrowth) bestA = i, bestB = j, bestGrowth = growth;
+            }
+        regions[bestA] = Union(regions[bestA], regions[bestB]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+    float area = 0;
+    for (const PixelRect& r : regions) area += Area(r);
+    if (area > 0.5f * frameWidth * frameHeight) return std::nullopt;
+    return regions;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 
@@ -15,5 +16,15 @@ PixelRect CommandBounds(const DrawCommand& command, float frameWidth);
 /// over half the frame. Equal lists give an empty rectangle.
 std::optional<PixelRect> ChangedRegion(const DrawList& before, const DrawList& after, float frameWidth,
                                        float frameHeight);
+
+/// The same in a few separate rectangles (at most `MaxRegions`), so that changes far apart (two
+/// side walls, a counter at the top and the launcher at the bottom) are drawn each where it is,
+/// not in the one rectangle around them all. Changes whose rectangles touch share one; beyond
+/// the count the two whose joined rectangle grows least join. None on the same conditions as
+/// `ChangedRegion`, with the sum of the rectangles' areas against half the frame. Equal lists
+/// give no rectangle.
+constexpr std::size_t MaxRegions = 4;
+std::optional<std::vector<PixelRect>> ChangedRegions(const DrawList& before, const DrawList& after, float frameWidth,
+                                                     float frameHeight);
 
 } // namespace Engine

@@ -141,13 +141,13 @@ bool SdlWindowTarget::PresentChanged(const DrawList& list, Color clear) {
     if (!_damaged && clear == _shownClear && list == _shown) return false;
     const Vector2Int size = PixelSize();
     // The software renderer draws into the window's own pixels, which keep the last frame: a
-    // frame that changed in one place (a pulsing label, a counter) is drawn there alone. Other
-    // renderers may lose the frame at each present and draw it whole.
-    std::optional<PixelRect> region;
+    // frame that changed in a few places (a pulsing label, a counter, the side walls) is drawn
+    // there alone. Other renderers may lose the frame at each present and draw it whole.
+    std::optional<std::vector<PixelRect>> regions;
     if (!_damaged && clear == _shownClear && _driver == "software" && SdlPainter::CoversFrame(list, size.x, size.y))
-        region = ChangedRegion(_shown, list, static_cast<float>(size.x), static_cast<float>(size.y));
-    if (region) {
-        _painter->Draw(list, *region);
+        regions = ChangedRegions(_shown, list, static_cast<float>(size.x), static_cast<float>(size.y));
+    if (regions) {
+        for (const PixelRect& region : *regions) _painter->Draw(list, region);
         SDL_RenderPresent(_renderer);
         ++_presented;
         ++_partial;

@@ -51,4 +51,54 @@ TEST(FrameDiffTest, FramesOfAnotherShapeAreDrawnWhole) {
     EXPECT_FALSE(ChangedRegion(big, bigOther, 100, 200)) << "over half the frame";
 }
 
+// Walls down both sides and a marker in the middle: each change in a rectangle of its own, the
+// middle between them left alone; changes that touch share one; many far apart join into at
+// most MaxRegions, still covering every change.
+DrawList Sides(float wallY, float markerX, int dots = 0) {
+    DrawList list;
+    list.RoundedRect({0, 0, 400, 800}, 0, Color::Black());
+    list.RoundedRect({0, wallY, 40, 200}, 0, Color::Hex(0x334455));
+    list.RoundedRect({360, wallY, 40, 200}, 0, Color::Hex(0x334455));
+    list.Circle(markerX, 400, 10, Color::White());
+    list.Circle(markerX + 15, 405, 10, Color::White());
+    for (int i = 0; i < dots; ++i)
+        list.Circle(60.0f + 40.0f * static_cast<float>(i), 700, 4 + wallY * 0.01f, Color::White());
+    return list;
+}
+
+bool Covers(const std::vector<PixelRect>& regions, const PixelRect& r) {
+    for (const PixelRect& c : regions)
+        if (c.x <= r.x && c.y <= r.y && c.x + c.w >= r.x + r.w && c.y + c.h >= r.y + r.h) return true;
+    return false;
+}
+
+TEST(FrameDiffTest, ChangesFarApartAreDrawnInRectanglesOfTheirOwn) {
+    EXPECT_EQ(ChangedRegions(Sides(100, 200), Sides(100, 200), 400, 800)->size(), 0u) << "nothing changed";
+
+    const auto regions = ChangedRegions(Sides(100, 200), Sides(104, 205), 400, 800);
+    ASSERT_TRUE(regions);
+    ASSERT_EQ(regions->size(), 3u) << "left wall, right wall, and the two touching markers as one";
+    EXPECT_TRUE(Covers(*regions, {0, 100, 40, 204}));
+    EXPECT_TRUE(Covers(*regions, {360, 100, 40, 204}));
+    EXPECT_TRUE(Covers(*regions, {190, 390, 40, 25}));
+    for (const PixelRect& r : *regions) EXPECT_FALSE(r.x < 100 && r.x + r.w > 300) << "a region spans the middle";
+
+    // Nine separate dots and both walls: at most MaxRegions, every change still covered.
+    const auto many = ChangedRegions(Sides(100, 200, 8), Sides(104, 200, 8), 400, 800);
+    ASSERT_TRUE(many);
+    EXPECT_LE(many->size(), MaxRegions);
+    EXPECT_TRUE(Covers(*many, {0, 100, 40, 204}));
+    EXPECT_TRUE(Covers(*many, {360, 100, 40, 204}));
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(Covers(*many, {56.0f + 40.0f * static_cast<float>(i), 696, 8, 8})) << i;
+
+    // The same shape rules as one region: another length, a changed clip, over half the frame.
+    DrawList longer = Sides(100, 200);
+    longer.Circle(20, 20, 5, Color::White());
+    EXPECT_FALSE(ChangedRegions(Sides(100, 200), longer, 400, 800));
+    DrawList big = Sides(100, 200), bigOther = Sides(100, 200);
+    big.RoundedRect({0, 0, 400, 600}, 0, Color::White());
+    bigOther.RoundedRect({0, 0, 400, 600}, 0, Color::Hex(0x101010));
+    EXPECT_FALSE(ChangedRegions(big, bigOther, 400, 800));
+}
+
 } // namespace

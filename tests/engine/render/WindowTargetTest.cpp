@@ -111,6 +111,7 @@ TEST(WindowTargetTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
         {"a bubble moved over another", frame(95, "TAP TO PLAY", 0)},
         {"a label grew", frame(95, "TAP TO PLAY!", 0)},
         {"a box turned", frame(95, "TAP TO PLAY!", 7)},
+        {"a bubble and a box far apart", frame(105, "TAP TO PLAY!", 12)},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
