@@ -72,6 +72,9 @@ public:
     virtual void OnTriggerEnter2D(Collider2D&) {}
     /// A renderer of this node has left the main camera's view.
     virtual void OnBecameInvisible() {}
+    /// Whether this component hears `OnBecameInvisible`: renderers of nodes where none does are
+    /// not judged by the visibility pass. `Behaviour` answers from its type; the default is yes.
+    virtual bool HearsBecameInvisible() const { return true; }
     /// Pointer pressed, released, or pressed and released on this UI element.
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
@@ -138,6 +141,13 @@ constexpr bool OverridesFixedUpdate() {
         return true;
 }
 template <class T>
+constexpr bool OverridesBecameInvisible() {
+    if constexpr (requires { &T::OnBecameInvisible; })
+        return !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
 constexpr unsigned FrameCallsOf() {
     return (OverridesUpdate<T>() ? Component::CallsUpdate : 0u) |
            (OverridesLateUpdate<T>() ? Component::CallsLateUpdate : 0u) |
@@ -158,6 +168,9 @@ public:
     unsigned ScheduledCalls() const override {
         if (typeid(*this) != typeid(Derived)) return Component::AllFrameCalls;
         return Detail::FrameCallsOf<Derived>();
+    }
+    bool HearsBecameInvisible() const override {
+        return typeid(*this) != typeid(Derived) || Detail::OverridesBecameInvisible<Derived>();
     }
 };
 

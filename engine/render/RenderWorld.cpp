@@ -85,6 +85,14 @@ RenderWorld::Pose RenderWorld::WorldPose(const Node& node) {
             above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
 }
 
+namespace {
+bool HearsLeaving(const Node& node) {
+    for (int i = 0; i < node.ComponentCount(); ++i)
+        if (node.ComponentAt(i)->HearsBecameInvisible()) return true;
+    return false;
+}
+} // namespace
+
 RenderWorld::Placement RenderWorld::Place(const Renderer& r) {
     const Pose pose = WorldPose(r.GetNode());
     Placement p;
@@ -105,6 +113,12 @@ void RenderWorld::UpdateVisibility(Scene&, const Camera& camera) {
     ++_pass;
     for (Renderer* r : _live) {
         if (!r->IsActiveAndEnabled()) continue;
+        // Only a node that hears the notice needs its renderers judged (scenery, the UI's
+        // looks and most of the board do not): one not judged has to be seen before it leaves.
+        if (!HearsLeaving(r->GetNode())) {
+            r->_visible = false;
+            continue;
+        }
         Placement at = Place(*r);
         bool visible = r->BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
         if (r->_visible && !visible) _leaving.emplace_back(r);

@@ -110,7 +110,8 @@ public:
     Vector2 WorldSize() const;
     /// The node's turn about z in degrees, counter-clockwise.
     float WorldAngle() const;
-    /// Whether the last visibility pass found it inside the main camera's view.
+    /// Whether the last visibility pass found it inside the main camera's view. Judged only where
+    /// a component of its node hears the leaving notice (else false).
     bool IsVisible() const { return _visible; }
 
     void OnEnable() override;

@@ -358,3 +358,20 @@ TEST(RenderWorldOverlay, AMaterialsMarkIsDrawnOverEveryCircleAndBoxShowingIt) {
 }
 
 } // namespace
+
+// Renderers of nodes that nothing on them hears leaving (scenery, most looks) are not judged:
+// one becomes judged once a component that hears the notice joins its node.
+TEST_F(RenderWorldTest, OnlyRenderersOfNodesThatHearTheNoticeAreJudged) {
+    std::vector<std::string> journal;
+    Scene scene("View", [&](Scene& s) { AddCamera(s); });
+    scene.Build();
+    Renderer* quiet = AddBubble(scene, "Quiet", {0, 0, 0}, Color::White(), 0, nullptr);
+    scene.Tick(0.016f);
+    EXPECT_FALSE(quiet->IsVisible()) << "judged though nothing hears it";
+    quiet->GetNode().AddComponent<LeaveJournal>()->journal = &journal;
+    scene.Tick(0.016f);
+    EXPECT_TRUE(quiet->IsVisible());
+    quiet->GetNode().SetPosition({40, 0, 0});
+    scene.Tick(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Quiet"}));
+}
