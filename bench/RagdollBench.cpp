@@ -21,18 +21,7 @@ void BM_RagdollStep(benchmark::State& state) {
     PhysicsWorld3D& world = scene.System<PhysicsWorld3D>();
     world.SetGravity({0, -16, 0});
     TestRig::Rig rig = TestRig::Make(scene, "Ragdoll");
-    auto* builder = rig.Root->AddComponent<RagdollBuilder>();
-    builder->_pelvis = rig.Bones[TestRig::Hips];
-    builder->_middleSpine = rig.Bones[TestRig::Spine];
-    builder->_head = rig.Bones[TestRig::Head];
-    builder->_leftArm = rig.Bones[TestRig::LeftArm];
-    builder->_leftElbow = rig.Bones[TestRig::LeftForeArm];
-    builder->_rightArm = rig.Bones[TestRig::RightArm];
-    builder->_rightElbow = rig.Bones[TestRig::RightForeArm];
-    builder->_leftHips = rig.Bones[TestRig::LeftUpLeg];
-    builder->_leftKnee = rig.Bones[TestRig::LeftLeg];
-    builder->_rightHips = rig.Bones[TestRig::RightUpLeg];
-    builder->_rightKnee = rig.Bones[TestRig::RightLeg];
+    RagdollBuilder* builder = &TestRig::AddBuilder(rig);
     builder->Create();
     const auto bodies = rig.Root->GetComponentsInChildren<Rigidbody3D>();
     auto toss = [&] {

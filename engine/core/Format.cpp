@@ -36,21 +36,21 @@ std::string Padded(const FormatArg& arg, int width) {
 }
 
 // One argument under a format; nothing for a format the game's texts do not use.
-std::optional<std::string> FormatOne(const FormatArg& arg, std::string_view spec) {
+std::optional<std::string> FormatOne(const FormatArg& arg, std::string_view pattern) {
     if (const auto* text = std::get_if<std::string>(&arg)) {
-        if (spec.empty()) return *text;
+        if (pattern.empty()) return *text;
         return std::nullopt;
     }
-    if (spec.empty()) {
+    if (pattern.empty()) {
         if (const auto* i = std::get_if<long long>(&arg)) return fmt::format("{}", *i);
         return fmt::format("{}", std::get<double>(arg));
     }
-    const bool digitsAfter =
-        spec.size() > 1 && spec.size() <= 3 && spec.find_first_not_of("0123456789", 1) == std::string_view::npos;
-    if ((spec[0] == 'F' || spec[0] == 'f') && digitsAfter)
-        return Fixed(arg, std::atoi(std::string(spec.substr(1)).c_str()));
-    if (spec.size() <= 20 && spec.find_first_not_of('0') == std::string_view::npos)
-        return Padded(arg, static_cast<int>(spec.size()));
+    const bool digitsAfter = pattern.size() > 1 && pattern.size() <= 3 &&
+                             pattern.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    if ((pattern[0] == 'F' || pattern[0] == 'f') && digitsAfter)
+        return Fixed(arg, std::atoi(std::string(pattern.substr(1)).c_str()));
+    if (pattern.size() <= 20 && pattern.find_first_not_of('0') == std::string_view::npos)
+        return Padded(arg, static_cast<int>(pattern.size()));
     return std::nullopt;
 }
 
@@ -81,16 +81,16 @@ std::string FormatComposite(std::string_view format, std::initializer_list<Forma
             break;
         }
         const std::string_view whole = format.substr(i, close - i + 1);
-        std::string_view item = format.substr(i + 1, close - i - 1), spec;
+        std::string_view item = format.substr(i + 1, close - i - 1), pattern;
         if (const size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            pattern = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         const bool index =
             !item.empty() && item.size() <= 3 && item.find_first_not_of("0123456789") == std::string_view::npos;
         const size_t at = index ? static_cast<size_t>(std::atoi(std::string(item).c_str())) : list.size();
         std::optional<std::string> piece;
-        if (at < list.size()) piece = FormatOne(*list[at], spec);
+        if (at < list.size()) piece = FormatOne(*list[at], pattern);
         if (!piece) {
             Log::Warning(fmt::format("Format: nothing to put in \"{}\" of \"{}\"", whole, format));
             piece = std::string(whole);

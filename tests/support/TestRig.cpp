@@ -1,6 +1,7 @@
 #include "tests/support/TestRig.h"
 
 #include "engine/core/Scene.h"
+#include "engine/physics3d/RagdollBuilder.h"
 
 namespace TestRig {
 
@@ -31,6 +32,22 @@ Rig Make(Engine::Scene& scene, const std::string& rootName, const std::string& p
     // A drawn part on every bone, after its child bones, as the game's rig has.
     for (Engine::Node* b : rig.Bones) scene.CreateNode("Part", b).SetLocalPosition({0, -0.1f, 0});
     return rig;
+}
+
+Engine::RagdollBuilder& AddBuilder(const Rig& rig, std::array<Engine::Node*, Count> bones) {
+    auto* builder = rig.Root->AddComponent<Engine::RagdollBuilder>();
+    builder->_pelvis = bones[Hips];
+    builder->_middleSpine = bones[Spine];
+    builder->_head = bones[Head];
+    builder->_leftArm = bones[LeftArm];
+    builder->_leftElbow = bones[LeftForeArm];
+    builder->_rightArm = bones[RightArm];
+    builder->_rightElbow = bones[RightForeArm];
+    builder->_leftHips = bones[LeftUpLeg];
+    builder->_leftKnee = bones[LeftLeg];
+    builder->_rightHips = bones[RightUpLeg];
+    builder->_rightKnee = bones[RightLeg];
+    return *builder;
 }
 
 } // namespace TestRig

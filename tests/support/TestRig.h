@@ -8,6 +8,7 @@
 
 namespace Engine {
 class Node;
+class RagdollBuilder;
 class Scene;
 } // namespace Engine
 
@@ -40,5 +41,10 @@ struct Rig {
 /// is the pelvis; every bone is named prefix + its name and also has a drawn-part child "Part".
 Rig Make(Engine::Scene& scene, const std::string& rootName,
          const std::string& prefix = "mixamorig:", Engine::Node* parent = nullptr);
+
+/// A ragdoll builder added to the rig's root and given the bones (a null bone is left out); the
+/// builder's creation step is the caller's.
+Engine::RagdollBuilder& AddBuilder(const Rig& rig, std::array<Engine::Node*, Count> bones);
+inline Engine::RagdollBuilder& AddBuilder(const Rig& rig) { return AddBuilder(rig, rig.Bones); }
 
 } // namespace TestRig
