@@ -236,7 +236,8 @@ Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
         co_return;
     }
     const Climb climb = *_gain;
-    Master::TextManager::AddText(xpSlider->GetNode().Position(), Engine::Format("+{0}", xp), Master::TextType::Normal);
+    const Engine::Node& gainAt = _gainTextAt ? *_gainTextAt : xpSlider->GetNode();
+    Master::TextManager::AddText(gainAt.Position(), Engine::Format("+{0}", xp), Master::TextType::Normal);
     xpSlider->GetNode().SetActive(true);
 
     for (size_t i = 0; i < climb.Steps.size(); ++i) {
@@ -313,6 +314,7 @@ void RankAnimator::OnDestroy() {
 
 void RankAnimator::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_ranks);
+    map.Remap(_gainTextAt);
     map.Remap(_onDivisionUp);
     map.Remap(_onRankUp);
     map.Remap(_onFinish);

@@ -70,6 +70,9 @@ public:
     bool _animated = false;
     /// Length of one bar fill, seconds of game time.
     float _duration = 0;
+    /// Where the floating "+N" of a gain starts (its rise clear of the texts around the bar);
+    /// the bar itself when not set.
+    Engine::Node* _gainTextAt = nullptr;
     /// Words for `SayNiceWord`.
     std::vector<std::string> _niceWords;
     /// Wait before a gain starts, seconds of game time.
