@@ -108,8 +108,9 @@ void BuildHud(SceneBuild& build) {
         data._diamondsText = &MakeCounter(diamonds, true, 0.6f);
     });
 
-    // The goals panel, shown when play begins.
-    Engine::Image& goals = UiKit::Panel(hud, "GoalsPanel", Pinned(UiKit::Frame(140, 220, 800, 104), Pin::Top),
+    // The goals panel, shown when play begins. It sits on the board's top edge, and the board
+    // keeps to the bottom of the screen (the camera keeps its bottom edge there).
+    Engine::Image& goals = UiKit::Panel(hud, "GoalsPanel", Pinned(UiKit::Frame(140, 220, 800, 104), Pin::Bottom),
                                         SceneLook::PanelDark, 30, Engine::Shade::Flat);
     UiKit::AddOutline(goals.GetNode(), SceneLook::PanelEdge, 3);
     UiKit::Label(goals.GetNode(), "Caption", Centered(-335, 0, 120, 40), "GOALS",

@@ -223,6 +223,9 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     Engine::Node& rankSection = UiKit::Group(c, "RankSection", Centered(0, -266, 860, 200));
     Engine::Node& rankParent = UiKit::Group(rankSection, "RankParent", Centered(0, 30, 800, 110));
     Engine::Slider& xp = BuildXpBar(rankSection, Centered(0, -68, 660, 54), 32);
+    // The "+N" of the XP rises at the right, from below the bar up to under the division marks,
+    // clear of the bar's label and the rank's name.
+    Engine::Node& gainAt = UiKit::Group(rankSection, "GainAt", Centered(250, -200, 0, 0));
 
     const RecapButtons row = BuildRecapButtons(c);
     Engine::Node& buttons = *row.Row;
@@ -254,7 +257,8 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
             .Next = row.Next,
             .Retry = row.Retry,
             .Buttons = &buttons,
-            .RankParent = &rankParent};
+            .RankParent = &rankParent,
+            .GainAt = &gainAt};
 }
 
 void WireRecapForms(SceneBuild& build, const RecapForm& leaderboard) {
@@ -264,7 +268,8 @@ void WireRecapForms(SceneBuild& build, const RecapForm& leaderboard) {
                           .Recap = build.Parts.Recap,
                           .Next = build.Parts.NextButton,
                           .Retry = build.Parts.RetryButton,
-                          .Buttons = build.Parts.RecapButtons};
+                          .Buttons = build.Parts.RecapButtons,
+                          .GainAt = build.Parts.Ranks ? build.Parts.Ranks->_gainTextAt : nullptr};
     // The parts the program, the bot and tests reach follow the form that opens. The config
     // keeps them; a build without them has no reader.
     std::shared_ptr<GameSceneParts> parts = build.Config.Parts;
@@ -274,6 +279,7 @@ void WireRecapForms(SceneBuild& build, const RecapForm& leaderboard) {
         // The rank display lives in the stats recap; the other form takes it along, so it wakes
         // (and publishes itself) when that form opens.
         if (ranks && form.RankParent) ranks->GetNode().SetParent(form.RankParent, false);
+        if (ranks && form.GainAt) ranks->_gainTextAt = form.GainAt;
         if (!parts) return;
         parts->Recap = form.Recap;
         parts->NextButton = form.Next;

@@ -30,6 +30,8 @@ struct RecapForm {
     Engine::Node* Buttons = nullptr;
     /// Where the rank display goes in this form (null: it is there already).
     Engine::Node* RankParent = nullptr;
+    /// Where the rank's floating "+N" starts in this form.
+    Engine::Node* GainAt = nullptr;
 };
 
 /// The recap after a win: the result, the level's stars flying off their counter, the board with

@@ -163,10 +163,14 @@ void BuildRecap(SceneBuild& build) {
     Engine::Slider& xp = BuildXpBar(rankSection, Centered(0, -80, 660, 58), 34);
     Engine::Text& rankText = UiKit::Label(rankSection, "RankText", Centered(0, -136, 700, 44), "",
                                           {.Size = 30, .Color = SceneLook::SoftInk, .Outline = 0});
+    // The "+N" of the XP rises at the right, from below the bar up to under the division marks,
+    // clear of the bar's label, the rank's name and the caption under the bar.
+    Engine::Node& gainAt = UiKit::Group(rankSection, "GainAt", Centered(250, -185, 0, 0));
 
     Engine::Node* confetti = build.Confetti;
     auto* ranks = ranksNode.AddComponentWith<RankAnimator>([&](RankAnimator& r) {
         r._ranks = &ranksNode;
+        r._gainTextAt = &gainAt;
         r._animated = false;
         r._duration = 0.9f;
         r._niceWords = GameTuning::NiceWords();

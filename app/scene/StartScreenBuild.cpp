@@ -52,12 +52,15 @@ constexpr float ItemWidth = 700;
 constexpr float ItemHeight = 116;
 constexpr float ItemGap = 10;
 constexpr float ItemPitch = ItemHeight + ItemGap;
-// Under the first item: room at the bottom of the strip's window. The current level climbs
-// from there by RiseStep per completed level shown (up to five), so a player who has finished
-// some sees them under the current one.
+// Room under the first row (the current level's glow reaches past its cell). The window holds
+// whole rows only, each with its gap above, so no cell is cut by its edge: the current level
+// climbs a row per finished level shown (two at most), and the rest of the window shows the
+// levels to come.
 constexpr int StripPadding = 24;
-constexpr float RiseStep = 50;
-constexpr float StripWindowHeight = 1130;
+constexpr int StripRows = 8;
+constexpr int FinishedLevelsShown = 2;
+constexpr float StripClipHeight = StripPadding + ItemPitch * StripRows;
+constexpr float StripWindowHeight = StripClipHeight + 16;
 
 // The colours of the current item by level type: background, outline.
 const Vantorel::LevelMap::LevelColors TypeColors[] = {
@@ -127,7 +130,7 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
                                          SceneLook::PanelDark, 48, Engine::Shade::Flat);
     UiKit::AddOutline(window.GetNode(), SceneLook::PanelEdge, 4);
     window.SetColor({SceneLook::PanelDark.r, SceneLook::PanelDark.g, SceneLook::PanelDark.b, 0.88f});
-    Engine::Node& clip = UiKit::Group(window.GetNode(), "Clip", Centered(0, 0, 740, StripWindowHeight - 16));
+    Engine::Node& clip = UiKit::Group(window.GetNode(), "Clip", Centered(0, 0, 740, StripClipHeight));
     clip.AddComponent<Engine::RectMask>();
 
     // The strip: its bottom edge on the window's, items filling one column upwards.
@@ -152,8 +155,9 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
             for (int type = 0; type < 3; ++type) map._levelSprites.push_back(StartScreenArt::LevelTypePicture(type));
             map._levelColors.assign(std::begin(TypeColors), std::end(TypeColors));
             map._popupSprites = {"", std::string(StartScreenArt::GiftPicture)};
-            // Each completed level shown moves the strip down by a row less the rise.
-            map._levelScrollStep = RiseStep - ItemPitch;
+            // The strip stays on whole rows: the finished levels shown lift the current one.
+            map._previousLevels = FinishedLevelsShown;
+            map._levelScrollStep = 0;
             map._paddingLevels = 1;
             map._paddingRange = {StripPadding, StripPadding};
             map._newLevelSound = {.Haptic = Engine::HapticPreset::Success, .Clip = sounds.NewLevel, .Volume = 0.7f};

@@ -122,6 +122,9 @@ void BuildWorld(SceneBuild& build) {
     cameraNode.AddComponentWith<CameraFit>([&](CameraFit& fit) {
         fit._camera = camera;
         fit._halfSize = {SceneLayout::HalfWidth, SceneLayout::HalfHeight};
+        // The board and the launcher stay on the booster bar at the bottom of the screen (and the
+        // goals panel, pinned to the bottom too, on the board); a taller screen shows more sky.
+        fit._keepBottomEdge = true;
     });
     build.Parts.Camera = camera;
 

@@ -15,11 +15,9 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "game/presentation/Audio.h"
 #include "game/presentation/GameUtils.h"
 #include "game/presentation/WorldRandomizer.h"
 #include "game/progress/RankAnimator.h"
-#include "game/progress/RankManager.h"
 #include "game/progress/RecapPanel.h"
 
 GameSession::GameSession(GameConfig config, int width, int height, std::uint32_t seed, bool withBot)
@@ -95,44 +93,9 @@ void GameSession::Shutdown() {
     if (_scene->ReloadRequested()) return;
     Vantorel::Recaps::RecapPanel* recap = _parts->Recap;
     if (!recap || !recap->GetNode().ActiveInHierarchy() || !recap->IsWin()) return;
-    FinishXpCount();
-    // Running the count-up on can end in a reload only through a button, which stored it all.
-    if (_scene->ReloadRequested()) return;
+    // A count-up still under way ends where its arithmetic says, at once and unheard: the
+    // level's XP is stored with the level move as though the player had waited for it.
+    if (Vantorel::Ranks::RankAnimator* ranks = Vantorel::Ranks::RankAnimator::Instance) ranks->SettleGain();
     // The same call as the next-level button, so the stores happen as they do there.
     recap->NextLevel();
-}
-
-void GameSession::FinishXpCount() {
-    using Vantorel::Ranks::RankAnimator;
-    RankAnimator* ranks = RankAnimator::Instance;
-    if (!ranks || ranks->IsDirty()) return;
-    // The rank animator knows the rank a gain ends on only once its bar has filled, division by
-    // division: until then it has nothing to store, and the level would move on without the
-    // level's XP. So the recap runs on, without input, unpaused and silent, until the gain has ended;
-    // no longer than the longest climb takes (a bar fill for every division of every rank).
-    auto ended = std::make_shared<bool>(false);
-    ranks->_onFinish.AddListener([ended] { *ended = true; });
-    int fills = 0;
-    if (ranks->_ranks)
-        for (Engine::Node* display : ranks->_ranks->Children())
-            if (const auto* manager = display->GetComponent<Vantorel::Ranks::RankManager>())
-                fills += static_cast<int>(manager->GetDivisions().size());
-    const float longest = ranks->_startDelay + ranks->_finishDelay + static_cast<float>(fills + 1) * ranks->_duration;
-    constexpr float frame = 1.0f / 60.0f;
-    const float timeScale = Engine::Time::TimeScale();
-    Engine::Time::SetTimeScale(1);
-    // The player is gone: the rest of the count-up plays no sound and no haptic (the game's
-    // sound calls do nothing while there is no audio manager).
-    const Engine::Weak<Master::Audio> audio(Master::Audio::Instance);
-    Master::Audio::Instance = nullptr;
-    const Engine::Weak<RankAnimator> animator(ranks);
-    for (float run = 0; run <= longest && !*ended && !_scene->ReloadRequested(); run += frame) {
-        BeginFrame();
-        Tick(frame);
-        // A count-up cut short by the scene itself (its animator gone) has nothing more to give.
-        if (!animator || animator->IsDirty()) break;
-    }
-    // A scene rebuilt meanwhile has published its own.
-    if (!Master::Audio::Instance) Master::Audio::Instance = audio.Get();
-    Engine::Time::SetTimeScale(timeScale);
 }

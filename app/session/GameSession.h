@@ -43,8 +43,8 @@ public:
     /// The program is closing in order (call between frames, before the session goes): when
     /// the recap of a won level is open and the player has not left it yet, stores what its
     /// next-level button stores (the rank, then the level moved on), so quitting on the results
-    /// keeps the win. A count-up of the level's XP still under way is run to its end first (no
-    /// input, unpaused and silent), so the XP is stored with the level move. Nothing for a
+    /// keeps the win. A count-up of the level's XP still under way is settled at once by the rank
+    /// animator (no frames run, nothing heard), so the XP is stored with the level move. Nothing for a
     /// lost level, during play, or once a recap button was pressed (a second call finds the
     /// first one's reload pending).
     void Shutdown();
@@ -58,8 +58,6 @@ public:
 
 private:
     void SyncCamera();
-    /// Runs the recap on until the rank animator's XP gain has ended (at once when it has).
-    void FinishXpCount();
 
     GameConfig _config;
     std::shared_ptr<GameSceneParts> _parts;

@@ -140,6 +140,9 @@ bool LeaderboardManager::LoadData() {
         ResetLeaderboard();
         return false;
     }
+    // A board made more than one lifetime from now was not made on this clock's time: kept, it
+    // would outlive its lifetime by as much.
+    if (-elapsed > ResetTime()) return damaged("date ahead of the clock by more than the board's lifetime");
     // The game never stores more rows than the board holds, nor the player's row hidden: either
     // would drop the player's record at the next store.
     if (static_cast<int>(records.size()) > std::max(0, _playersCount)) return damaged("more rows than the board holds");
@@ -155,7 +158,8 @@ bool LeaderboardManager::LoadData() {
     if (playerRecords == 0) return damaged("no record of the player");
     if (playerRecords > 1) return damaged("more than one record of the player");
 
-    SetLeaderboardDate(elapsed);
+    // A clock set back a little: the countdown reads no more than the whole lifetime.
+    SetLeaderboardDate(std::max(elapsed, Engine::TimeSpan{}));
     for (size_t i = 0; i < records.size(); ++i) AddPlayer(static_cast<int>(i), records[i]);
     return true;
 }

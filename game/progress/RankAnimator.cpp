@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Format.h"
@@ -33,8 +34,6 @@ constexpr int LastDivision = static_cast<int>(DivisionId::I);
 int ClampedRank() { return Engine::Settings::GetIntInRange("Rank", 0, 0, LastRank); }
 int ClampedDivision() { return Engine::Settings::GetIntInRange("Division", 0, 0, LastDivision); }
 
-// The bar's value as stored XP: whole, and inside the 32-bit range however large a table is.
-int BarXp(const Engine::Slider& bar) { return Engine::SaturatingRound(bar.Value()); }
 } // namespace
 
 int RankAnimator::ClimbXp() const {
@@ -143,48 +142,54 @@ Engine::Sequence RankAnimator::GainXp(int xp, Engine::Slider* xpSlider) {
     }
     auto done = std::make_shared<bool>(false);
     const auto life = LifeToken();
-    if (StartSequence(Tracked(LoadXp(xp, xpSlider), done)) == 0) co_return;
+    _climb = StartSequence(Tracked(LoadXp(xp, xpSlider), done));
+    if (_climb == 0) co_return;
     while (!*done && *life) co_await Engine::NextFrame{};
 }
 
-Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
-    // Stored values above the table read as the top rank.
-    if (ClampedRank() == LastRank) {
-        Finish();
-        co_return;
-    }
-    co_await Engine::WaitSeconds(_startDelay);
+RankManager* RankAnimator::ManagerOf(int rank) const {
+    if (!_ranks || rank < 0 || rank >= _ranks->ChildCount()) return nullptr;
+    return _ranks->Child(rank)->GetComponent<RankManager>();
+}
 
-    const Engine::Weak<Engine::Slider> bar(xpSlider);
-    if (!bar) co_return;
-    Master::TextManager::AddText(xpSlider->GetNode().Position(), Engine::Format("+{0}", xp), Master::TextType::Normal);
-    xpSlider->GetNode().SetActive(true);
+RankAnimator::Climb RankAnimator::PlanClimb(int xp, const Engine::Slider& xpSlider) const {
+    // The bar's own rule for a value: inside its range, whole when it says so.
+    const float bottom = xpSlider.MinValue();
+    const bool whole = xpSlider.WholeNumbers();
+    const auto onBar = [&](float value, float maxXp) {
+        const float v = Engine::Mathf::Clamp(value, bottom, maxXp);
+        return whole ? Engine::Mathf::Round(v) : v;
+    };
 
+    Climb climb;
     int rank = ClampedRank();
     int division = ClampedDivision();
     int startXp = StoredXp();
     int xpLeft = xp;
-    bool shown = false;
-
+    float barValue = xpSlider.Value();
     for (;;) {
-        RankManager* manager =
-            LoadRank(static_cast<RankId>(rank), static_cast<DivisionId>(division), shown ? true : _animated);
-        shown = true;
+        ClimbStep& step = climb.Steps.emplace_back();
+        step.Rank = rank;
+        step.Division = division;
+        const RankManager* manager = ManagerOf(rank);
         if (!manager || !manager->HasDivisions()) {
-            xpSlider->GetNode().SetActive(false);
+            step.Look = ClimbStep::Bar::Hidden;
             break;
         }
         const float maxXp = static_cast<float>(manager->GetDivisionXp(static_cast<DivisionId>(division)));
+        step.MaxXp = maxXp;
+        step.StartXp = static_cast<float>(startXp);
         if (xp == 0) {
-            xpSlider->SetMaxValue(maxXp);
-            SetSliderValue(*xpSlider, static_cast<float>(startXp));
+            step.Look = ClimbStep::Bar::Shown;
+            barValue = onBar(step.StartXp, maxXp);
             break;
         }
-        co_await AnimateSlider(xpSlider, static_cast<float>(startXp), static_cast<float>(int64_t{startXp} + xp), maxXp);
-        if (!bar) co_return;
+        step.Look = ClimbStep::Bar::Filled;
+        step.EndXp = static_cast<float>(int64_t{startXp} + xp);
+        barValue = onBar(std::min(step.EndXp, maxXp), maxXp);
         // What did not fit in this division.
-        xpLeft = Engine::SaturatingAdd(xpLeft, int64_t{startXp} - BarXp(*xpSlider));
-        if (xpSlider->Value() < xpSlider->MaxValue()) break;
+        xpLeft = Engine::SaturatingAdd(xpLeft, int64_t{startXp} - Engine::SaturatingRound(barValue));
+        if (barValue < maxXp) break;
 
         // The division is full.
         if (division == LastDivision && rank == LastRank) {
@@ -197,22 +202,89 @@ Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
         startXp = 0;
         if (division == static_cast<int>(Divisions.size())) {
             division = 0;
-            _onRankUp.Invoke();
-            Master::Audio::PlaySound(_rankSound);
+            step.Then = ClimbStep::Promotion::Rank;
             rank = std::min(rank + 1, LastRank);
         } else {
+            step.Then = ClimbStep::Promotion::Division;
+        }
+    }
+    climb.Xp = Engine::SaturatingRound(barValue);
+    climb.Rank = rank;
+    climb.Division = std::min(division, LastDivision);
+    return climb;
+}
+
+void RankAnimator::MarkPending(const Climb& climb) {
+    _isDirty = true;
+    _xpLocal = climb.Xp;
+    _rankLocal = climb.Rank;
+    _divisionLocal = climb.Division;
+}
+
+Engine::Sequence RankAnimator::LoadXp(int xp, Engine::Slider* xpSlider) {
+    // Stored values above the table read as the top rank.
+    if (ClampedRank() == LastRank) {
+        Finish();
+        co_return;
+    }
+    const Engine::Weak<Engine::Slider> bar(xpSlider);
+    // Worked out as the gain starts, so a close at any moment of it can settle it.
+    if (bar) _gain = PlanClimb(xp, *xpSlider);
+    co_await Engine::WaitSeconds(_startDelay);
+    if (!bar) {
+        _gain.reset();
+        co_return;
+    }
+    const Climb climb = *_gain;
+    const Engine::Node& gainAt = _gainTextAt ? *_gainTextAt : xpSlider->GetNode();
+    Master::TextManager::AddText(gainAt.Position(), Engine::Format("+{0}", xp), Master::TextType::Normal);
+    xpSlider->GetNode().SetActive(true);
+
+    for (size_t i = 0; i < climb.Steps.size(); ++i) {
+        const ClimbStep& step = climb.Steps[i];
+        LoadRank(static_cast<RankId>(step.Rank), static_cast<DivisionId>(step.Division), i > 0 || _animated);
+        switch (step.Look) {
+        case ClimbStep::Bar::Hidden:
+            xpSlider->GetNode().SetActive(false);
+            break;
+        case ClimbStep::Bar::Shown:
+            xpSlider->SetMaxValue(step.MaxXp);
+            SetSliderValue(*xpSlider, step.StartXp);
+            break;
+        case ClimbStep::Bar::Filled:
+            co_await AnimateSlider(xpSlider, step.StartXp, step.EndXp, step.MaxXp);
+            if (!bar) {
+                _gain.reset();
+                co_return;
+            }
+            break;
+        }
+        switch (step.Then) {
+        case ClimbStep::Promotion::None:
+            break;
+        case ClimbStep::Promotion::Division:
             _onDivisionUp.Invoke();
             Master::Audio::PlaySound(_divisionSound);
+            break;
+        case ClimbStep::Promotion::Rank:
+            _onRankUp.Invoke();
+            Master::Audio::PlaySound(_rankSound);
+            break;
         }
     }
 
-    _isDirty = true;
-    _xpLocal = BarXp(*xpSlider);
-    _rankLocal = rank;
-    _divisionLocal = std::min(division, LastDivision);
-
+    MarkPending(climb);
+    _gain.reset();
     co_await Engine::WaitSeconds(_finishDelay);
     Finish();
+}
+
+bool RankAnimator::SettleGain() {
+    if (!_gain) return false;
+    const Climb climb = *std::exchange(_gain, std::nullopt);
+    StopSequence(_climb);
+    MarkPending(climb);
+    return true;
 }
 
 void RankAnimator::SaveRank() {
@@ -242,6 +314,7 @@ void RankAnimator::OnDestroy() {
 
 void RankAnimator::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_ranks);
+    map.Remap(_gainTextAt);
     map.Remap(_onDivisionUp);
     map.Remap(_onRankUp);
     map.Remap(_onFinish);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,29 @@ class RankManager;
 /// spelled `Vantorel::Ranks::Rank` and `Vantorel::Ranks::Division` here.
 class RankAnimator : public Engine::Behaviour<RankAnimator> {
 public:
+    /// One division a gain passes through, as its bar shows it.
+    struct ClimbStep {
+        int Rank = 0;
+        int Division = 0;
+        enum class Bar {
+            Hidden, ///< the rank has no divisions: the bar hides and the climb ends
+            Shown,  ///< a gain of 0: the bar shows StartXp of MaxXp
+            Filled, ///< the bar fills from StartXp towards EndXp, at most MaxXp
+        } Look = Bar::Hidden;
+        float StartXp = 0;
+        float EndXp = 0;
+        float MaxXp = 0;
+        /// The promotion after this step's fill (none on the last step).
+        enum class Promotion { None, Division, Rank } Then = Promotion::None;
+    };
+    /// A gain worked out before it is shown: its steps and the rank it leaves pending.
+    struct Climb {
+        std::vector<ClimbStep> Steps;
+        int Xp = 0;
+        int Rank = 0;
+        int Division = 0;
+    };
+
     /// The scene's rank animator, set at creation and cleared when it is destroyed.
     static inline RankAnimator* Instance = nullptr;
     /// Every rank in order (7 entries; the last rank is index 6).
@@ -46,6 +70,9 @@ public:
     bool _animated = false;
     /// Length of one bar fill, seconds of game time.
     float _duration = 0;
+    /// Where the floating "+N" of a gain starts (its rise clear of the texts around the bar);
+    /// the bar itself when not set.
+    Engine::Node* _gainTextAt = nullptr;
     /// Words for `SayNiceWord`.
     std::vector<std::string> _niceWords;
     /// Wait before a gain starts, seconds of game time.
@@ -100,6 +127,17 @@ public:
     /// above) it only raises `_onFinish`. Filling the last division of a top rank that has a
     /// division table ends the climb there with a full bar.
     Engine::Sequence LoadXp(int xp, Engine::Slider* xpSlider);
+    /// The arithmetic of a gain of xp from the stored rank, division and XP, on a bar with
+    /// xpSlider's range bottom, whole-number setting and present value (what the bar shows
+    /// when the climb ends on a rank without divisions). `LoadXp` shows exactly these steps.
+    Climb PlanClimb(int xp, const Engine::Slider& xpSlider) const;
+    /// Settles a gain under way at once, as the program closes: its end becomes the pending
+    /// rank and its climb stops where it is, without further fills, sounds, events or
+    /// `_onFinish`. Returns whether there was one.
+    bool SettleGain();
+    /// Whether a gain has been worked out and is still being shown.
+    bool IsGainUnderWay() const { return _gain.has_value(); }
+
     /// A timed sequence that fills the bar once from startXp to endXp (at most maxXp) over
     /// `_duration`, playing `_sliderSound` first.
     Engine::Sequence AnimateSlider(Engine::Slider* xpSlider, float startXp, float endXp, float maxXp);
@@ -138,12 +176,20 @@ private:
     int ClimbXp() const;
     /// Stored "XP" in [0, ClimbXp ()].
     int StoredXp() const;
+    /// The rank display of rank, or nullptr.
+    RankManager* ManagerOf(int rank) const;
+    /// Makes climb's end the pending rank.
+    void MarkPending(const Climb& climb);
 
     int _xpLocal = 0;
     int _rankLocal = 0;
     int _divisionLocal = 0;
     bool _isDirty = false;
     bool _isFinished = false;
+    /// The gain being shown, worked out when it started.
+    std::optional<Climb> _gain;
+    /// The sequence showing it.
+    Engine::SequenceId _climb = 0;
 };
 
 } // namespace Vantorel::Ranks

@@ -13,10 +13,12 @@
 
 #include "app/session/GameSession.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/presentation/MultiPanels.h"
+#include "game/shooter/Shooter.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/GameTestEnvironment.h"
 
@@ -45,7 +47,8 @@ const EdgeElement Elements[] = {
     {"Stars", Top | Left, false, [](const GameSceneParts& p) { return InCanvas(p, "Hud/Stars"); }},
     {"Coins", Top, false, [](const GameSceneParts& p) { return InCanvas(p, "Hud/Coins"); }},
     {"Diamonds", Top | Right, false, [](const GameSceneParts& p) { return InCanvas(p, "Hud/Diamonds"); }},
-    {"Goals", Top, false, [](const GameSceneParts& p) { return InCanvas(p, "Hud/GoalsPanel"); }},
+    // The goals panel sits on the board, which keeps to the bottom of the screen with the launcher.
+    {"Goals", Bottom, false, [](const GameSceneParts& p) { return InCanvas(p, "Hud/GoalsPanel"); }},
     {"BoosterBar", Bottom, false, [](const GameSceneParts& p) { return InCanvas(p, "Hud/Boosters"); }},
 };
 
@@ -151,6 +154,40 @@ TEST_P(ScreenEdges, TheTabBarsBackReachesTheEdgesAndHidesTheBoosterBar) {
     const Engine::Rect tabs = Rect(*parts.Tabs->_buttons);
     EXPECT_GE(tabs.y, b.y - 0.5f);
     EXPECT_LE(tabs.y + tabs.height, b.y + b.height + 0.5f);
+}
+
+// The goals panel sits on the board's top edge and the launcher on the booster bar at every
+// shape, as in the 1080 x 1920 frame: a taller screen opens no gap between them.
+TEST_P(ScreenEdges, TheGoalsPanelSitsOnTheBoardAndTheLauncherOnTheBoosterBar) {
+    // Canvas units from the goals panel's bottom down to the board's top edge, and from the
+    // launcher (the loaded shape's centre) down to the booster bar's top.
+    struct Spacing {
+        float goalsToBoard = 0, launcherToBar = 0;
+    };
+    auto measure = [this](int width, int height) {
+        Open(width, height);
+        Play();
+        const GameSceneParts& parts = session->Parts();
+        const float scale = parts.Canvas->ScaleFactor();
+        const Engine::Node* goals = InCanvas(parts, "Hud/GoalsPanel");
+        const Engine::Node* bar = InCanvas(parts, "Hud/Boosters");
+        EXPECT_NE(goals, nullptr);
+        EXPECT_NE(bar, nullptr);
+        if (!goals || !bar) return Spacing{};
+        const float boardTop = parts.Camera->WorldToScreenPoint({0, SceneLayout::BoardTopY, 0}).y;
+        const float launcher = parts.Camera->WorldToScreenPoint(parts.Launcher->GetNode().Position()).y;
+        return Spacing{(Rect(*goals).y - boardTop) / scale,
+                                 (launcher - (Rect(*bar).y + Rect(*bar).height)) / scale};
+    };
+    const Spacing reference = measure(1080, 1920);
+    EXPECT_GT(reference.goalsToBoard, 0) << "the goals panel covers the board";
+    EXPECT_GT(reference.launcherToBar, 0) << "the booster bar covers the launcher";
+    const Frame frame = GetParam();
+    const Spacing got = measure(frame.width, frame.height);
+    constexpr float Slack = 1; // canvas units
+    EXPECT_NEAR(got.goalsToBoard, reference.goalsToBoard, Slack) << "a gap between the goals panel and the board";
+    EXPECT_NEAR(got.launcherToBar, reference.launcherToBar, Slack)
+        << "a gap between the launcher and the booster bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ScreenEdges,

@@ -2,6 +2,7 @@
 // next-level button keeps (the rank, then the level moved on), once; nothing otherwise.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -182,8 +183,10 @@ TEST_P(ShutdownCountUp, StoresTheXpWithTheLevelMove) {
     ASSERT_FALSE(parts().Ranks->IsDirty()) << "the count-up had ended already";
     ASSERT_EQ(ReadStored(), Stored{});
     const size_t sounds = env.Sound().OneShots.size();
+    const std::uint64_t frame = Engine::Time::FrameCount();
     session->Shutdown();
     EXPECT_EQ(ReadStored(), byButton);
+    EXPECT_EQ(Engine::Time::FrameCount(), frame) << "closing ran the scene on to settle the count-up";
     // The level move clicks as the button does; the rest of the count-up is not heard.
     std::vector<std::string> heard;
     for (size_t i = sounds; i < env.Sound().OneShots.size(); ++i) heard.push_back(env.Sound().OneShots[i].ClipName);

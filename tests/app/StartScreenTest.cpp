@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ TEST_P(StartScreenShapes, TheStripPlayAndTabsAreDrawnInsideTheScreenWithoutOverl
     // The current level and the two finished before it are inside the strip's window.
     const std::vector<LevelItem*> items = Items();
     ASSERT_EQ(items.size(), 20u);
-    for (int i = 3; i <= 5; ++i)
+    for (int i = 0; i <= 2; ++i)
         EXPECT_TRUE(Inside(ScreenRect(items[static_cast<size_t>(i)]->_iconBackground->GetNode()), window)) << i;
 
     // Drawn: gold on the Play control, the current item's blue disc inside the window.
@@ -138,7 +139,7 @@ TEST_P(StartScreenShapes, TheStripPlayAndTabsAreDrawnInsideTheScreenWithoutOverl
         gold += c.r > 0.85f && c.g > 0.65f && c.b < 0.45f ? 1 : 0;
     }
     EXPECT_GT(gold, static_cast<int>(play.width * 0.9f / 4 * 0.7f));
-    const Engine::Rect current = ScreenRect(items[5]->_iconBackground->GetNode());
+    const Engine::Rect current = ScreenRect(items[2]->_iconBackground->GetNode());
     const Engine::Color disc =
         pixel({current.Center().x + current.width * 0.3f, current.Center().y - current.height * 0.2f});
     EXPECT_GT(disc.b, 0.6f);
@@ -164,6 +165,50 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StartScreenShapes,
                          testing::Values(ScreenShape{540, 960}, ScreenShape{1080, 1920}, ScreenShape{768, 1024},
                                          ScreenShape{540, 1260}));
 
+// The strip's window shows whole level cells, finished ones under the current one included: a
+// cell the window's edge cuts through would read as a broken level.
+struct StripCase {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
+
+class StripCells : public StartScreenTest, public testing::WithParamInterface<StripCase> {};
+
+TEST_P(StripCells, TheWindowShowsWholeCellsAtEveryLevel) {
+    const StripCase shape = GetParam();
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 12}) {
+        SCOPED_TRACE(testing::Message() << "stored level " << level);
+        session.reset();
+        Open(level, shape.width, shape.height);
+        const Engine::Node* clipNode = parts().LevelMap->GetNode().Find("Clip");
+        ASSERT_NE(clipNode, nullptr);
+        const Engine::Rect clip = ScreenRect(*clipNode);
+        int current = -1;
+        int whole = 0;
+        const std::vector<LevelItem*> items = Items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Engine::Rect cell = ScreenRect(items[i]->GetNode());
+            if (items[i]->IsSelected()) current = static_cast<int>(i);
+            if (!Overlap(cell, clip)) continue;
+            EXPECT_TRUE(Inside(cell, clip)) << "cell " << i << " is cut by the window's edge";
+            ++whole;
+        }
+        ASSERT_GE(current, 0);
+        EXPECT_TRUE(Inside(ScreenRect(items[static_cast<size_t>(current)]->GetNode()), clip));
+        if (level > 0) {
+            EXPECT_TRUE(Inside(ScreenRect(items[static_cast<size_t>(current - 1)]->GetNode()), clip))
+                << "the level just finished is out of view";
+        }
+        EXPECT_GE(whole, 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StripCells,
+                         testing::Values(StripCase{"Phone9x16", 540, 960}, StripCase{"Phone9x19_5", 390, 844},
+                                         StripCase{"Phone9x21", 360, 840}, StripCase{"Tablet3x4", 768, 1024}),
+                         [](const testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
+
 TEST_F(StartScreenTest, OpensOnHomeWithTheStoredLevelsStripAndPlayStartsTheLevel) {
     Open(12);
     EXPECT_TRUE(parts().StartScreen->ActiveInHierarchy());
@@ -172,9 +217,11 @@ TEST_F(StartScreenTest, OpensOnHomeWithTheStoredLevelsStripAndPlayStartsTheLevel
     EXPECT_FALSE(Page(Settings).ActiveSelf());
     const std::vector<LevelItem*> items = Items();
     ASSERT_EQ(items.size(), 20u);
-    EXPECT_TRUE(items[4]->IsCompleted());
-    EXPECT_TRUE(items[5]->IsSelected());
-    EXPECT_EQ(items[5]->_levelText->GetText(), "13");
+    // Two finished levels under the current one.
+    EXPECT_TRUE(items[0]->IsCompleted());
+    EXPECT_TRUE(items[1]->IsCompleted());
+    EXPECT_TRUE(items[2]->IsSelected());
+    EXPECT_EQ(items[2]->_levelText->GetText(), "13");
     EXPECT_FALSE(parts().Launcher->CanShoot);
 
     AppTest::Tap(*session, *parts().StartOverlay);

@@ -102,6 +102,10 @@ TEST_F(LeaderboardTest, ABoardAsOldAsItsLifetimeIsKeptAndOneASecondOlderIsReplac
         {"06/03/2026 12:00:00", true, "0d 0h"},   // exactly seven days
         {"06/03/2026 11:59:59", false, "6d 23h"}, // a second more
         {"06/09/2026 06:00:00", true, "5d 18h"},
+        // Clock set back: a board up to one lifetime ahead is kept, its countdown no longer
+        // than the lifetime.
+        {"06/11/2026 00:00:00", true, "7d 0h"},
+        {"06/17/2026 12:00:00", true, "7d 0h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.generated);
@@ -303,6 +307,8 @@ TEST_F(LeaderboardTest, DamagedStoredDataGivesANewBoardKeepingThePlayersScoreWhe
         {"score past 32 bits", Record(1000, 0, "Ann", 300) + ",1001|1|You|99999999999", Noon, 0},
         {"unreadable date", good, "2026-06-10 12:00", 250},
         {"date out of range", good, "02/30/2026 12:00:00", 250},
+        {"date more than a lifetime ahead", good, "06/17/2026 12:00:01", 250},
+        {"date years ahead", good, "06/10/2031 12:00:00", 250},
         {"no player", Record(1000, 0, "Ann", 300) + "," + Record(1001, 0, "Bo", 5), Noon, 0},
         {"two players", good + "," + Record(1003, 0, "You", 1), Noon, 250},
         {"bytes", std::string("\xff\x00|\x01", 4), Noon, 0},

@@ -78,8 +78,7 @@ struct GainCase {
     std::vector<int> topTable = {};
 };
 
-TEST_F(RankAnimatorTest, GainFillsTheBarAndPromotesAsTheTablesSay) {
-    const GainCase cases[] = {
+const GainCase GainCases[] = {
         {"a gain of 0", 0, 0, 40, 0, 0, 0, 40, "WF", "", "40/100"},
         {"a gain inside the division", 0, 2, 10, 100, 0, 2, 110, "WF", "f", "110/140"},
         {"a gain that spills into the next division", 0, 0, 90, 35, 0, 1, 25, "WDF", "fdf", "25/120"},
@@ -100,8 +99,10 @@ TEST_F(RankAnimatorTest, GainFillsTheBarAndPromotesAsTheTablesSay) {
          "frfdfdfdfdf",
          "10/10",
          {10, 10, 10, 10, 10}},
-    };
-    for (const GainCase& c : cases) {
+};
+
+TEST_F(RankAnimatorTest, GainFillsTheBarAndPromotesAsTheTablesSay) {
+    for (const GainCase& c : GainCases) {
         SCOPED_TRACE(c.name);
         Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
         tables[6] = c.topTable;
@@ -131,6 +132,77 @@ TEST_F(RankAnimatorTest, GainFillsTheBarAndPromotesAsTheTablesSay) {
         EXPECT_EQ(RankAnimator::Rank(), c.rank);
         EXPECT_EQ(RankAnimator::Division(), c.division);
         EXPECT_EQ(RankAnimator::XP(), c.xp);
+    }
+}
+
+// A gain settled part-way (the program closing) leaves at once the rank its whole climb
+// would have left, and nothing of the climb goes on afterwards.
+TEST_F(RankAnimatorTest, SettlingAGainUnderWayLeavesTheEndOfItsClimbAtOnce) {
+    // Ticks after the recap opens: none, inside the start delay, in the first fill, later.
+    const int moments[] = {0, 1, 3, 6, 9};
+    for (const GainCase& c : GainCases) {
+        for (int ticks : moments) {
+            SCOPED_TRACE(testing::Message() << c.name << ", settled after " << ticks << " ticks");
+            Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+            tables[6] = c.topTable;
+            Store(c.rank, c.division, c.xp);
+            Build();
+            Tick();
+            OpenRecap(true, c.gain);
+            for (int i = 0; i < ticks && Ranks().IsGainUnderWay(); ++i) Tick();
+            if (!Ranks().IsGainUnderWay()) continue; // this climb was over by then
+            EXPECT_FALSE(Ranks().IsDirty());
+            const std::string eventsBefore = events;
+            env.Sound().Clear();
+            EXPECT_TRUE(Ranks().SettleGain());
+            EXPECT_FALSE(Ranks().IsGainUnderWay());
+            EXPECT_FALSE(Ranks().SettleGain()) << "settled twice";
+            ASSERT_TRUE(Ranks().IsDirty());
+            EXPECT_EQ(Ranks().PendingRank(), c.wantRank);
+            EXPECT_EQ(Ranks().PendingDivision(), c.wantDivision);
+            if (c.wantXp >= 0) {
+                EXPECT_EQ(Ranks().PendingXp(), c.wantXp);
+            }
+            Run(5);
+            EXPECT_EQ(events, eventsBefore) << "the climb went on after it was settled";
+            EXPECT_EQ(Sounds(), "");
+            Ranks().SaveRank();
+            EXPECT_EQ(RankAnimator::Rank(), c.wantRank);
+            EXPECT_EQ(RankAnimator::Division(), c.wantDivision);
+        }
+    }
+}
+
+// The worked-out climb is the one the bar then shows, fill by fill.
+TEST_F(RankAnimatorTest, PlannedClimbMatchesTheShownOne) {
+    for (const GainCase& c : GainCases) {
+        SCOPED_TRACE(c.name);
+        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+        tables[6] = c.topTable;
+        Store(c.rank, c.division, c.xp);
+        Build();
+        Tick();
+        Ranks().LoadRank(bar);
+        const RankAnimator::Climb climb = Ranks().PlanClimb(c.gain, *bar);
+        EXPECT_EQ(climb.Rank, c.wantRank);
+        EXPECT_EQ(climb.Division, c.wantDivision);
+        if (c.wantXp >= 0) {
+            EXPECT_EQ(climb.Xp, c.wantXp);
+        }
+        int fills = 0;
+        std::string promotions;
+        for (const RankAnimator::ClimbStep& step : climb.Steps) {
+            fills += step.Look == RankAnimator::ClimbStep::Bar::Filled;
+            if (step.Then == RankAnimator::ClimbStep::Promotion::Division) promotions += 'D';
+            if (step.Then == RankAnimator::ClimbStep::Promotion::Rank) promotions += 'R';
+        }
+        std::string shownPromotions;
+        for (char e : std::string(c.events))
+            if (e == 'D' || e == 'R') shownPromotions += e;
+        EXPECT_EQ(promotions, shownPromotions);
+        int shownFills = 0;
+        for (char s : std::string(c.sounds)) shownFills += s == 'f';
+        EXPECT_EQ(fills, shownFills);
     }
 }
 
