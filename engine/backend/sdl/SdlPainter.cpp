@@ -94,7 +94,9 @@ int Bucket(int px) {
 
 constexpr int LargeArea = 512 * 512; // bigger flat boxes are built from corners and fills
 constexpr int SmallArea = 64 * 64;   // smaller translucent looks are tinted instead of coloured
-constexpr int TileSize = 256;
+// Translucent fills are tiled from one painted tile per colour: a veil over the whole frame takes
+// a few dozen blits, and each colour's tile (with its mask) costs 135 KiB, not the 530 of 256.
+constexpr int TileSize = 128;
 
 } // namespace
 
