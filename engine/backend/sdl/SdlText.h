@@ -90,8 +90,11 @@ private:
     private:
         const unsigned char* _data = nullptr;
         std::size_t _size = 0;
+#ifndef __EMSCRIPTEN__
         void* _mapped = nullptr;
+#else
         std::vector<unsigned char> _read;
+#endif
     };
     std::map<std::string, FontBytes> _fontData;
     std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
