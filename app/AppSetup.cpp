@@ -92,6 +92,15 @@ void ReleaseFreeMemory() {
 #endif
 }
 
+void TuneAllocator() {
+#ifdef __GLIBC__
+    // A fixed threshold: by default it rises to the largest block freed so far, after which the
+    // big blocks of a level load stay in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+}
+
 double ResidentMiB() { return StatusMiB("VmRSS"); }
 double PeakResidentMiB() { return StatusMiB("VmHWM"); }
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }

@@ -42,6 +42,10 @@ void UseKnownFonts(Engine::SdlPainter& painter);
 
 /// Hands memory the program freed back to the system (where the C library can).
 void ReleaseFreeMemory();
+/// Sets the C library's allocator for a long-running game: blocks of 128 KiB and more (a
+/// picture, a panel's look, the music) get pages of their own that go back to the system when
+/// freed, rather than staying in the heap between smaller blocks. Call first thing in main.
+void TuneAllocator();
 
 /// Resident memory now and at its peak, MiB (0 where the system does not tell).
 double ResidentMiB();

@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
     const double start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    AppSetup::TuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = ParseCommandLine(args, error);

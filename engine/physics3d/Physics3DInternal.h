@@ -58,7 +58,17 @@ struct PhysicsWorld3D::Impl {
     void Join(JointLink3D& link);
     void WriteBack();
 
-    btDefaultCollisionConfiguration config;
+    /// Contacts and pair algorithms kept ready in pools. Bullet's default of 4096 each takes
+    /// 4.4 MiB, all of it touched at start; a ragdoll on the ground touches a few dozen pairs.
+    /// Past the pools Bullet allocates each one on its own, so more bodies still collide.
+    static constexpr int PooledContacts = 64;
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = PooledContacts;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = PooledContacts;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{Pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

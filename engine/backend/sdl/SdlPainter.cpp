@@ -94,7 +94,9 @@ int Bucket(int px) {
 
 constexpr int LargeArea = 512 * 512; // bigger flat boxes are built from corners and fills
 constexpr int SmallArea = 64 * 64;   // smaller translucent looks are tinted instead of coloured
-constexpr int TileSize = 256;
+// Translucent fills are tiled from one painted tile per colour: a veil over the whole frame takes
+// a few dozen blits, and each colour's tile (with its mask) costs 135 KiB, not the 530 of 256.
+constexpr int TileSize = 128;
 
 } // namespace
 
@@ -110,6 +112,7 @@ struct SdlPainter::Impl {
     std::size_t maskLimitEntries = 512;
     std::size_t maskLimitBytes = 6u << 20;
     std::vector<std::uint32_t> scratch;
+    static constexpr std::size_t ScratchKept = 128 * 128; // pixels
     SdlText text;
     std::unordered_map<std::string, FittedText> fits;
     struct Image {
@@ -176,6 +179,8 @@ struct SdlPainter::Impl {
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
         if (!t) return nullptr;
         SDL_UpdateTexture(t, nullptr, scratch.data(), mask.width * 4);
+        // A panel's look is made once: its pixels need not stay after it (the bubbles' do).
+        if (scratch.size() > ScratchKept) std::vector<std::uint32_t>().swap(scratch);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return looks.Insert(key, t, mask.width, mask.height);

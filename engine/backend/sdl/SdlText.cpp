@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
 #ifndef __EMSCRIPTEN__
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace Engine {
@@ -120,16 +123,46 @@ bool SdlText::Load() {
     return true;
 }
 
-TTF_Font* SdlText::OpenFont(const std::string& file, int size) {
-    auto data = _fontData.find(file);
-    if (data == _fontData.end()) {
-        std::vector<unsigned char> bytes;
-        if (std::ifstream in(file, std::ios::binary); in)
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        data = _fontData.emplace(file, std::move(bytes)).first;
+SdlText::FontBytes::FontBytes(const std::string& file) {
+#ifndef __EMSCRIPTEN__
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) < (1u << 30)) {
+        void* mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            _mapped = mapped;
+            _data = static_cast<const unsigned char*>(mapped);
+            _size = static_cast<std::size_t>(info.st_size);
+        }
     }
-    if (data->second.empty()) return TTF_OpenFont(file.c_str(), size); // says why it cannot
-    SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+    close(fd);
+#else
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return;
+    const std::streamoff length = in.tellg();
+    if (length <= 0 || length >= (1 << 30)) return;
+    _read.resize(static_cast<std::size_t>(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(_read.data()), length)) {
+        _read.clear();
+        return;
+    }
+    _data = _read.data();
+    _size = _read.size();
+#endif
+}
+
+SdlText::FontBytes::~FontBytes() {
+#ifndef __EMSCRIPTEN__
+    if (_mapped) munmap(_mapped, _size);
+#endif
+}
+
+TTF_Font* SdlText::OpenFont(const std::string& file, int size) {
+    auto data = _fontData.try_emplace(file, file).first;
+    if (data->second.Size() == 0) return TTF_OpenFont(file.c_str(), size); // says why it cannot
+    SDL_RWops* rw = SDL_RWFromConstMem(data->second.Data(), static_cast<int>(data->second.Size()));
     return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
 }
 

@@ -75,9 +75,28 @@ private:
     std::string _boldFile;
     std::string _chosenRegular;
     std::string _chosenBold;
-    // The font files' bytes, read once: every size opens its face on them, not on the file, so
-    // a new size neither reads the disk nor keeps a copy of the file.
-    std::map<std::string, std::vector<unsigned char>> _fontData;
+    // A font file's bytes, mapped once (read on the web): every size opens its face on them, not
+    // on the file, so a new size neither reads the disk nor keeps a copy of the file. Mapped,
+    // only the pages of the glyphs drawn are in memory, and they are the system's file cache.
+    class FontBytes {
+    public:
+        explicit FontBytes(const std::string& file);
+        ~FontBytes();
+        FontBytes(const FontBytes&) = delete;
+        FontBytes& operator=(const FontBytes&) = delete;
+        const unsigned char* Data() const { return _data; }
+        std::size_t Size() const { return _size; }
+
+    private:
+        const unsigned char* _data = nullptr;
+        std::size_t _size = 0;
+#ifndef __EMSCRIPTEN__
+        void* _mapped = nullptr;
+#else
+        std::vector<unsigned char> _read;
+#endif
+    };
+    std::map<std::string, FontBytes> _fontData;
     std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
     // The open fonts, least recently used first. Each one holds its face and its glyphs: text at
     // a few sizes is what a screen draws, strings are kept as textures and measures remembered,

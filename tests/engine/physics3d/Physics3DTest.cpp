@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -123,6 +124,20 @@ TEST(Physics3DTest, ABoxDroppedOnTheGroundFallsAsleep) {
     EXPECT_NEAR(box.GetNode().Position().y, 0.25f, 0.03f) << "resting on the ground";
     box.AddForce({0, 100, 0});
     EXPECT_FALSE(box.IsSleeping()) << "a push wakes it";
+}
+
+TEST(Physics3DTest, MoreBodiesTouchingThanThePooledContactsStillRestOnTheGround) {
+    // A stack of 12 x 12 boxes on the ground: well over a hundred touching pairs, beyond the
+    // contacts the world keeps ready; every box must still be held up.
+    World3D w({0, -9.81f, 0});
+    w.Body("Ground", {0, -0.5f, 0}, 0, {.Size = {40, 1, 40}});
+    std::vector<Rigidbody3D*> boxes;
+    for (int x = 0; x < 12; ++x)
+        for (int z = 0; z < 12; ++z)
+            boxes.push_back(&w.Body("Box", {x * 0.6f - 3.3f, 0.25f, z * 0.6f - 3.3f}, 1, {.Size = {0.5f, 0.5f, 0.5f}}));
+    w.Step(60);
+    for (const Rigidbody3D* box : boxes)
+        EXPECT_NEAR(box->GetNode().Position().y, 0.25f, 0.05f) << "a box fell through the ground";
 }
 
 /// The turn of node about the world x axis, degrees (right-handed).

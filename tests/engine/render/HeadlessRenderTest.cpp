@@ -397,6 +397,25 @@ TEST_F(HeadlessRenderTest, LinesGradientsBigPanelsAndPictures) {
     EXPECT_EQ(log.Count("No picture named 'no such picture' to draw"), 1);
 }
 
+TEST_F(HeadlessRenderTest, TranslucentVeilsCoverTheFrameFromSmallTiles) {
+    // Veils of four colours over the whole frame: each is blended everywhere, edges included, and
+    // the painted tiles they are made of stay small.
+    SdlHeadlessTarget target(540, 960);
+    ASSERT_TRUE(target.Valid());
+    const Color veils[] = {kRed.WithAlpha(0.5f), kGreen.WithAlpha(0.25f), kBlue.WithAlpha(0.5f), kYellow.WithAlpha(0.75f)};
+    for (const Color& veil : veils) {
+        DrawList one;
+        one.RoundedRect({0, 0, 540, 960}, 0, Color::Hex(0x000000));
+        one.RoundedRect({0, 0, 540, 960}, 0, veil);
+        target.Draw(one);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{539, 959}, std::pair{270, 480}, std::pair{131, 700}})
+            EXPECT_TRUE(Near(target.PixelAt(x, y), Color{veil.r * veil.a, veil.g * veil.a, veil.b * veil.a, 1}, 0.03f))
+                << "pixel " << x << "," << y;
+    }
+    EXPECT_LE(target.Painter().CachedShapeBytes(), std::size_t{4 * 130 * 130 * 4 + 130 * 130 * 4})
+        << "four tiles and their one mask";
+}
+
 TEST_F(HeadlessRenderTest, SeeThroughLooksStillShowTheirOutlines) {
     SdlHeadlessTarget target(300, 120);
     ASSERT_TRUE(target.Valid());
