@@ -115,6 +115,34 @@ try {
   check('sound runs after the first touch', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
 
   if (playing) {
+    // The picture itself, before the first shot (two shots can clear the first level): the
+    // board's rows of bubbles hang in the upper half of the screen, in saturated colours that
+    // neither the board's panel nor the scenery around it wear; the open board below is bare.
+    await page.screenshot({ path: path.join(root, 'web-test-board.png') });
+    const bubblePixels = (top, bottom) => page.evaluate((top, bottom) => {
+      const canvas = Module.canvas, g = canvas.getContext('2d');
+      if (!g) return null;
+      const { data } = g.getImageData(0, 0, canvas.width, canvas.height);
+      let bubbles = 0, total = 0;
+      for (let y = Math.floor(canvas.height * top); y < canvas.height * bottom; y += 4)
+        for (let x = Math.floor(canvas.width * 0.15); x < canvas.width * 0.85; x += 4) {
+          const i = (y * canvas.width + x) * 4, max = Math.max(data[i], data[i + 1], data[i + 2]);
+          if (max > 150 && max - Math.min(data[i], data[i + 1], data[i + 2]) > 90) ++bubbles;
+          ++total;
+        }
+      return total ? bubbles / total : 0;
+    }, top, bottom);
+    // The rows' height on the screen follows its shape: the most bubble-coloured band counts.
+    let rows = null;
+    for (let top = 0.15; top < 0.5; top += 0.05) {
+      const band = await bubblePixels(top, top + 0.08);
+      if (band !== null && (rows === null || band > rows)) rows = band;
+    }
+    const below = await bubblePixels(0.55, 0.75);
+    check('the board is drawn: its bubbles at the top, open board below', rows !== null && rows > 0.25 && below < rows / 3,
+      rows === null ? 'no 2D canvas' : `bubble-coloured pixels ${(100 * rows).toFixed(0)}% in the fullest band at the top, ` +
+      `${(100 * below).toFixed(0)}% lower down`);
+
     const aim = (await state()).aim;
     await page.touchscreen.touchStart(aim.x, aim.y);
     for (let i = 1; i <= 6; ++i) {
@@ -152,25 +180,6 @@ try {
     budget('program\'s time per frame of play at 1080x1920', Math.max(aiming, flying), 16);
   }
   await page.screenshot({ path: path.join(root, 'web-test.png') });
-  // The picture itself: the board's rows of bubbles hang in the upper middle of the screen, in
-  // saturated colours that neither the board's panel nor the scenery around it wear.
-  const bubblePixels = (top, bottom) => page.evaluate((top, bottom) => {
-    const canvas = Module.canvas, g = canvas.getContext('2d');
-    if (!g) return null;
-    const { data } = g.getImageData(0, 0, canvas.width, canvas.height);
-    let bubbles = 0, total = 0;
-    for (let y = Math.floor(canvas.height * top); y < canvas.height * bottom; y += 4)
-      for (let x = Math.floor(canvas.width * 0.15); x < canvas.width * 0.85; x += 4) {
-        const i = (y * canvas.width + x) * 4, max = Math.max(data[i], data[i + 1], data[i + 2]);
-        if (max > 150 && max - Math.min(data[i], data[i + 1], data[i + 2]) > 90) ++bubbles;
-        ++total;
-      }
-    return total ? bubbles / total : 0;
-  }, top, bottom);
-  const rows = await bubblePixels(0.19, 0.3), below = await bubblePixels(0.5, 0.7);
-  check('the board is drawn: its bubbles at the top, open board below', rows !== null && rows > 0.25 && below < rows / 3,
-    rows === null ? 'no 2D canvas' : `bubble-coloured pixels ${(100 * rows).toFixed(0)}% at the top, ` +
-    `${(100 * below).toFixed(0)}% lower down`);
 
   // The page hides (the phone's home screen) and comes back: the game is paused.
   await page.evaluate(() => {
