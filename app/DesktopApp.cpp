@@ -83,10 +83,11 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
         last = now;
         session.Tick(delta);
 
-        // The frame is built every tick but drawn only when it differs from the one on screen:
-        // at rest (the start card, the pause panel) nothing is painted or presented.
-        frame.Clear();
-        session.BuildFrame(frame);
+        // The frame is built only when something drawn may have changed, and drawn only when it
+        // differs from the one on screen: at rest (the start card, the pause panel) most ticks
+        // build nothing and paint nothing. The last frame is still offered to the window, which
+        // draws it again only when the window lost it (uncovered, resized).
+        session.BuildFrameIfChanged(frame);
         window.PresentChanged(frame);
         if (++result.Frames == 1) {
             result.FirstFrame = Now() - startSeconds;
