@@ -73,7 +73,7 @@ private:
     Pose Target(int bone, CharacterMood mood, float t) const;
     /// How far the idle breath is now, 0 (out) to 1 (in), in steps of 1 / BreathSteps.
     float Breath() const;
-    static constexpr float BreathSteps = 8;
+    static constexpr float BreathSteps = 4;
 
     std::array<Pose, BoneCount> _rest{};
     CharacterMood _mood = CharacterMood::Idle;
