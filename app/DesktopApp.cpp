@@ -85,10 +85,9 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
 
         // The frame is built only when something drawn may have changed, and drawn only when it
         // differs from the one on screen: at rest (the start card, the pause panel) most ticks
-        // build nothing and paint nothing. The last frame is still offered to the window, which
-        // draws it again only when the window lost it (uncovered, resized).
-        session.BuildFrameIfChanged(frame);
-        window.PresentChanged(frame);
+        // build nothing and paint nothing. A window that lost its pixels (uncovered, resized)
+        // is given the last frame again.
+        if (session.BuildFrameIfChanged(frame) || window.LostFrame()) window.PresentChanged(frame);
         if (++result.Frames == 1) {
             result.FirstFrame = Now() - startSeconds;
             // The music takes a while to make: after the first frame is up, not before.
