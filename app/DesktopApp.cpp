@@ -83,11 +83,11 @@ LoopResult PlayInWindow(Engine::SdlWindowTarget& window, GameSession& session, c
         last = now;
         session.Tick(delta);
 
-        // The frame is built every tick but drawn only when it differs from the one on screen:
-        // at rest (the start card, the pause panel) nothing is painted or presented.
-        frame.Clear();
-        session.BuildFrame(frame);
-        window.PresentChanged(frame);
+        // The frame is built only when something drawn may have changed, and drawn only when it
+        // differs from the one on screen: at rest (the start card, the pause panel) most ticks
+        // build nothing and paint nothing. A window that lost its pixels (uncovered, resized)
+        // is given the last frame again.
+        if (session.BuildFrameIfChanged(frame) || window.LostFrame()) window.PresentChanged(frame);
         if (++result.Frames == 1) {
             result.FirstFrame = Now() - startSeconds;
             // The music takes a while to make: after the first frame is up, not before.

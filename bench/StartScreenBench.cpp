@@ -2,6 +2,7 @@
 // and scrolled), and the first frame of a level: the scene built, one tick, the frame drawn.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -64,5 +65,49 @@ BENCHMARK(BM_StartScreenFirstFrame540x960)->Unit(benchmark::kMillisecond);
 
 void BM_StartScreenFirstFrame1080x1920(benchmark::State& state) { StartScreenFirstFrame(state, 1080, 1920); }
 BENCHMARK(BM_StartScreenFirstFrame1080x1920)->Unit(benchmark::kMillisecond);
+
+// One frame of the start screen at rest, as the window loop runs it: a tick of 1/60 s, then the
+// frame's draw list built when something drawn may have changed. The Play button and the
+// character breathe, so now and then it is.
+void BM_StartScreenIdleFrame(benchmark::State& state) {
+    Quiet quiet;
+    Vantorel::Scripts::GameData::Level(12);
+    GameSession session(ShippedConfig(), 768, 1366, 1, false);
+    for (int i = 0; i < 120; ++i) session.Step(1.0f / 60);
+    Engine::DrawList frame;
+    std::int64_t built = 0;
+    for (auto _ : state) {
+        session.Step(1.0f / 60);
+        built += session.BuildFrameIfChanged(frame);
+        benchmark::DoNotOptimize(frame.Commands().data());
+    }
+    state.counters["commands"] = static_cast<double>(frame.Commands().size());
+    state.counters["built"] = benchmark::Counter(static_cast<double>(built) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_StartScreenIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The two halves of it: the tick alone, and the draw list alone.
+void BM_StartScreenIdleTick(benchmark::State& state) {
+    Quiet quiet;
+    Vantorel::Scripts::GameData::Level(12);
+    GameSession session(ShippedConfig(), 768, 1366, 1, false);
+    for (int i = 0; i < 120; ++i) session.Step(1.0f / 60);
+    for (auto _ : state) session.Step(1.0f / 60);
+}
+BENCHMARK(BM_StartScreenIdleTick)->Unit(benchmark::kMicrosecond);
+
+void BM_StartScreenIdleDrawList(benchmark::State& state) {
+    Quiet quiet;
+    Vantorel::Scripts::GameData::Level(12);
+    GameSession session(ShippedConfig(), 768, 1366, 1, false);
+    for (int i = 0; i < 120; ++i) session.Step(1.0f / 60);
+    Engine::DrawList frame;
+    for (auto _ : state) {
+        frame.Clear();
+        session.BuildFrame(frame);
+        benchmark::DoNotOptimize(frame.Commands().data());
+    }
+}
+BENCHMARK(BM_StartScreenIdleDrawList)->Unit(benchmark::kMicrosecond);
 
 } // namespace

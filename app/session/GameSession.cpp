@@ -11,9 +11,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponent.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/GameUtils.h"
 #include "game/presentation/WorldRandomizer.h"
@@ -85,6 +87,19 @@ void GameSession::BuildFrame(Engine::DrawList& out) {
     SyncCamera();
     _scene->System<Engine::RenderWorld>().BuildWorld(*_scene, out);
     if (Engine::UiSystem* ui = Engine::UiSystem::Of(_scene.get())) ui->BuildDrawList(out);
+}
+
+GameSession::FrameKey GameSession::FrameKeyNow() const {
+    return {Engine::Node::ChangeEpoch(), Engine::UiComponent::Epoch(), Engine::DrawEpoch::Value(), _width, _height};
+}
+
+bool GameSession::BuildFrameIfChanged(Engine::DrawList& out) {
+    if (FrameKeyNow() == _built) return false;
+    out.Clear();
+    BuildFrame(out);
+    // Taken after the build: the camera it sized is part of this frame.
+    _built = FrameKeyNow();
+    return true;
 }
 
 void GameSession::Shutdown() {

@@ -39,6 +39,11 @@ public:
 
     /// Appends what the player sees to out: the world through the camera, then the UI.
     void BuildFrame(Engine::DrawList& out);
+    /// Builds the frame into out (cleared first) only when something drawn may have changed since
+    /// the last time it did: a node moved, shown, hidden or re-parented, a UI change, a renderer's,
+    /// material's, camera's or graphic's look, live particles, another frame size. Returns whether
+    /// it built; when not, out still holds the last frame, which is what the player sees.
+    bool BuildFrameIfChanged(Engine::DrawList& out);
 
     /// The program is closing in order (call between frames, before the session goes): when
     /// the recap of a won level is open and the player has not left it yet, stores what its
@@ -66,4 +71,12 @@ private:
     int _width;
     int _height;
     std::uint64_t _frames = 0;
+    // What the last frame built by BuildFrameIfChanged was built from.
+    struct FrameKey {
+        std::uint64_t nodes = ~0ull, ui = ~0ull, looks = ~0ull;
+        int width = 0, height = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    FrameKey FrameKeyNow() const;
+    FrameKey _built;
 };

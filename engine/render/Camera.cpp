@@ -21,6 +21,7 @@ Camera* Camera::Main() {
 void Camera::SetPixelSize(int width, int height) {
     _pixelWidth = std::max(1, width);
     _pixelHeight = std::max(1, height);
+    DrawEpoch::Mark();
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -50,6 +51,7 @@ WorldRect Camera::ViewRect() const {
 void Camera::OnEnable() {
     auto& live = Live();
     if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    DrawEpoch::Mark();
 }
 
 void Camera::Unlist() {
@@ -59,7 +61,10 @@ void Camera::Unlist() {
 
 Camera::~Camera() { Unlist(); }
 
-void Camera::OnDisable() { Unlist(); }
+void Camera::OnDisable() {
+    Unlist();
+    DrawEpoch::Mark();
+}
 void Camera::OnDestroy() { Unlist(); }
 
 } // namespace Engine

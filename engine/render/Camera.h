@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/WorldRect.h"
 
 namespace Engine {
@@ -48,11 +49,22 @@ public:
 
     /// Half the view's height in world units (positive).
     float OrthographicSize() const { return _orthographicSize; }
-    void SetOrthographicSize(float halfHeight) { _orthographicSize = halfHeight > 1e-4f ? halfHeight : 1e-4f; }
+    void SetOrthographicSize(float halfHeight) {
+        _orthographicSize = halfHeight > 1e-4f ? halfHeight : 1e-4f;
+        DrawEpoch::Mark();
+    }
     Color BackgroundColor() const { return _backgroundColor; }
-    void SetBackgroundColor(Color color) { _backgroundColor = color; }
+    void SetBackgroundColor(Color color) {
+        if (_backgroundColor == color) return;
+        _backgroundColor = color;
+        DrawEpoch::Mark();
+    }
     CameraClear ClearFlags() const { return _clearFlags; }
-    void SetClearFlags(CameraClear flags) { _clearFlags = flags; }
+    void SetClearFlags(CameraClear flags) {
+        if (_clearFlags == flags) return;
+        _clearFlags = flags;
+        DrawEpoch::Mark();
+    }
 
     /// Size of the target frame in pixels (at least 1 x 1).
     int PixelWidth() const { return _pixelWidth; }

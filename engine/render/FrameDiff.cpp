@@ -54,6 +54,14 @@ PixelRect CommandBounds(const DrawCommand& d, float frameWidth) {
     }
     case DrawCommand::Kind::Text: {
         const float band = std::fabs(d.fontSize) + outline + Margin;
+        // A label with a size is drawn inside its rectangle (made smaller, or broken into lines,
+        // when it does not fit), give or take its outline and a glyph's overhang; only at the
+        // smallest size can a word or lines too big for it stick out, by about a pixel a
+        // character. Without a size, or turned, it may reach across the frame.
+        if (d.rect.w >= 1 && d.rect.h >= 1 && std::fabs(d.rotation) <= 0.01f) {
+            const float slack = outline + Margin + 0.25f * std::fabs(d.fontSize) + static_cast<float>(d.text.size());
+            return Grown(d.rect, slack);
+        }
         return {0, d.rect.y - band, frameWidth, d.rect.h + 2 * band};
     }
     default: {

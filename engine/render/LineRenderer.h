@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 
 namespace Engine {
 
@@ -31,6 +32,7 @@ public:
     /// Point index (0 or 1; other indices are ignored), in the line's space.
     void SetPosition(int index, const Vector3& point) {
         if (index == 0 || index == 1) _points[index] = point;
+        DrawEpoch::Mark();
     }
     Vector3 GetPosition(int index) const { return _points[index == 1 ? 1 : 0]; }
     /// Point index in world space.
@@ -38,11 +40,26 @@ public:
 
     /// Width in world units.
     float Width() const { return _width; }
-    void SetWidth(float width) { _width = width; }
+    void SetWidth(float width) {
+        if (_width == width) return;
+        _width = width;
+        DrawEpoch::Mark();
+    }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        if (_color == color) return;
+        _color = color;
+        DrawEpoch::Mark();
+    }
     bool UseWorldSpace() const { return _useWorldSpace; }
-    void SetUseWorldSpace(bool world) { _useWorldSpace = world; }
+
+    void OnEnable() override { DrawEpoch::Mark(); }
+    void OnDisable() override { DrawEpoch::Mark(); }
+    void SetUseWorldSpace(bool world) {
+        if (_useWorldSpace == world) return;
+        _useWorldSpace = world;
+        DrawEpoch::Mark();
+    }
 
 private:
     Vector3 _points[2];

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 
 namespace Engine {
 
@@ -30,22 +31,42 @@ public:
 
     /// The colour objects showing this material are drawn in (multiplied by their own tint).
     Color MainColor() const { return _mainColor; }
-    void SetMainColor(Color color) { _mainColor = color; }
+    void SetMainColor(Color color) {
+        if (_mainColor == color) return;
+        _mainColor = color;
+        DrawEpoch::Mark();
+    }
 
     /// The bottom colour of a sky; for other uses it is ignored. Equal to the main colour until set.
     Color SecondColor() const { return _secondColor; }
-    void SetSecondColor(Color color) { _secondColor = color; }
+    void SetSecondColor(Color color) {
+        if (_secondColor == color) return;
+        _secondColor = color;
+        DrawEpoch::Mark();
+    }
 
     /// Picture name of the main texture, empty for none (plain colour).
     const std::string& MainTexture() const { return _mainTexture; }
-    void SetMainTexture(std::string picture) { _mainTexture = std::move(picture); }
+    void SetMainTexture(std::string picture) {
+        if (_mainTexture == picture) return;
+        _mainTexture = std::move(picture);
+        DrawEpoch::Mark();
+    }
     /// A picture (a `PictureLibrary` name) drawn over the circle or rounded box of every renderer
     /// showing this material, centred and `OverlayScale` times its smaller side, untinted: a mark
     /// that tells looks apart without their colour. Empty for none.
     const std::string& Overlay() const { return _overlay; }
-    void SetOverlay(std::string picture) { _overlay = std::move(picture); }
+    void SetOverlay(std::string picture) {
+        if (_overlay == picture) return;
+        _overlay = std::move(picture);
+        DrawEpoch::Mark();
+    }
     float OverlayScale() const { return _overlayScale; }
-    void SetOverlayScale(float scale) { _overlayScale = scale; }
+    void SetOverlayScale(float scale) {
+        if (_overlayScale == scale) return;
+        _overlayScale = scale;
+        DrawEpoch::Mark();
+    }
 
 private:
     std::string _name;

@@ -15,6 +15,10 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Update() { Simulate(Time::Delta()); }
 
+void ParticleSystem::OnEnable() { DrawEpoch::Mark(); }
+
+void ParticleSystem::OnDisable() { DrawEpoch::Mark(); }
+
 void ParticleSystem::Play() {
     std::uint32_t seed = _def.Seed;
     if (seed == 0) {
@@ -34,6 +38,7 @@ void ParticleSystem::Stop(bool clear) {
     _playing = false;
     _burstDue = false;
     if (clear) _particles.clear();
+    DrawEpoch::Mark();
 }
 
 float ParticleSystem::NextUnit() {
@@ -71,6 +76,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds < 0) seconds = 0;
+    // Particles that live move (and one that dies goes): every step of a live system is news.
+    if (_burstDue || _playing || !_particles.empty()) DrawEpoch::Mark();
     if (_burstDue) {
         _burstDue = false;
         Emit(_def.BurstCount);

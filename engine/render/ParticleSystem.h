@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 
@@ -89,7 +90,10 @@ public:
     /// Stops emitting; living particles go on to the end of their life unless clear is set.
     void Stop(bool clear = false);
     /// Removes every living particle.
-    void Clear() { _particles.clear(); }
+    void Clear() {
+        _particles.clear();
+        DrawEpoch::Mark();
+    }
     /// Emits count particles now at the node's position.
     void Emit(int count);
     /// Advances by seconds: emission, motion, ageing and the stop action. `Update` calls it with
@@ -115,27 +119,43 @@ public:
     const ParticleSystemDef& Definition() const { return _def; }
     ParticleSystemDef& MutableDefinition() { return _def; }
     float Duration() const { return _def.Duration; }
-    void SetDuration(float seconds) { _def.Duration = seconds; }
+    void SetDuration(float seconds) {
+        _def.Duration = seconds;
+        DrawEpoch::Mark();
+    }
     int BurstCount() const { return _def.BurstCount; }
-    void SetBurstCount(int count) { _def.BurstCount = count < 0 ? 0 : count; }
+    void SetBurstCount(int count) {
+        _def.BurstCount = count < 0 ? 0 : count;
+        DrawEpoch::Mark();
+    }
     Color StartColor() const { return _def.StartColor; }
     /// One start colour (no random blend).
     void SetStartColor(Color color) {
         _def.StartColor = color;
         _def.StartColorMax.reset();
+        DrawEpoch::Mark();
     }
     /// A random blend between two start colours.
     void SetStartColors(Color a, Color b) {
         _def.StartColor = a;
         _def.StartColorMax = b;
+        DrawEpoch::Mark();
     }
     const MaterialPtr& SharedMaterial() const { return _def.SharedMaterial; }
-    void SetSharedMaterial(MaterialPtr material) { _def.SharedMaterial = std::move(material); }
+    void SetSharedMaterial(MaterialPtr material) {
+        _def.SharedMaterial = std::move(material);
+        DrawEpoch::Mark();
+    }
     ParticleStopAction StopAction() const { return _def.StopAction; }
-    void SetStopAction(ParticleStopAction action) { _def.StopAction = action; }
+    void SetStopAction(ParticleStopAction action) {
+        _def.StopAction = action;
+        DrawEpoch::Mark();
+    }
 
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float NextUnit();

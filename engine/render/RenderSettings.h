@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/Material.h"
 
 namespace Engine {
@@ -15,15 +16,25 @@ class RenderSettings {
 public:
     /// Whether fog blends distant looks towards the fog colour.
     static bool Fog() { return _fog; }
-    static void SetFog(bool on) { _fog = on; }
+    static void SetFog(bool on) {
+        if (_fog == on) return;
+        _fog = on;
+        DrawEpoch::Mark();
+    }
     static Color FogColor() { return _fogColor; }
-    static void SetFogColor(Color color) { _fogColor = color; }
+    static void SetFogColor(Color color) {
+        if (_fogColor == color) return;
+        _fogColor = color;
+        DrawEpoch::Mark();
+    }
     /// Depths in world units where fog starts and where it is complete.
     static float FogStartDistance() { return _fogStart; }
     static float FogEndDistance() { return _fogEnd; }
     static void SetFogDistances(float start, float end) {
         _fogStart = start;
+        if (_fogEnd == end) return;
         _fogEnd = end;
+        DrawEpoch::Mark();
     }
     /// The colour c as seen at depth through the fog (c itself when fog is off); alpha is kept.
     static Color ApplyFog(Color c, float depth);
@@ -31,7 +42,11 @@ public:
     /// The sky material that cameras clearing with `CameraClear::Sky` draw: a vertical blend from
     /// its main colour (top) to its second colour (bottom), under its main texture when it has one.
     static const MaterialPtr& Sky() { return _sky; }
-    static void SetSky(MaterialPtr sky) { _sky = std::move(sky); }
+    static void SetSky(MaterialPtr sky) {
+        if (_sky == sky) return;
+        _sky = std::move(sky);
+        DrawEpoch::Mark();
+    }
 
     /// Back to the defaults: fog off, grey, from 20 to 60 units; no sky.
     static void Reset();

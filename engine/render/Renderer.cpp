@@ -34,6 +34,7 @@ void Renderer::SetSharedMaterial(MaterialPtr material) {
         _materials.push_back(std::move(material));
     else
         _materials.front() = std::move(material);
+    DrawEpoch::Mark();
 }
 
 Color Renderer::GetColor() const {
@@ -77,10 +78,12 @@ void Renderer::OnEnable() {
     // A renderer switched back on is judged afresh: it has to be seen before it can leave.
     _visible = false;
     if (Scene* scene = GetScene()) scene->System<RenderWorld>().Register(*this);
+    DrawEpoch::Mark();
 }
 
 void Renderer::OnDisable() {
     if (_listing.world) _listing.world->Unregister(*this);
+    DrawEpoch::Mark();
 }
 
 Renderer::~Renderer() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/WorldRect.h"
@@ -60,10 +61,18 @@ public:
     explicit Renderer(RendererDef def);
 
     RenderLook Look() const { return _look; }
-    void SetLook(RenderLook look) { _look = look; }
+    void SetLook(RenderLook look) {
+        if (_look == look) return;
+        _look = look;
+        DrawEpoch::Mark();
+    }
     /// Full size in world units before the node's scale.
     Vector2 Size() const { return _size; }
-    void SetSize(Vector2 size) { _size = size; }
+    void SetSize(Vector2 size) {
+        if (_size == size) return;
+        _size = size;
+        DrawEpoch::Mark();
+    }
 
     /// The material of slot 0, or an empty pointer.
     const MaterialPtr& SharedMaterial() const;
@@ -71,38 +80,79 @@ public:
     void SetSharedMaterial(MaterialPtr material);
     /// Every material slot; slot 0 is the one drawn, the others are kept for skins and decor.
     const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<MaterialPtr> materials) { _materials = std::move(materials); }
+    void SetSharedMaterials(std::vector<MaterialPtr> materials) {
+        if (_materials == materials) return;
+        _materials = std::move(materials);
+        DrawEpoch::Mark();
+    }
 
     /// The colour drawn: the override, else slot 0's main colour, else white.
     Color GetColor() const;
     /// Sets this renderer's own colour, replacing the material's (the material is untouched).
-    void SetColor(Color color) { _colorOverride = color; }
+    void SetColor(Color color) {
+        if (_colorOverride == color) return;
+        _colorOverride = color;
+        DrawEpoch::Mark();
+    }
     bool HasColorOverride() const { return _colorOverride.has_value(); }
     /// Goes back to the material's colour.
-    void ClearColorOverride() { _colorOverride.reset(); }
+    void ClearColorOverride() {
+        _colorOverride.reset();
+        DrawEpoch::Mark();
+    }
 
     Shade Shading() const { return _shading; }
-    void SetShading(Shade shading) { _shading = shading; }
+    void SetShading(Shade shading) {
+        if (_shading == shading) return;
+        _shading = shading;
+        DrawEpoch::Mark();
+    }
     float CornerRadius() const { return _cornerRadius; }
-    void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    void SetCornerRadius(float radius) {
+        if (_cornerRadius == radius) return;
+        _cornerRadius = radius;
+        DrawEpoch::Mark();
+    }
     float Outline() const { return _outline; }
     Color OutlineColor() const { return _outlineColor; }
     void SetOutline(float width, Color color) {
         _outline = width;
+        if (_outlineColor == color) return;
         _outlineColor = color;
+        DrawEpoch::Mark();
     }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (_sortingOrder == order) return;
+        _sortingOrder = order;
+        DrawEpoch::Mark();
+    }
 
     /// The picture drawn by a sprite: its own, else slot 0's main texture (may be empty).
     std::string_view PictureName() const;
-    void SetSprite(std::string picture) { _sprite = std::move(picture); }
+    void SetSprite(std::string picture) {
+        if (_sprite == picture) return;
+        _sprite = std::move(picture);
+        DrawEpoch::Mark();
+    }
     const std::string& Text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) {
+        if (_text == text) return;
+        _text = std::move(text);
+        DrawEpoch::Mark();
+    }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float worldHeight) { _fontSize = worldHeight; }
+    void SetFontSize(float worldHeight) {
+        if (_fontSize == worldHeight) return;
+        _fontSize = worldHeight;
+        DrawEpoch::Mark();
+    }
     bool Bold() const { return _bold; }
-    void SetBold(bool bold) { _bold = bold; }
+    void SetBold(bool bold) {
+        if (_bold == bold) return;
+        _bold = bold;
+        DrawEpoch::Mark();
+    }
 
     /// The world rectangle the look covers now (turned looks: the rectangle around them).
     WorldRect Bounds() const;

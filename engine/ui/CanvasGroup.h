@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/ui/UiComponent.h"
 
 namespace Engine {
@@ -17,19 +18,28 @@ public:
 
     /// Alpha in [0, 1].
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { _alpha = Mathf::Clamp01(alpha); }
+    void SetAlpha(float alpha) {
+        _alpha = Mathf::Clamp01(alpha);
+        DrawEpoch::Mark();
+    }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) {
+        if (_interactable == interactable) return;
+        _interactable = interactable;
+        DrawEpoch::Mark();
+    }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) {
         _blocksRaycasts = blocks;
         MarkChanged();
+        DrawEpoch::Mark();
     }
     /// Whether the groups above this one are left out of the combination.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore) {
         _ignoreParentGroups = ignore;
         MarkChanged();
+        DrawEpoch::Mark();
     }
 
     /// What the live groups on node and above it allow together.

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/ui/UiComponent.h"
 
 namespace Engine {
@@ -22,13 +23,25 @@ public:
 
     /// The authored colour (alpha included), components in [0, 1].
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        if (_color == color) return;
+        _color = color;
+        DrawEpoch::Mark();
+    }
     /// Whether the pointer hits this graphic (and so is over the UI where it lies).
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+    void SetRaycastTarget(bool target) {
+        if (_raycastTarget == target) return;
+        _raycastTarget = target;
+        DrawEpoch::Mark();
+    }
     /// A run-time multiplier of the colour, set by a `Button` for its state (white: none).
     Color StateTint() const { return _stateTint; }
-    void SetStateTint(Color tint) { _stateTint = tint; }
+    void SetStateTint(Color tint) {
+        if (_stateTint == tint) return;
+        _stateTint = tint;
+        DrawEpoch::Mark();
+    }
     /// The colour drawn before canvas-group alpha: the colour times the state tint.
     Color DrawColor() const { return _color * _stateTint; }
 

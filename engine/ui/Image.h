@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Graphic.h"
 
@@ -22,22 +23,49 @@ public:
 
     /// The picture's name as the backend knows it; empty: draw the shape.
     const std::string& Picture() const { return _picture; }
-    void SetPicture(std::string picture) { _picture = std::move(picture); }
+    void SetPicture(std::string picture) {
+        if (_picture == picture) return;
+        _picture = std::move(picture);
+        DrawEpoch::Mark();
+    }
     ImageShape Shape() const { return _shape; }
-    void SetShape(ImageShape shape) { _shape = shape; }
+    void SetShape(ImageShape shape) {
+        if (_shape == shape) return;
+        _shape = shape;
+        DrawEpoch::Mark();
+    }
     /// Corner radius of `Rounded`, canvas units (limited to half the shorter side when drawn).
     float CornerRadius() const { return _cornerRadius; }
-    void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    void SetCornerRadius(float radius) {
+        if (_cornerRadius == radius) return;
+        _cornerRadius = radius;
+        DrawEpoch::Mark();
+    }
     Engine::Shade Shade() const { return _shade; }
-    void SetShade(Engine::Shade shade) { _shade = shade; }
+    void SetShade(Engine::Shade shade) {
+        if (_shade == shade) return;
+        _shade = shade;
+        DrawEpoch::Mark();
+    }
     /// Partial filling: the axis, the shown fraction in [0, 1], and whether it grows from the right
     /// (or top) instead of the left (or bottom).
     ImageFill Fill() const { return _fill; }
-    void SetFill(ImageFill fill) { _fill = fill; }
+    void SetFill(ImageFill fill) {
+        if (_fill == fill) return;
+        _fill = fill;
+        DrawEpoch::Mark();
+    }
     float FillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
+    void SetFillAmount(float amount) {
+        _fillAmount = Mathf::Clamp01(amount);
+        DrawEpoch::Mark();
+    }
     bool FillFromEnd() const { return _fillFromEnd; }
-    void SetFillFromEnd(bool fromEnd) { _fillFromEnd = fromEnd; }
+    void SetFillFromEnd(bool fromEnd) {
+        if (_fillFromEnd == fromEnd) return;
+        _fillFromEnd = fromEnd;
+        DrawEpoch::Mark();
+    }
 
 private:
     std::string _picture;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawEpoch.h"
 #include "engine/ui/UiComponent.h"
 
 namespace Engine {
@@ -11,10 +12,18 @@ public:
     UiKind Kind() const override { return UiKind::Outline; }
 
     Color EffectColor() const { return _effectColor; }
-    void SetEffectColor(Color color) { _effectColor = color; }
+    void SetEffectColor(Color color) {
+        if (_effectColor == color) return;
+        _effectColor = color;
+        DrawEpoch::Mark();
+    }
     /// Width of the outline, canvas units.
     float EffectDistance() const { return _effectDistance; }
-    void SetEffectDistance(float distance) { _effectDistance = distance; }
+    void SetEffectDistance(float distance) {
+        if (_effectDistance == distance) return;
+        _effectDistance = distance;
+        DrawEpoch::Mark();
+    }
 
 private:
     Color _effectColor{0, 0, 0, 0.5f};

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/render/DrawEpoch.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,16 +18,36 @@ public:
 
     /// The text, UTF-8.
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) {
+        if (_text == text) return;
+        _text = std::move(text);
+        DrawEpoch::Mark();
+    }
     /// Font size in canvas units (pixels at the reference resolution).
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { _fontSize = size; }
+    void SetFontSize(float size) {
+        if (_fontSize == size) return;
+        _fontSize = size;
+        DrawEpoch::Mark();
+    }
     TextAlign Align() const { return _align; }
-    void SetAlign(TextAlign align) { _align = align; }
+    void SetAlign(TextAlign align) {
+        if (_align == align) return;
+        _align = align;
+        DrawEpoch::Mark();
+    }
     TextVAlign VAlign() const { return _valign; }
-    void SetVAlign(TextVAlign valign) { _valign = valign; }
+    void SetVAlign(TextVAlign valign) {
+        if (_valign == valign) return;
+        _valign = valign;
+        DrawEpoch::Mark();
+    }
     bool Bold() const { return _bold; }
-    void SetBold(bool bold) { _bold = bold; }
+    void SetBold(bool bold) {
+        if (_bold == bold) return;
+        _bold = bold;
+        DrawEpoch::Mark();
+    }
 
 private:
     std::string _text;

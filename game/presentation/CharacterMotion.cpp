@@ -34,7 +34,7 @@ CharacterMotion::Pose CharacterMotion::Target(int bone, CharacterMood mood, floa
     const float side = (bone == LeftArm || bone == LeftForeArm || bone == LeftUpLeg || bone == LeftLeg) ? 1.0f : -1.0f;
     switch (mood) {
     case CharacterMood::Idle: {
-        const float breath = 0.5f - 0.5f * std::cos(2 * PI * _time / std::max(_breathSeconds, 0.1f));
+        const float breath = Breath();
         if (bone == Spine) pose.scale.y *= 1 + _breathDepth * breath;
         if (bone == Head) pose.position.y += 0.03f * breath;
         if (bone == LeftArm || bone == RightArm) pose.angle += side * (6 + 3 * breath);
@@ -67,11 +67,22 @@ CharacterMotion::Pose CharacterMotion::Target(int bone, CharacterMood mood, floa
     return pose;
 }
 
+float CharacterMotion::Breath() const {
+    const float breath = 0.5f - 0.5f * std::cos(2 * PI * _time / std::max(_breathSeconds, 0.1f));
+    // In steps: the whole breath moves the drawn character by a pixel or two, so a smooth curve
+    // would change the picture by a fraction of a pixel on every frame, and redraw it each time.
+    return std::round(breath * BreathSteps) / BreathSteps;
+}
+
 void CharacterMotion::Update() {
     const float dt = Engine::Time::Delta();
     _time += dt;
     _moodTime += dt;
     const float blend = _blendSeconds > 0 ? Engine::Mathf::Clamp01(_moodTime / _blendSeconds) : 1.0f;
+    // Breathing on a step already posed: the bones stay where they are (and are not news).
+    const bool settled = blend >= 1 && _mood == CharacterMood::Idle;
+    if (settled && _posedBreath == Breath()) return;
+    _posedBreath = settled ? Breath() : -1;
     const float eased = 1 - (1 - blend) * (1 - blend);
     for (int i = 0; i < BoneCount; ++i) {
         Engine::Node* bone = _bones[static_cast<size_t>(i)];

@@ -71,12 +71,17 @@ private:
     void SetMood(CharacterMood mood);
     /// The pose of bone in mood at time t (seconds in the mood).
     Pose Target(int bone, CharacterMood mood, float t) const;
+    /// How far the idle breath is now, 0 (out) to 1 (in), in steps of 1 / BreathSteps.
+    float Breath() const;
+    static constexpr float BreathSteps = 4;
 
     std::array<Pose, BoneCount> _rest{};
     CharacterMood _mood = CharacterMood::Idle;
     CharacterMood _previous = CharacterMood::Idle;
     float _time = 0;
     float _moodTime = 0;
+    // The breath the settled idle pose was last set for (-1: none).
+    float _posedBreath = -1;
 };
 
 } // namespace Helper

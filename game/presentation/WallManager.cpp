@@ -10,7 +10,10 @@ namespace Helper {
 void WallManager::Awake() { ApplyOffset(); }
 
 void WallManager::Update() {
-    _wall->Translate(_speed * _speedBoost * Engine::Time::Delta());
+    // A wall standing still (paused, or no speed) is not moved: a move of nothing is still news
+    // to whatever watches the scene for changes (the frame, the physics).
+    const Engine::Vector3 step = _speed * _speedBoost * Engine::Time::Delta();
+    if (step != Engine::Vector3::Zero()) _wall->Translate(step);
     const int count = _wall->ChildCount();
     if (count == 0) return;
     Engine::Node& last = *_wall->Child(count - 1);

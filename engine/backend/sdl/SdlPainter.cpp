@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/ShapeArt.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/ui/TextFit.h"
 
@@ -546,6 +547,10 @@ struct SdlPainter::Impl {
         ApplyClip();
     }
 
+    static bool Touches(const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+
     void Draw(const DrawList& list, const PixelRect* region = nullptr) {
         clips.clear();
         baseClips = 0;
@@ -561,6 +566,8 @@ struct SdlPainter::Impl {
             default: break;
             }
             if (clippedAway) continue;
+            // Drawing a region, a command whose pixels all lie outside it is not even looked up.
+            if (region && !Touches(CommandBounds(d, region->x + region->w), *region)) continue;
             switch (d.kind) {
             case DrawCommand::Kind::Circle: Circle(d); break;
             case DrawCommand::Kind::RoundedRect: RoundedRect(d); break;

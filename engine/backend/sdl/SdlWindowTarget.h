@@ -54,6 +54,9 @@ public:
     /// list or clear colour, or a window whose pixels were lost (resized, exposed, restored).
     /// True when it drew. The frame loop calls it every frame: a still screen costs no drawing.
     bool PresentChanged(const DrawList& list, Color clear = Color::Black());
+    /// Whether the window lost the last frame shown (resized, exposed, restored): a frame loop
+    /// with nothing new to show calls `PresentChanged` again only then.
+    bool LostFrame() const { return _damaged; }
     /// Frames drawn and shown since the window opened.
     int PresentedFrames() const { return _presented; }
     /// Of those, the frames drawn only where they changed.

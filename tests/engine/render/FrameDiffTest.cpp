@@ -26,13 +26,45 @@ TEST(FrameDiffTest, TheChangedRegionCoversEveryChangedCommandBeforeAndAfter) {
     EXPECT_GE(moved->y + moved->h, 150 + 11);
     EXPECT_LT(moved->h, 40) << "and not the rest of the frame";
 
-    // A label's text may run past its rectangle sideways: its band spans the width.
+    // A label's outline and glyphs may run a little past its rectangle: all of it, and more.
     const std::optional<PixelRect> label = ChangedRegion(Frame(50), Frame(50, Color::Black()), 100, 200);
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->x, 0);
-    EXPECT_EQ(label->w, 100);
+    EXPECT_LT(label->x, 10);
+    EXPECT_GT(label->x + label->w, 90);
     EXPECT_LE(label->y, 20);
     EXPECT_GE(label->y + label->h, 40);
+}
+
+TEST(FrameDiffTest, ALabelWithAWidthIsRedrawnAroundItsRectangleNotAcrossTheFrame) {
+    // A pulsing label in the middle of a wide frame: the painter fits it into its rectangle.
+    auto frame = [](float size, float width, float rotation = 0) {
+        DrawList list;
+        list.RoundedRect({0, 0, 1000, 400}, 0, Color::Black());
+        DrawCommand label;
+        label.kind = DrawCommand::Kind::Text;
+        label.rect = {450, 180, width, 40};
+        label.text = "PLAY";
+        label.fontSize = size;
+        label.rotation = rotation;
+        list.Add(label);
+        return list;
+    };
+    const std::optional<PixelRect> pulse = ChangedRegion(frame(30, 100), frame(31, 100), 1000, 400);
+    ASSERT_TRUE(pulse);
+    EXPECT_LE(pulse->x, 450);
+    EXPECT_GE(pulse->x + pulse->w, 550);
+    EXPECT_LT(pulse->w, 300) << "not the frame's width";
+    EXPECT_LE(pulse->y, 180);
+    EXPECT_GE(pulse->y + pulse->h, 220);
+
+    // No width to fit into, or turned: the label may reach across the frame.
+    const std::optional<PixelRect> free = ChangedRegion(frame(30, 0), frame(31, 0), 1000, 400);
+    ASSERT_TRUE(free);
+    EXPECT_EQ(free->x, 0);
+    EXPECT_EQ(free->w, 1000);
+    const std::optional<PixelRect> turned = ChangedRegion(frame(30, 100, 20), frame(31, 100, 20), 1000, 400);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->w, 1000);
 }
 
 TEST(FrameDiffTest, FramesOfAnotherShapeAreDrawnWhole) {

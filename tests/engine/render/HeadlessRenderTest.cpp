@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PictureLibrary.h"
@@ -62,8 +63,8 @@ long DifferentPixels(const std::filesystem::path& path, const SdlHeadlessTarget&
     for (png_uint_32 y = 0; y < image.height; ++y)
         for (png_uint_32 x = 0; x < image.width; ++x) {
             const std::uint8_t* p = &pixels[(y * image.width + x) * 4];
-            const std::uint32_t rgba = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                                       (std::uint32_t{p[2]} << 8) | p[3];
+            const std::uint32_t rgba =
+                (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
             if (rgba != target.PixelRgba(static_cast<int>(x), static_cast<int>(y))) ++different;
         }
     return different;
@@ -252,6 +253,49 @@ TEST_F(HeadlessRenderTest, TextTooWideForItsRectangleShrinksIntoItWithoutBreakin
         EXPECT_GE(top, c.rect.y - 1);
         EXPECT_LE(bottom, c.rect.y + c.rect.h + 1);
         EXPECT_EQ(bands, c.lines);
+    }
+}
+
+// A changed label is redrawn within the bounds the frame diff gives it: every pixel the painter
+// lights for it lies inside them, whatever its alignment, length or outline.
+TEST_F(HeadlessRenderTest, EveryPixelOfALabelLiesInsideItsChangeBounds) {
+    SdlHeadlessTarget target(600, 200);
+    ASSERT_TRUE(target.Valid());
+    ASSERT_TRUE(target.Painter().HasFont());
+    struct Case {
+        const char* text;
+        PixelRect rect;
+        TextAlign align;
+        float outline;
+    };
+    const Case cases[] = {
+        {"PLAY", {250, 70, 100, 60}, TextAlign::Center, 0},
+        {"PLAY", {250, 70, 100, 60}, TextAlign::Center, 4},
+        {"Wide words overflow", {260, 80, 80, 40}, TextAlign::Left, 0},
+        {"Wide words overflow", {260, 80, 80, 40}, TextAlign::Right, 2},
+        {"Unbreakablewordthatistoolongforitsbox", {280, 90, 40, 20}, TextAlign::Center, 0},
+        {"WWWWWWWW", {290, 60, 20, 80}, TextAlign::Center, 0},
+        {"Three short lines", {250, 40, 100, 120}, TextAlign::Center, 3},
+        {"gjpqy", {250, 90, 100, 20}, TextAlign::Left, 0},
+        {"Line\nbreaks\nkept", {270, 20, 60, 30}, TextAlign::Center, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.rect.w << "x" << c.rect.h);
+        DrawList list;
+        list.Text(c.rect, c.text, 48, Color::White(), c.align, TextVAlign::Middle, true, c.outline, Color::Hex(0xFF0000));
+        target.Draw(list);
+        const PixelRect bounds = CommandBounds(list.Commands()[0], 600);
+        int lit = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const Color p = target.PixelAt(x, y);
+                if (p.r + p.g + p.b <= 0.02f) continue;
+                ++lit;
+                const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+                outside += fx < bounds.x || fy < bounds.y || fx >= bounds.x + bounds.w || fy >= bounds.y + bounds.h;
+            }
+        EXPECT_GT(lit, 0) << "nothing drawn";
+        EXPECT_EQ(outside, 0);
     }
 }
 

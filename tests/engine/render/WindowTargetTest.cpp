@@ -73,8 +73,11 @@ TEST(WindowTargetTest, AnUnchangedFrameIsNotDrawnAgainAndAChangedOneIs) {
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.windowID = window->WindowId();
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    EXPECT_FALSE(window->LostFrame()) << "the frame shown is still there";
     window->HandleEvent(exposed);
+    EXPECT_TRUE(window->LostFrame()) << "a loop with nothing new to show still has to draw";
     EXPECT_TRUE(window->PresentChanged(changes[2].list, Color::White()));
+    EXPECT_FALSE(window->LostFrame());
     EXPECT_FALSE(window->PresentChanged(changes[2].list, Color::White()));
 }
 
