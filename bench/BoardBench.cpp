@@ -52,6 +52,15 @@ constexpr int Rows = 25;
     f.Frames(3);
 }
 
+// The searches alone, apart for the same reason: a profiler counts them per call.
+[[gnu::noinline]] void SearchesAlone(std::vector<Bubble*>& list, Bubble* landed,
+                                               const std::vector<Bubble*>& anchors) {
+    list.clear();
+    BubbleManager::CheckBubbleSequence(list, landed);
+    for (Bubble* anchor : anchors) benchmark::DoNotOptimize(anchor->GetNeighbors(BubbleManager::Directions));
+    benchmark::DoNotOptimize(list.data());
+}
+
 SceneFixtureOptions Quiet() { return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}}; }
 
 void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
@@ -118,12 +127,7 @@ void BM_NeighbourSearchesOfTheResolution(benchmark::State& state) {
     for (int c = 0; c < 8; ++c) anchors.push_back(f.At(c, 0));
     std::vector<Bubble*> list;
     list.reserve(32);
-    for (auto _ : state) {
-        list.clear();
-        BubbleManager::CheckBubbleSequence(list, landed);
-        for (Bubble* anchor : anchors) benchmark::DoNotOptimize(anchor->GetNeighbors(BubbleManager::Directions));
-        benchmark::DoNotOptimize(list.data());
-    }
+    for (auto _ : state) SearchesAlone(list, landed, anchors);
     if (list.size() != 80) state.SkipWithError("unexpected group size");
     state.SetLabel("80 + 8 searches, the floor of the resolution");
 }
