@@ -62,11 +62,7 @@ void Node::UpdateActiveFlags(std::vector<Node*>& changed) {
     for (size_t i = 0; i < _children.size(); ++i) _children[i]->UpdateActiveFlags(changed);
 }
 
-std::vector<Node*> Node::Children() const {
-    std::vector<Node*> out;
-    out.assign(_children.begin(), _children.end());
-    return out;
-}
+std::vector<Node*> Node::Children() const { return _children; }
 
 Node& Node::AddChild(std::string name) {
     auto child = std::make_unique<Node>(std::move(name));

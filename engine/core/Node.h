@@ -156,6 +156,10 @@ public:
     static std::uint64_t LayoutEpoch() { return _layoutEpoch; }
     /// Whether a layout places this node.
     bool InLayout() const { return _inLayout; }
+    /// Changes each time this node's world placement may have changed after it was last read
+    /// (it or a node above it moved, turned, scaled or changed parent): a system that read the
+    /// placement and kept this count knows, while the count is the same, that it still holds.
+    std::uint32_t WorldVersion() const { return _worldVersion; }
 
     // Components.
     /// Adds a component; configure (optional) runs before its Awake.
@@ -246,6 +250,7 @@ private:
     void InvalidateWorld() {
         if (_worldDirty) return;
         _worldDirty = true;
+        ++_worldVersion;
         for (auto& c : _children) c->InvalidateWorld();
     }
     /// Counts a change of this node: in ChangeEpoch, and in LayoutEpoch when a layout places
@@ -273,6 +278,7 @@ private:
     Vector3 _localScale{1, 1, 1};
     mutable WorldPose _world;
     mutable bool _worldDirty = true;
+    std::uint32_t _worldVersion = 0;
     static inline std::uint64_t _changeEpoch = 0;
     static inline std::uint64_t _layoutEpoch = 0;
 };
