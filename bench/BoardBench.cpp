@@ -1,6 +1,11 @@
 // The board's hot paths on a full 8 x 25 board: one whole resolution (a landing that removes a
 // large group and drops everything below it), the falling check alone, the group search alone
 // and one neighbour search (four short rays), the unit every visited bubble costs.
+// Wall times on a shared machine are noisy; the resolution and its searches are counted in
+// instructions per call with
+// `valgrind --tool=callgrind --toggle-collect='*LandAndResolve*' --toggle-collect='*SearchesAlone*'
+// build/popgrid_bench --benchmark_filter=Resolution` (each function's inclusive count divided by
+// its calls).
 #include <benchmark/benchmark.h>
 
 #include <string>
