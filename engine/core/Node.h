@@ -128,7 +128,8 @@ public:
     /// The product of the scales from the root down (no shear).
     Vector3 LossyScale() const { return World().scale; }
     /// World position, rotation and scale together (what `Position`, `Rotation` and
-    /// `LossyScale` give). Kept by the node until it or a node above it moves.
+    /// `LossyScale` give). Kept by the node: the reference holds until it or a node above it
+    /// moves, so copy it to keep it longer.
     struct WorldPose {
         Vector3 position;
         Quaternion rotation;
