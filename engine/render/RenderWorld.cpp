@@ -24,7 +24,6 @@ void RenderWorld::Register(Renderer& renderer) {
     renderer._listing.world = this;
     renderer._listing.index = _live.size();
     _live.push_back(&renderer);
-    _judged.emplace_back();
 }
 
 void RenderWorld::Unregister(Renderer& renderer) {
@@ -32,11 +31,9 @@ void RenderWorld::Unregister(Renderer& renderer) {
     const size_t index = renderer._listing.index;
     if (index + 1 != _live.size()) {
         _live[index] = _live.back();
-        _judged[index] = _judged.back();
         _live[index]->_listing.index = index;
     }
     _live.pop_back();
-    _judged.pop_back();
     renderer._listing.world = nullptr;
 }
 
@@ -101,30 +98,16 @@ void RenderWorld::LateFrame(Scene& scene) {
 void RenderWorld::UpdateVisibility(Scene&, const Camera& camera) {
     WorldRect view = camera.ViewRect();
     _leaving.clear();
-    // A camera that moved or zoomed has every renderer judged again.
-    const bool sameView = view.min == _judgedView.min && view.max == _judgedView.max;
-    _judgedView = view;
-    for (size_t i = 0; i < _live.size(); ++i) {
-        Renderer* r = _live[i];
+    for (Renderer* r : _live) {
         if (!r->IsActiveAndEnabled()) continue;
-        Judged& judged = _judged[i];
-        const Node& node = r->GetNode();
         // Only a node that hears the notice needs its renderers judged (scenery, the UI's
         // looks and most of the board do not): one not judged has to be seen before it leaves.
-        if (!HearsLeaving(node)) {
+        if (!HearsLeaving(r->GetNode())) {
             r->_visible = false;
-            judged.valid = false;
             continue;
         }
-        bool visible;
-        if (sameView && judged.valid && judged.worldVersion == node.WorldVersion() && judged.look == r->Look() &&
-            judged.size == r->Size()) {
-            visible = judged.visible;
-        } else {
-            Placement at = Place(*r);
-            visible = r->BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
-            judged = {node.WorldVersion(), r->Size(), r->Look(), true, visible};
-        }
+        Placement at = Place(*r);
+        bool visible = r->BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
         if (r->_visible && !visible) _leaving.emplace_back(r);
         r->_visible = visible;
     }

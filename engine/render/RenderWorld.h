@@ -5,13 +5,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/WorldRect.h"
 
 namespace Engine {
 
 class Camera;
 class Renderer;
-enum class RenderLook : std::uint8_t;
 class ParticleSystem;
 class LineRenderer;
 
@@ -81,18 +79,6 @@ private:
 
     // Every renderer switched on, in no particular order.
     std::vector<Renderer*> _live;
-    // What the last visibility pass found for each renderer of _live (same index), and what it
-    // judged from: while the node has not moved, the renderer keeps its look and size and the
-    // view stays, the answer stands.
-    struct Judged {
-        std::uint32_t worldVersion = 0;
-        Vector2 size;
-        RenderLook look{};
-        bool valid = false;
-        bool visible = false;
-    };
-    std::vector<Judged> _judged;
-    WorldRect _judgedView{};
     // Scratch lists reused from frame to frame.
     std::vector<Item> _renderers;
     std::vector<ParticleSystem*> _particles;

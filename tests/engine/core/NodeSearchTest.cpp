@@ -130,7 +130,6 @@ TEST_P(KeptPlacementTest, EveryChangeAboveANodeIsSeenAtItsNextRead) {
     // Read once, so that the placement is kept, then change something.
     (void)leaf.Position();
     (void)leaf.AddChild("Below").Position();
-    const std::uint32_t version = leaf.WorldVersion();
     GetParam().apply(top, mid, leaf, other);
 
     const Node::WorldPose walked = WalkUp(leaf);
@@ -138,7 +137,6 @@ TEST_P(KeptPlacementTest, EveryChangeAboveANodeIsSeenAtItsNextRead) {
     EXPECT_EQ(leaf.Rotation(), walked.rotation);
     EXPECT_EQ(leaf.LossyScale(), walked.scale);
     EXPECT_EQ(leaf.Find("Below")->Position(), WalkUp(*leaf.Find("Below")).position) << "and the node below it too";
-    EXPECT_NE(leaf.WorldVersion(), version);
 }
 
 INSTANTIATE_TEST_SUITE_P(

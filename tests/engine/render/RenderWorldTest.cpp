@@ -358,8 +358,9 @@ TEST(RenderWorldOverlay, AMaterialsMarkIsDrawnOverEveryCircleAndBoxShowingIt) {
 }
 
 
-// A renderer judged in view keeps its answer only while nothing it was judged from changes: each
-// change below takes a bubble at the bottom edge out of the view, and the bubble is told.
+// A renderer seen in view is judged again after whatever change takes it out: each change below
+// (of its node, of a node above it, of its size or look, or of the camera alone) takes a bubble
+// at the bottom edge out of the view, and the bubble is told.
 struct LeavingChange {
     const char* name;
     std::function<void(Node& holder, Node& bubble, Renderer& renderer, Node& camera)> apply;
