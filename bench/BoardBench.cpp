@@ -1,6 +1,11 @@
 // The board's hot paths on a full 8 x 25 board: one whole resolution (a landing that removes a
 // large group and drops everything below it), the falling check alone, the group search alone
 // and one neighbour search (four short rays), the unit every visited bubble costs.
+// Wall times on a shared machine are noisy; the resolution and its searches are counted in
+// instructions per call with
+// `valgrind --tool=callgrind --toggle-collect='*LandAndResolve*' --toggle-collect='*SearchesAlone*'
+// build/popgrid_bench --benchmark_filter=Resolution` (each function's inclusive count divided by
+// its calls).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,6 +55,15 @@ constexpr int Rows = 25;
     // bubbles.
     f.Land({{7, 10, BubbleColor::Red}});
     f.Frames(3);
+}
+
+// The searches alone, apart for the same reason: a profiler counts them per call.
+[[gnu::noinline]] void SearchesAlone(std::vector<Bubble*>& list, Bubble* landed,
+                                               const std::vector<Bubble*>& anchors) {
+    list.clear();
+    BubbleManager::CheckBubbleSequence(list, landed);
+    for (Bubble* anchor : anchors) benchmark::DoNotOptimize(anchor->GetNeighbors(BubbleManager::Directions));
+    benchmark::DoNotOptimize(list.data());
 }
 
 SceneFixtureOptions Quiet() { return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}}; }
@@ -118,12 +132,7 @@ void BM_NeighbourSearchesOfTheResolution(benchmark::State& state) {
     for (int c = 0; c < 8; ++c) anchors.push_back(f.At(c, 0));
     std::vector<Bubble*> list;
     list.reserve(32);
-    for (auto _ : state) {
-        list.clear();
-        BubbleManager::CheckBubbleSequence(list, landed);
-        for (Bubble* anchor : anchors) benchmark::DoNotOptimize(anchor->GetNeighbors(BubbleManager::Directions));
-        benchmark::DoNotOptimize(list.data());
-    }
+    for (auto _ : state) SearchesAlone(list, landed, anchors);
     if (list.size() != 80) state.SkipWithError("unexpected group size");
     state.SetLabel("80 + 8 searches, the floor of the resolution");
 }

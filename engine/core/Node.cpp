@@ -13,6 +13,7 @@ Node::Node(std::string name) : _name(std::move(name)) {}
 
 Node::~Node() {
     // Children first, then components, so a component never outlives the node it points to.
+    for (Node* child : _children) delete child;
     _children.clear();
     _components.clear();
 }
@@ -61,12 +62,7 @@ void Node::UpdateActiveFlags(std::vector<Node*>& changed) {
     for (size_t i = 0; i < _children.size(); ++i) _children[i]->UpdateActiveFlags(changed);
 }
 
-std::vector<Node*> Node::Children() const {
-    std::vector<Node*> out;
-    out.reserve(_children.size());
-    for (auto& c : _children) out.push_back(c.get());
-    return out;
-}
+std::vector<Node*> Node::Children() const { return _children; }
 
 Node& Node::AddChild(std::string name) {
     auto child = std::make_unique<Node>(std::move(name));
@@ -83,7 +79,7 @@ Node* Node::Find(std::string_view path) const {
         const Node* next = nullptr;
         for (auto& c : current->_children)
             if (c->_name == part) {
-                next = c.get();
+                next = c;
                 break;
             }
         current = next;
@@ -95,7 +91,7 @@ Node* Node::Find(std::string_view path) const {
 int Node::SiblingIndex() const {
     if (!_parent) return 0;
     for (size_t i = 0; i < _parent->_children.size(); ++i)
-        if (_parent->_children[i].get() == this) return static_cast<int>(i);
+        if (_parent->_children[i] == this) return static_cast<int>(i);
     return 0;
 }
 
@@ -105,9 +101,9 @@ void Node::SetSiblingIndex(int index) {
     int from = SiblingIndex();
     index = Mathf::Clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == index) return;
-    auto self = std::move(list[static_cast<size_t>(from)]);
+    Node* self = list[static_cast<size_t>(from)];
     list.erase(list.begin() + from);
-    list.insert(list.begin() + index, std::move(self));
+    list.insert(list.begin() + index, self);
     Changed();
 }
 
@@ -124,17 +120,21 @@ bool Node::IsChildOf(const Node& ancestor) const {
 std::unique_ptr<Node> Node::Detach() {
     assert(_parent);
     auto& list = _parent->_children;
-    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
-    std::unique_ptr<Node> self = std::move(*it);
+    auto it = std::find(list.begin(), list.end(), this);
+    assert(it != list.end());
     list.erase(it);
+    std::unique_ptr<Node> self(this);
     _parent = nullptr;
+    InvalidateWorld();
     return self;
 }
 
 void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     Node* raw = child.get();
     raw->_parent = this;
-    _children.insert(_children.begin() + index, std::move(child));
+    raw->InvalidateWorld();
+    _children.insert(_children.begin() + index, raw);
+    (void)child.release();
     if (raw->_scene != _scene) raw->SetSceneRecursive(_scene);
     raw->Changed();
     raw->RefreshActive();
@@ -152,35 +152,25 @@ void Node::SetSceneRecursive(Scene* scene) {
     for (auto& c : _children) c->SetSceneRecursive(scene);
 }
 
-namespace {
-
-// The world placement of a node, composed from the top down in one walk up its parents: the
-// same operations, in the same order, as Position(), Rotation() and LossyScale() (which walk
-// the chain once per level), so the same values to the bit.
-using Placement = Node::WorldPose;
-
-Placement ComposeWorld(const Node& node) {
-    constexpr int MaxDepth = 64;
-    const Node* chain[MaxDepth];
-    int count = 0;
-    for (const Node* n = &node; n; n = n->Parent()) {
-        if (count == MaxDepth) return {node.Position(), node.Rotation(), node.LossyScale()};
-        chain[count++] = n;
+void Node::ComposeWorld() const {
+    // Parent's placement first (kept or composed in turn), then this node's on top of it: the
+    // operations of TransformPoint, Rotation and LossyScale, so the same values to the bit as a
+    // walk up the parents gives.
+    if (!_parent) {
+        _world = {_localPosition, _localRotation, _localScale};
+    } else {
+        const WorldPose& above = _parent->World();
+        _world.position = above.position + above.rotation * Vector3::Scale(above.scale, _localPosition);
+        _world.rotation = above.rotation * _localRotation;
+        _world.scale = Vector3::Scale(above.scale, _localScale);
     }
-    const Node& top = *chain[count - 1];
-    Placement p{top.LocalPosition(), top.LocalRotation(), top.LocalScale()};
-    for (int i = count - 2; i >= 0; --i) {
-        const Node& n = *chain[i];
-        const Vector3 offset = p.rotation * Vector3::Scale(p.scale, n.LocalPosition());
-        p.position = p.position + offset;
-        p.rotation = p.rotation * n.LocalRotation();
-        p.scale = Vector3::Scale(p.scale, n.LocalScale());
-    }
-    return p;
+    _worldDirty = false;
 }
 
+namespace {
+
 // As InverseTransformPoint on the node placed at p.
-Vector3 InverseTransform(const Placement& p, const Vector3& world) {
+Vector3 InverseTransform(const Node::WorldPose& p, const Vector3& world) {
     Vector3 d = Quaternion::Inverse(p.rotation) * (world - p.position);
     Vector3 s = p.scale;
     auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
@@ -195,7 +185,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         parent = &_scene->Root();
     }
     if (parent == _parent || parent->IsChildOf(*this)) return;
-    const Placement world = ComposeWorld(*this);
+    const WorldPose world = World();
     // Leaving a parent a layout places changes that layout too.
     Changed();
     std::unique_ptr<Node> self = _parent ? Detach() : nullptr;
@@ -205,64 +195,59 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
     Scene* oldScene = _scene;
     _parent = parent;
-    parent->_children.push_back(std::move(self));
+    parent->_children.push_back(self.get());
+    (void)self.release();
     if (_scene != parent->_scene) SetSceneRecursive(parent->_scene);
     (void)oldScene;
     if (worldPositionStays) {
         // As SetPosition, SetRotation and the parent's LossyScale would, from one walk up.
-        const Placement above = ComposeWorld(*parent);
+        const WorldPose& above = parent->World();
         _localPosition = InverseTransform(above, world.position);
         _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
         const Vector3 ps = above.scale;
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
         _localScale = {safeDiv(world.scale.x, ps.x), safeDiv(world.scale.y, ps.y), safeDiv(world.scale.z, ps.z)};
     }
+    InvalidateWorld();
     Changed();
     RefreshActive();
 }
 
 void Node::SetLocalPosition(const Vector3& p) {
     _localPosition = p;
+    InvalidateWorld();
     Changed();
 }
 void Node::SetLocalRotation(const Quaternion& q) {
     _localRotation = q;
+    InvalidateWorld();
     MarkChanged();
 }
 void Node::SetLocalScale(const Vector3& s) {
     _localScale = s;
+    InvalidateWorld();
     MarkChanged();
 }
-
-Vector3 Node::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Node::SetPosition(const Vector3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    InvalidateWorld();
     Changed();
 }
 
-Quaternion Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
-
 void Node::SetRotation(const Quaternion& q) {
     _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
+    InvalidateWorld();
     MarkChanged();
 }
 
-Node::WorldPose Node::WorldPlacement() const { return ComposeWorld(*this); }
-
-Vector3 Node::LossyScale() const { return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale; }
-
 Vector3 Node::TransformPoint(const Vector3& local) const {
-    Vector3 p = Rotation() * Vector3::Scale(LossyScale(), local);
-    return Position() + p;
+    const WorldPose& w = World();
+    Vector3 p = w.rotation * Vector3::Scale(w.scale, local);
+    return w.position + p;
 }
 
-Vector3 Node::InverseTransformPoint(const Vector3& world) const {
-    Vector3 d = Quaternion::Inverse(Rotation()) * (world - Position());
-    Vector3 s = LossyScale();
-    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
-    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
-}
+Vector3 Node::InverseTransformPoint(const Vector3& world) const { return InverseTransform(World(), world); }
 
 void Node::Attach(std::unique_ptr<Component> component, const std::function<void(Component&)>& configure) {
     Component* raw = component.get();

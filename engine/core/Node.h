@@ -88,7 +88,7 @@ public:
     /// worldPositionStays the world placement is kept, otherwise the local one.
     void SetParent(Node* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
-    Node* Child(int index) const { return _children[static_cast<size_t>(index)].get(); }
+    Node* Child(int index) const { return _children[static_cast<size_t>(index)]; }
     /// The direct children, in order (a copy: safe to walk while the tree changes).
     std::vector<Node*> Children() const;
     /// A new child node at the end of the children.
@@ -109,6 +109,7 @@ public:
     /// ChangeEpoch only, since that layout has nothing left to do about it.
     void SetLocalPositionLaidOut(const Vector3& p) {
         _localPosition = p;
+        InvalidateWorld();
         ++_changeEpoch;
     }
     Quaternion LocalRotation() const { return _localRotation; }
@@ -118,22 +119,23 @@ public:
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
-    Vector3 Position() const;
+    Vector3 Position() const { return World().position; }
     void SetPosition(const Vector3& p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& deg) { SetRotation(Quaternion::Euler(deg)); }
     /// The product of the scales from the root down (no shear).
-    Vector3 LossyScale() const;
-    /// World position, rotation and scale together, in one walk up the parents (what
-    /// `Position`, `Rotation` and `LossyScale` give, each of which walks the chain again).
+    Vector3 LossyScale() const { return World().scale; }
+    /// World position, rotation and scale together (what `Position`, `Rotation` and
+    /// `LossyScale` give). Kept by the node: the reference holds until it or a node above it
+    /// moves, so copy it to keep it longer.
     struct WorldPose {
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
     };
-    WorldPose WorldPlacement() const;
+    const WorldPose& WorldPlacement() const { return World(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
@@ -233,6 +235,20 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<Node> Detach();
     void AdoptChild(std::unique_ptr<Node> child, int index);
+    /// The world placement, kept from the last time it was asked for until this node or one
+    /// above it moves (composed from the parent's, with the same operations as a walk up).
+    const WorldPose& World() const {
+        if (_worldDirty) ComposeWorld();
+        return _world;
+    }
+    void ComposeWorld() const;
+    /// Forgets the kept world placement of this node and of every node under it. A node whose
+    /// placement is forgotten has forgotten those under it too, so the walk stops there.
+    void InvalidateWorld() {
+        if (_worldDirty) return;
+        _worldDirty = true;
+        for (auto& c : _children) c->InvalidateWorld();
+    }
     /// Counts a change of this node: in ChangeEpoch, and in LayoutEpoch when a layout places
     /// this node or its parent.
     void Changed() {
@@ -249,11 +265,15 @@ private:
     bool _inLayout = false;
     Scene* _scene = nullptr;
     Node* _parent = nullptr;
-    std::vector<std::unique_ptr<Node>> _children;
+    // Owned: deleted with this node. Plain pointers, so that taking one out of a long list (a
+    // board's bubbles leaving it one by one) moves the rest as one block of memory.
+    std::vector<Node*> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
+    mutable WorldPose _world;
+    mutable bool _worldDirty = true;
     static inline std::uint64_t _changeEpoch = 0;
     static inline std::uint64_t _layoutEpoch = 0;
 };

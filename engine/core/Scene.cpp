@@ -325,7 +325,8 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& original, CloneMap& map) {
         auto cc = CloneTree(*child, map);
         cc->_parent = copy.get();
         cc->_activeInHierarchy = cc->_activeSelf && copy->_activeInHierarchy;
-        copy->_children.push_back(std::move(cc));
+        copy->_children.push_back(cc.get());
+        (void)cc.release();
     }
     return copy;
 }
@@ -344,7 +345,10 @@ Node& Scene::Copy(const Node& original, Node* parent, const Vector3* worldPositi
     };
     remap(*copy);
     // Placed before the lifecycle runs, so Awake sees the final position.
-    if (worldPosition) copy->_localPosition = parent->InverseTransformPoint(*worldPosition);
+    if (worldPosition) {
+        copy->_localPosition = parent->InverseTransformPoint(*worldPosition);
+        copy->InvalidateWorld();
+    }
     Node& ref = *copy;
     parent->AdoptChild(std::move(copy), parent->ChildCount());
     return ref;

@@ -72,19 +72,6 @@ void RenderWorld::Collect(const Node& node) {
     }
 }
 
-RenderWorld::Pose RenderWorld::WorldPose(const Node& node) {
-    // One walk up, then one composition down, with the node's own formulas (the same numbers
-    // as Position(), Rotation() and LossyScale(), which each walk the chain again per level).
-    const Node* parent = node.Parent();
-    if (!parent) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
-    PoseEntry& entry = _poses[(reinterpret_cast<std::uintptr_t>(parent) >> 4) % PoseSlots];
-    // Filled after the walk above it, which may have used the same slot on the way.
-    if (entry.node != parent || entry.pass != _pass) entry = {parent, _pass, WorldPose(*parent)};
-    const Pose above = entry.pose;
-    return {above.position + above.rotation * Vector3::Scale(above.scale, node.LocalPosition()),
-            above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
-}
-
 namespace {
 bool HearsLeaving(const Node& node) {
     for (int i = 0; i < node.ComponentCount(); ++i)
@@ -94,7 +81,8 @@ bool HearsLeaving(const Node& node) {
 } // namespace
 
 RenderWorld::Placement RenderWorld::Place(const Renderer& r) {
-    const Pose pose = WorldPose(r.GetNode());
+    // The node keeps its world placement until it or a node above it moves.
+    const Node::WorldPose& pose = r.GetNode().WorldPlacement();
     Placement p;
     p.position = pose.position;
     p.right = pose.rotation * Vector3::Right();
@@ -110,7 +98,6 @@ void RenderWorld::LateFrame(Scene& scene) {
 void RenderWorld::UpdateVisibility(Scene&, const Camera& camera) {
     WorldRect view = camera.ViewRect();
     _leaving.clear();
-    ++_pass;
     for (Renderer* r : _live) {
         if (!r->IsActiveAndEnabled()) continue;
         // Only a node that hears the notice needs its renderers judged (scenery, the UI's
@@ -175,7 +162,6 @@ void RenderWorld::BuildWorld(Scene& scene, const Camera& camera, DrawList& out) 
     });
 
     WorldRect seen = camera.ViewRect();
-    ++_pass;
     View view{camera.GetNode().Position(), camera.PixelsPerUnit(), static_cast<float>(camera.PixelWidth()),
               static_cast<float>(camera.PixelHeight())};
     _lastDrawn = 0;

@@ -71,15 +71,6 @@ private:
                     height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
         }
     };
-    // A node's world placement.
-    struct Pose {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    // Placements read during one pass, the parents' kept for their other children (the bubbles
-    // of a board share one). Nodes do not move during a pass.
-    Pose WorldPose(const Node& node);
     Placement Place(const Renderer& r);
     void Collect(const Node& node);
     void AddRenderer(const Renderer& r, const Placement& at, const View& view, DrawList& out) const;
@@ -94,14 +85,6 @@ private:
     std::vector<LineRenderer*> _lines;
     std::vector<Weak<Renderer>> _leaving;
     int _lastDrawn = 0;
-    struct PoseEntry {
-        const Node* node = nullptr;
-        std::uint64_t pass = 0;
-        Pose pose;
-    };
-    static constexpr size_t PoseSlots = 64;
-    PoseEntry _poses[PoseSlots];
-    std::uint64_t _pass = 0;
 };
 
 } // namespace Engine

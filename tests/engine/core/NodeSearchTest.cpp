@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 
@@ -8,7 +10,9 @@ using namespace Engine;
 
 // The searches by component type answer like dynamic_cast for every type, also for interfaces
 // that sit at an offset inside the component and for types asked about again and again; and a
-// node moved to another parent keeps its world placement to the bit.
+// node moved to another parent keeps its world placement to the bit. A node keeps its world
+// placement between reads: every change above it is seen at the next read, with the values a
+// walk up the parents gives; and children keep their order when some of them leave.
 
 namespace {
 
@@ -90,6 +94,91 @@ TEST(NodeSearchTest, ReParentingKeepsTheWorldPlacementAsTheWalksComputeIt) {
     Vector3 local = moved.LocalPosition();
     moved.SetParent(&from, false);
     EXPECT_EQ(moved.LocalPosition(), local);
+}
+
+
+// The world placement by a walk up the parents, from the local values only.
+Node::WorldPose WalkUp(const Node& node) {
+    if (!node.Parent()) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
+    const Node::WorldPose above = WalkUp(*node.Parent());
+    return {above.position + above.rotation * Vector3::Scale(above.scale, node.LocalPosition()),
+            above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
+}
+
+struct PlacementChange {
+    const char* name;
+    std::function<void(Node& top, Node& mid, Node& leaf, Node& other)> apply;
+};
+
+class KeptPlacementTest : public ::testing::TestWithParam<PlacementChange> {};
+
+TEST_P(KeptPlacementTest, EveryChangeAboveANodeIsSeenAtItsNextRead) {
+    Scene scene("Test");
+    Node& top = scene.CreateNode("Top");
+    top.SetLocalPosition({1.5f, -2, 0.25f});
+    top.SetLocalEulerAngles({0, 0, 20});
+    Node& mid = top.AddChild("Mid");
+    mid.SetLocalPosition({0.5f, 3, 0});
+    mid.SetLocalScale({1.5f, 0.5f, 1});
+    Node& leaf = mid.AddChild("Leaf");
+    leaf.SetLocalPosition({-0.75f, 0.2f, 0.1f});
+    leaf.SetLocalEulerAngles({0, 0, -35});
+    Node& other = scene.CreateNode("Other");
+    other.SetLocalPosition({-4, 1, 0});
+    other.SetLocalEulerAngles({0, 0, 90});
+
+    // Read once, so that the placement is kept, then change something.
+    (void)leaf.Position();
+    (void)leaf.AddChild("Below").Position();
+    GetParam().apply(top, mid, leaf, other);
+
+    const Node::WorldPose walked = WalkUp(leaf);
+    EXPECT_EQ(leaf.Position(), walked.position);
+    EXPECT_EQ(leaf.Rotation(), walked.rotation);
+    EXPECT_EQ(leaf.LossyScale(), walked.scale);
+    EXPECT_EQ(leaf.Find("Below")->Position(), WalkUp(*leaf.Find("Below")).position) << "and the node below it too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptPlacementTest,
+    ::testing::Values(
+        PlacementChange{"TopMoved", [](Node& top, Node&, Node&, Node&) { top.SetLocalPosition({2, 2, 0}); }},
+        PlacementChange{"TopTurned", [](Node& top, Node&, Node&, Node&) { top.SetLocalEulerAngles({0, 0, -50}); }},
+        PlacementChange{"MidScaled", [](Node&, Node& mid, Node&, Node&) { mid.SetLocalScale({2, 3, 1}); }},
+        PlacementChange{"MidPlacedInTheWorld", [](Node&, Node& mid, Node&, Node&) { mid.SetPosition({7, -1, 0}); }},
+        PlacementChange{"MidTurnedInTheWorld",
+                        [](Node&, Node& mid, Node&, Node&) { mid.SetRotation(Quaternion::Euler({0, 0, 64})); }},
+        PlacementChange{"MidLaidOut", [](Node&, Node& mid, Node&, Node&) { mid.SetLocalPositionLaidOut({-1, 0, 0}); }},
+        PlacementChange{"LeafMoved", [](Node&, Node&, Node& leaf, Node&) { leaf.SetLocalPosition({3, 3, 0}); }},
+        PlacementChange{"LeafMovedToAnotherParentKeepingItsLocalPlacement",
+                        [](Node&, Node&, Node& leaf, Node& other) { leaf.SetParent(&other, false); }},
+        PlacementChange{"MidMovedToAnotherParentKeepingItsLocalPlacement",
+                        [](Node&, Node& mid, Node&, Node& other) { mid.SetParent(&other, false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NodeSearchTest, ChildrenKeepTheirOrderWhenSomeLeave) {
+    Scene scene("Test");
+    Node& from = scene.CreateNode("From");
+    Node& to = scene.CreateNode("To");
+    std::vector<Node*> children;
+    for (int i = 0; i < 10; ++i) children.push_back(&from.AddChild("C" + std::to_string(i)));
+    // From the front, the back and the middle, in no order.
+    for (int i : {4, 0, 9, 5}) children[static_cast<size_t>(i)]->SetParent(&to);
+    std::vector<std::string> left, arrived;
+    for (int i = 0; i < from.ChildCount(); ++i) {
+        left.push_back(from.Child(i)->Name());
+        EXPECT_EQ(from.Child(i)->SiblingIndex(), i);
+    }
+    for (Node* child : to.Children()) arrived.push_back(child->Name());
+    EXPECT_EQ(left, (std::vector<std::string>{"C1", "C2", "C3", "C6", "C7", "C8"}));
+    EXPECT_EQ(arrived, (std::vector<std::string>{"C4", "C0", "C9", "C5"}));
+    EXPECT_EQ(to.Find("C9"), children[9]);
+
+    children[6]->SetAsFirstSibling();
+    children[1]->SetAsLastSibling();
+    left.clear();
+    for (Node* child : from.Children()) left.push_back(child->Name());
+    EXPECT_EQ(left, (std::vector<std::string>{"C6", "C2", "C3", "C7", "C8", "C1"}));
 }
 
 } // namespace

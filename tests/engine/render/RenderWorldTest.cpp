@@ -357,6 +357,64 @@ TEST(RenderWorldOverlay, AMaterialsMarkIsDrawnOverEveryCircleAndBoxShowingIt) {
     EXPECT_EQ(marked.Commands()[4].kind, DrawCommand::Kind::Image);
 }
 
+
+// A renderer seen in view is judged again after whatever change takes it out: each change below
+// (of its node, of a node above it, of its size or look, or of the camera alone) takes a bubble
+// at the bottom edge out of the view, and the bubble is told.
+struct LeavingChange {
+    const char* name;
+    std::function<void(Node& holder, Node& bubble, Renderer& renderer, Node& camera)> apply;
+};
+
+class JudgedAgainTest : public RenderWorldTest, public ::testing::WithParamInterface<LeavingChange> {};
+
+TEST_P(JudgedAgainTest, AChangeOfWhatARendererWasJudgedFromIsNoticed) {
+    InvisibleCounter* counter = nullptr;
+    Renderer* renderer = nullptr;
+    Node* holder = nullptr;
+    Node* camera = nullptr;
+    Scene scene("View", [&](Scene& s) {
+        camera = &AddCamera(s).GetNode();
+        holder = &s.CreateNode("Holder");
+        holder->SetPosition({0, -5.8f, 0});
+        // Tall and narrow, just in view below the bottom edge (the view ends at y = -5): as a box
+        // it reaches 1 unit up, as a circle 0.5.
+        renderer = AddBubble(s, "Bubble", {0, -5.8f, 0}, Color::White(), 0, holder);
+        renderer->SetLook(RenderLook::RoundedBox);
+        renderer->SetSize({1, 2});
+        counter = renderer->GetNode().AddComponent<InvisibleCounter>();
+    });
+    scene.Build();
+    scene.Tick(0.016f);
+    scene.Tick(0.016f);
+    ASSERT_EQ(counter->count, 0);
+    ASSERT_TRUE(renderer->IsVisible());
+
+    GetParam().apply(*holder, renderer->GetNode(), *renderer, *camera);
+    scene.Tick(0.016f);
+    EXPECT_EQ(counter->count, 1);
+    EXPECT_FALSE(renderer->IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, JudgedAgainTest,
+    ::testing::Values(
+        LeavingChange{"ItsNodeMoved", [](Node&, Node& bubble, Renderer&, Node&) { bubble.Translate({0, -1, 0}); }},
+        LeavingChange{"ANodeAboveItMoved", [](Node& holder, Node&, Renderer&, Node&) { holder.Translate({0, -1, 0}); }},
+        LeavingChange{"ANodeAboveItShrank",
+                      [](Node& holder, Node&, Renderer&, Node&) { holder.SetLocalScale({0.5f, 0.5f, 1}); }},
+        LeavingChange{"ItMovedToAnotherParent",
+                      [](Node&, Node& bubble, Renderer&, Node&) {
+                          Node& lower = bubble.GetScene()->CreateNode("Lower");
+                          lower.SetPosition({0, -7, 0});
+                          bubble.SetParent(&lower, false);
+                      }},
+        LeavingChange{"ItShrank", [](Node&, Node&, Renderer& r, Node&) { r.SetSize({1, 1}); }},
+        LeavingChange{"ItsLookChanged", [](Node&, Node&, Renderer& r, Node&) { r.SetLook(RenderLook::Circle); }},
+        LeavingChange{"TheCameraMovedWhileItStoodStill",
+                      [](Node&, Node&, Renderer&, Node& camera) { camera.Translate({0, 2, 0}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 // Renderers of nodes that nothing on them hears leaving (scenery, most looks) are not judged:
