@@ -177,7 +177,7 @@ void BuildHome(SceneBuild& build, Engine::Node& page) {
 // colour-blind symbols.
 void BuildSettings(SceneBuild& build, Engine::Node& page) {
     Engine::Image& card =
-        UiKit::Panel(page, "Card", UiKit::Frame(160, 420, 760, 860), SceneLook::Panel, 56, Engine::Shade::Flat);
+        UiKit::Panel(page, "Card", UiKit::Frame(160, 330, 760, 860), SceneLook::Panel, 56, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);
     Engine::Node& c = card.GetNode();
     UiKit::Label(c, "Title", Centered(0, 330, 700, 110), "SETTINGS", {.Size = 80, .Outline = 5});

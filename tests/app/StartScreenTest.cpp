@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/Settings.h"
@@ -22,6 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
 #include "game/economy/GameData.h"
 #include "game/flow/GameManager.h"
@@ -205,6 +208,50 @@ TEST_P(StripCells, TheWindowShowsWholeCellsAtEveryLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StripCells,
+                         testing::Values(StripCase{"Phone9x16", 540, 960}, StripCase{"Phone9x19_5", 390, 844},
+                                         StripCase{"Phone9x21", 360, 840}, StripCase{"Tablet3x4", 768, 1024}),
+                         [](const testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
+
+// Each page of the start screen lies over the board's top rows: a page that left the top row
+// out would show a band of bubbles above it, cut by its edge.
+class PageCover : public StartScreenTest, public testing::WithParamInterface<StripCase> {};
+
+TEST_P(PageCover, EveryPageCoversTheBoardsTopRow) {
+    const StripCase shape = GetParam();
+    Open(4, shape.width, shape.height);
+    const Engine::Camera& camera = *parts().Camera;
+    std::vector<Bubble*> bubbles = parts().Board->GetScene()->Root().GetComponentsInChildren<Bubble>(false);
+    ASSERT_FALSE(bubbles.empty());
+    float top = bubbles[0]->GetNode().Position().y;
+    for (const Bubble* b : bubbles) top = std::max(top, b->GetNode().Position().y);
+    const struct {
+        Tab tab;
+        const char* panel;
+    } pages[] = {{Home, nullptr}, {Ranks, "Window"}, {Settings, "Card"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(testing::Message() << "page " << page.tab);
+        AppTest::Tap(*session, TabSlot(page.tab));
+        // The page's opening movement has ended.
+        AppTest::Frames(*session, 60);
+        const Engine::Node* panel = page.panel ? Page(page.tab).Find(page.panel) : &parts().LevelMap->GetNode();
+        ASSERT_NE(panel, nullptr);
+        const Engine::Rect cover = ScreenRect(*panel);
+        for (const Bubble* b : bubbles) {
+            const Engine::Vector3 at = b->GetNode().Position();
+            if (at.y < top - 0.01f) continue;
+            // The bubble's centre and its top edge, half a cell above.
+            for (float rise : {0.0f, 0.5f}) {
+                const Engine::Vector3 pixel = camera.WorldToScreenPoint({at.x, at.y + rise, 0});
+                EXPECT_TRUE(pixel.x >= cover.XMin() && pixel.x <= cover.XMax() && pixel.y >= cover.YMin() &&
+                            pixel.y <= cover.YMax())
+                    << "a top-row bubble shows at pixel (" << pixel.x << ", " << pixel.y << "), outside the page's "
+                    << "panel from y " << cover.YMin() << " to " << cover.YMax();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PageCover,
                          testing::Values(StripCase{"Phone9x16", 540, 960}, StripCase{"Phone9x19_5", 390, 844},
                                          StripCase{"Phone9x21", 360, 840}, StripCase{"Tablet3x4", 768, 1024}),
                          [](const testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });

@@ -14,7 +14,13 @@
 namespace ProgressTest {
 namespace {
 
-class RankAnimatorTest : public ProgressScene {};
+struct GainCase;
+
+class RankAnimatorTest : public ProgressScene {
+protected:
+    /// A fresh store holding the case's rank, division and XP, and the scene built on it.
+    void StandAt(const GainCase& c);
+};
 
 TEST_F(RankAnimatorTest, FreshStoreShowsTheFirstRankAtTheLowestDivisionWithAnEmptyBar) {
     Build();
@@ -101,14 +107,18 @@ const GainCase GainCases[] = {
          {10, 10, 10, 10, 10}},
 };
 
+void RankAnimatorTest::StandAt(const GainCase& c) {
+    Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
+    tables[6] = c.topTable;
+    Store(c.rank, c.division, c.xp);
+    Build();
+    Tick();
+}
+
 TEST_F(RankAnimatorTest, GainFillsTheBarAndPromotesAsTheTablesSay) {
     for (const GainCase& c : GainCases) {
         SCOPED_TRACE(c.name);
-        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
-        tables[6] = c.topTable;
-        Store(c.rank, c.division, c.xp);
-        Build();
-        Tick();
+        StandAt(c);
         env.Sound().Clear();
         OpenRecap(true, c.gain);
         ASSERT_TRUE(RunUntilButtons());
@@ -143,11 +153,7 @@ TEST_F(RankAnimatorTest, SettlingAGainUnderWayLeavesTheEndOfItsClimbAtOnce) {
     for (const GainCase& c : GainCases) {
         for (int ticks : moments) {
             SCOPED_TRACE(testing::Message() << c.name << ", settled after " << ticks << " ticks");
-            Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
-            tables[6] = c.topTable;
-            Store(c.rank, c.division, c.xp);
-            Build();
-            Tick();
+            StandAt(c);
             OpenRecap(true, c.gain);
             for (int i = 0; i < ticks && Ranks().IsGainUnderWay(); ++i) Tick();
             if (!Ranks().IsGainUnderWay()) continue; // this climb was over by then
@@ -177,11 +183,7 @@ TEST_F(RankAnimatorTest, SettlingAGainUnderWayLeavesTheEndOfItsClimbAtOnce) {
 TEST_F(RankAnimatorTest, PlannedClimbMatchesTheShownOne) {
     for (const GainCase& c : GainCases) {
         SCOPED_TRACE(c.name);
-        Engine::Settings::SetStore(std::make_unique<Engine::MemorySettingsStore>());
-        tables[6] = c.topTable;
-        Store(c.rank, c.division, c.xp);
-        Build();
-        Tick();
+        StandAt(c);
         Ranks().LoadRank(bar);
         const RankAnimator::Climb climb = Ranks().PlanClimb(c.gain, *bar);
         EXPECT_EQ(climb.Rank, c.wantRank);
