@@ -167,9 +167,9 @@ void Step(WebGame& game) {
     }
     game.Last = now;
 
-    game.Frame.Clear();
-    session.BuildFrame(game.Frame);
-    game.Window->PresentChanged(game.Frame);
+    // As on the desktop: built only when something drawn may have changed, drawn only where it
+    // differs from the canvas (a phone at rest spends next to nothing).
+    if (session.BuildFrameIfChanged(game.Frame) || game.Window->LostFrame()) game.Window->PresentChanged(game.Frame);
     if (++game.Frames == 1) {
         game.FirstFrame = Now() - game.Start;
         Engine::Web::Publish("firstFrame", fmt::format("{{\"pageMs\":{:.1f},\"programMs\":{:.1f}}}",
