@@ -38,4 +38,13 @@ std::size_t DrawnFrame::Draw(GameSession& session) {
     return list.Commands().size();
 }
 
+void TimeDrawList(benchmark::State& state, GameSession& session) {
+    Engine::DrawList list;
+    for (auto _ : state) {
+        list.Clear();
+        session.BuildFrame(list);
+        benchmark::DoNotOptimize(list.Commands().data());
+    }
+}
+
 } // namespace BenchScene

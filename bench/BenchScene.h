@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
 #include "app/scene/GameConfig.h"
 #include "engine/backend/sdl/SdlHeadlessTarget.h"
 #include "engine/core/Log.h"
@@ -35,5 +37,8 @@ struct DrawnFrame {
     Engine::SdlHeadlessTarget target;
     Engine::DrawList list;
 };
+
+/// Times building the session's draw list (no pixels), as it stands now.
+void TimeDrawList(benchmark::State& state, GameSession& session);
 
 } // namespace BenchScene

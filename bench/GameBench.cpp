@@ -81,12 +81,7 @@ void BM_GameDrawList1080x1920(benchmark::State& state) {
     Quiet quiet;
     GameSession session(ShippedConfig(), 1080, 1920, 1, true);
     RunTo(session, Moment::Play);
-    Engine::DrawList list;
-    for (auto _ : state) {
-        list.Clear();
-        session.BuildFrame(list);
-        benchmark::DoNotOptimize(list.Commands().data());
-    }
+    BenchScene::TimeDrawList(state, session);
 }
 BENCHMARK(BM_GameDrawList1080x1920)->Unit(benchmark::kMicrosecond);
 

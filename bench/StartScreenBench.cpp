@@ -69,11 +69,18 @@ BENCHMARK(BM_StartScreenFirstFrame1080x1920)->Unit(benchmark::kMillisecond);
 // One frame of the start screen at rest, as the window loop runs it: a tick of 1/60 s, then the
 // frame's draw list built when something drawn may have changed. The Play button and the
 // character breathe, so now and then it is.
+// The start screen of stored level 12 at 768 x 1366, two seconds after it opened.
+std::unique_ptr<GameSession> RestingStartScreen() {
+    Vantorel::Scripts::GameData::Level(12);
+    auto session = std::make_unique<GameSession>(ShippedConfig(), 768, 1366, 1, false);
+    for (int i = 0; i < 120; ++i) session->Step(1.0f / 60);
+    return session;
+}
+
 void BM_StartScreenIdleFrame(benchmark::State& state) {
     Quiet quiet;
-    Vantorel::Scripts::GameData::Level(12);
-    GameSession session(ShippedConfig(), 768, 1366, 1, false);
-    for (int i = 0; i < 120; ++i) session.Step(1.0f / 60);
+    const std::unique_ptr<GameSession> resting = RestingStartScreen();
+    GameSession& session = *resting;
     Engine::DrawList frame;
     std::int64_t built = 0;
     for (auto _ : state) {
@@ -89,24 +96,15 @@ BENCHMARK(BM_StartScreenIdleFrame)->Unit(benchmark::kMicrosecond);
 // The two halves of it: the tick alone, and the draw list alone.
 void BM_StartScreenIdleTick(benchmark::State& state) {
     Quiet quiet;
-    Vantorel::Scripts::GameData::Level(12);
-    GameSession session(ShippedConfig(), 768, 1366, 1, false);
-    for (int i = 0; i < 120; ++i) session.Step(1.0f / 60);
-    for (auto _ : state) session.Step(1.0f / 60);
+    const std::unique_ptr<GameSession> session = RestingStartScreen();
+    for (auto _ : state) session->Step(1.0f / 60);
 }
 BENCHMARK(BM_StartScreenIdleTick)->Unit(benchmark::kMicrosecond);
 
 void BM_StartScreenIdleDrawList(benchmark::State& state) {
     Quiet quiet;
-    Vantorel::Scripts::GameData::Level(12);
-    GameSession session(ShippedConfig(), 768, 1366, 1, false);
-    for (int i = 0; i < 120; ++i) session.Step(1.0f / 60);
-    Engine::DrawList frame;
-    for (auto _ : state) {
-        frame.Clear();
-        session.BuildFrame(frame);
-        benchmark::DoNotOptimize(frame.Commands().data());
-    }
+    const std::unique_ptr<GameSession> session = RestingStartScreen();
+    BenchScene::TimeDrawList(state, *session);
 }
 BENCHMARK(BM_StartScreenIdleDrawList)->Unit(benchmark::kMicrosecond);
 
