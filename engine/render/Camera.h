@@ -54,17 +54,9 @@ public:
         DrawEpoch::Mark();
     }
     Color BackgroundColor() const { return _backgroundColor; }
-    void SetBackgroundColor(Color color) {
-        if (_backgroundColor == color) return;
-        _backgroundColor = color;
-        DrawEpoch::Mark();
-    }
+    void SetBackgroundColor(Color color) { DrawEpoch::Set(_backgroundColor, color); }
     CameraClear ClearFlags() const { return _clearFlags; }
-    void SetClearFlags(CameraClear flags) {
-        if (_clearFlags == flags) return;
-        _clearFlags = flags;
-        DrawEpoch::Mark();
-    }
+    void SetClearFlags(CameraClear flags) { DrawEpoch::Set(_clearFlags, flags); }
 
     /// Size of the target frame in pixels (at least 1 x 1).
     int PixelWidth() const { return _pixelWidth; }

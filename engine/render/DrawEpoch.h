@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 namespace Engine {
 
@@ -13,6 +14,13 @@ class DrawEpoch {
 public:
     static std::uint64_t Value() { return _value; }
     static void Mark() { ++_value; }
+    /// Gives a drawn setting its new value, counting a change only when the value differs.
+    template <class T, class U>
+    static void Set(T& field, U&& value) {
+        if (field == value) return;
+        field = std::forward<U>(value);
+        Mark();
+    }
 
 private:
     static inline std::uint64_t _value = 0;

@@ -40,26 +40,14 @@ public:
 
     /// Width in world units.
     float Width() const { return _width; }
-    void SetWidth(float width) {
-        if (_width == width) return;
-        _width = width;
-        DrawEpoch::Mark();
-    }
+    void SetWidth(float width) { DrawEpoch::Set(_width, width); }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) {
-        if (_color == color) return;
-        _color = color;
-        DrawEpoch::Mark();
-    }
+    void SetColor(Color color) { DrawEpoch::Set(_color, color); }
     bool UseWorldSpace() const { return _useWorldSpace; }
 
     void OnEnable() override { DrawEpoch::Mark(); }
     void OnDisable() override { DrawEpoch::Mark(); }
-    void SetUseWorldSpace(bool world) {
-        if (_useWorldSpace == world) return;
-        _useWorldSpace = world;
-        DrawEpoch::Mark();
-    }
+    void SetUseWorldSpace(bool world) { DrawEpoch::Set(_useWorldSpace, world); }
 
 private:
     Vector3 _points[2];

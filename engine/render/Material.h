@@ -31,42 +31,22 @@ public:
 
     /// The colour objects showing this material are drawn in (multiplied by their own tint).
     Color MainColor() const { return _mainColor; }
-    void SetMainColor(Color color) {
-        if (_mainColor == color) return;
-        _mainColor = color;
-        DrawEpoch::Mark();
-    }
+    void SetMainColor(Color color) { DrawEpoch::Set(_mainColor, color); }
 
     /// The bottom colour of a sky; for other uses it is ignored. Equal to the main colour until set.
     Color SecondColor() const { return _secondColor; }
-    void SetSecondColor(Color color) {
-        if (_secondColor == color) return;
-        _secondColor = color;
-        DrawEpoch::Mark();
-    }
+    void SetSecondColor(Color color) { DrawEpoch::Set(_secondColor, color); }
 
     /// Picture name of the main texture, empty for none (plain colour).
     const std::string& MainTexture() const { return _mainTexture; }
-    void SetMainTexture(std::string picture) {
-        if (_mainTexture == picture) return;
-        _mainTexture = std::move(picture);
-        DrawEpoch::Mark();
-    }
+    void SetMainTexture(std::string picture) { DrawEpoch::Set(_mainTexture, std::move(picture)); }
     /// A picture (a `PictureLibrary` name) drawn over the circle or rounded box of every renderer
     /// showing this material, centred and `OverlayScale` times its smaller side, untinted: a mark
     /// that tells looks apart without their colour. Empty for none.
     const std::string& Overlay() const { return _overlay; }
-    void SetOverlay(std::string picture) {
-        if (_overlay == picture) return;
-        _overlay = std::move(picture);
-        DrawEpoch::Mark();
-    }
+    void SetOverlay(std::string picture) { DrawEpoch::Set(_overlay, std::move(picture)); }
     float OverlayScale() const { return _overlayScale; }
-    void SetOverlayScale(float scale) {
-        if (_overlayScale == scale) return;
-        _overlayScale = scale;
-        DrawEpoch::Mark();
-    }
+    void SetOverlayScale(float scale) { DrawEpoch::Set(_overlayScale, scale); }
 
 private:
     std::string _name;

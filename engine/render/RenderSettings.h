@@ -16,25 +16,15 @@ class RenderSettings {
 public:
     /// Whether fog blends distant looks towards the fog colour.
     static bool Fog() { return _fog; }
-    static void SetFog(bool on) {
-        if (_fog == on) return;
-        _fog = on;
-        DrawEpoch::Mark();
-    }
+    static void SetFog(bool on) { DrawEpoch::Set(_fog, on); }
     static Color FogColor() { return _fogColor; }
-    static void SetFogColor(Color color) {
-        if (_fogColor == color) return;
-        _fogColor = color;
-        DrawEpoch::Mark();
-    }
+    static void SetFogColor(Color color) { DrawEpoch::Set(_fogColor, color); }
     /// Depths in world units where fog starts and where it is complete.
     static float FogStartDistance() { return _fogStart; }
     static float FogEndDistance() { return _fogEnd; }
     static void SetFogDistances(float start, float end) {
         _fogStart = start;
-        if (_fogEnd == end) return;
-        _fogEnd = end;
-        DrawEpoch::Mark();
+        DrawEpoch::Set(_fogEnd, end);
     }
     /// The colour c as seen at depth through the fog (c itself when fog is off); alpha is kept.
     static Color ApplyFog(Color c, float depth);
@@ -42,11 +32,7 @@ public:
     /// The sky material that cameras clearing with `CameraClear::Sky` draw: a vertical blend from
     /// its main colour (top) to its second colour (bottom), under its main texture when it has one.
     static const MaterialPtr& Sky() { return _sky; }
-    static void SetSky(MaterialPtr sky) {
-        if (_sky == sky) return;
-        _sky = std::move(sky);
-        DrawEpoch::Mark();
-    }
+    static void SetSky(MaterialPtr sky) { DrawEpoch::Set(_sky, std::move(sky)); }
 
     /// Back to the defaults: fog off, grey, from 20 to 60 units; no sky.
     static void Reset();

@@ -61,18 +61,10 @@ public:
     explicit Renderer(RendererDef def);
 
     RenderLook Look() const { return _look; }
-    void SetLook(RenderLook look) {
-        if (_look == look) return;
-        _look = look;
-        DrawEpoch::Mark();
-    }
+    void SetLook(RenderLook look) { DrawEpoch::Set(_look, look); }
     /// Full size in world units before the node's scale.
     Vector2 Size() const { return _size; }
-    void SetSize(Vector2 size) {
-        if (_size == size) return;
-        _size = size;
-        DrawEpoch::Mark();
-    }
+    void SetSize(Vector2 size) { DrawEpoch::Set(_size, size); }
 
     /// The material of slot 0, or an empty pointer.
     const MaterialPtr& SharedMaterial() const;
@@ -80,20 +72,12 @@ public:
     void SetSharedMaterial(MaterialPtr material);
     /// Every material slot; slot 0 is the one drawn, the others are kept for skins and decor.
     const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<MaterialPtr> materials) {
-        if (_materials == materials) return;
-        _materials = std::move(materials);
-        DrawEpoch::Mark();
-    }
+    void SetSharedMaterials(std::vector<MaterialPtr> materials) { DrawEpoch::Set(_materials, std::move(materials)); }
 
     /// The colour drawn: the override, else slot 0's main colour, else white.
     Color GetColor() const;
     /// Sets this renderer's own colour, replacing the material's (the material is untouched).
-    void SetColor(Color color) {
-        if (_colorOverride == color) return;
-        _colorOverride = color;
-        DrawEpoch::Mark();
-    }
+    void SetColor(Color color) { DrawEpoch::Set(_colorOverride, color); }
     bool HasColorOverride() const { return _colorOverride.has_value(); }
     /// Goes back to the material's colour.
     void ClearColorOverride() {
@@ -102,57 +86,27 @@ public:
     }
 
     Shade Shading() const { return _shading; }
-    void SetShading(Shade shading) {
-        if (_shading == shading) return;
-        _shading = shading;
-        DrawEpoch::Mark();
-    }
+    void SetShading(Shade shading) { DrawEpoch::Set(_shading, shading); }
     float CornerRadius() const { return _cornerRadius; }
-    void SetCornerRadius(float radius) {
-        if (_cornerRadius == radius) return;
-        _cornerRadius = radius;
-        DrawEpoch::Mark();
-    }
+    void SetCornerRadius(float radius) { DrawEpoch::Set(_cornerRadius, radius); }
     float Outline() const { return _outline; }
     Color OutlineColor() const { return _outlineColor; }
     void SetOutline(float width, Color color) {
         _outline = width;
-        if (_outlineColor == color) return;
-        _outlineColor = color;
-        DrawEpoch::Mark();
+        DrawEpoch::Set(_outlineColor, color);
     }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) {
-        if (_sortingOrder == order) return;
-        _sortingOrder = order;
-        DrawEpoch::Mark();
-    }
+    void SetSortingOrder(int order) { DrawEpoch::Set(_sortingOrder, order); }
 
     /// The picture drawn by a sprite: its own, else slot 0's main texture (may be empty).
     std::string_view PictureName() const;
-    void SetSprite(std::string picture) {
-        if (_sprite == picture) return;
-        _sprite = std::move(picture);
-        DrawEpoch::Mark();
-    }
+    void SetSprite(std::string picture) { DrawEpoch::Set(_sprite, std::move(picture)); }
     const std::string& Text() const { return _text; }
-    void SetText(std::string text) {
-        if (_text == text) return;
-        _text = std::move(text);
-        DrawEpoch::Mark();
-    }
+    void SetText(std::string text) { DrawEpoch::Set(_text, std::move(text)); }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float worldHeight) {
-        if (_fontSize == worldHeight) return;
-        _fontSize = worldHeight;
-        DrawEpoch::Mark();
-    }
+    void SetFontSize(float worldHeight) { DrawEpoch::Set(_fontSize, worldHeight); }
     bool Bold() const { return _bold; }
-    void SetBold(bool bold) {
-        if (_bold == bold) return;
-        _bold = bold;
-        DrawEpoch::Mark();
-    }
+    void SetBold(bool bold) { DrawEpoch::Set(_bold, bold); }
 
     /// The world rectangle the look covers now (turned looks: the rectangle around them).
     WorldRect Bounds() const;

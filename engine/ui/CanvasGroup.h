@@ -23,11 +23,7 @@ public:
         DrawEpoch::Mark();
     }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) {
-        if (_interactable == interactable) return;
-        _interactable = interactable;
-        DrawEpoch::Mark();
-    }
+    void SetInteractable(bool interactable) { DrawEpoch::Set(_interactable, interactable); }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) {
         _blocksRaycasts = blocks;

@@ -23,25 +23,13 @@ public:
 
     /// The authored colour (alpha included), components in [0, 1].
     Color GetColor() const { return _color; }
-    void SetColor(Color color) {
-        if (_color == color) return;
-        _color = color;
-        DrawEpoch::Mark();
-    }
+    void SetColor(Color color) { DrawEpoch::Set(_color, color); }
     /// Whether the pointer hits this graphic (and so is over the UI where it lies).
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool target) {
-        if (_raycastTarget == target) return;
-        _raycastTarget = target;
-        DrawEpoch::Mark();
-    }
+    void SetRaycastTarget(bool target) { DrawEpoch::Set(_raycastTarget, target); }
     /// A run-time multiplier of the colour, set by a `Button` for its state (white: none).
     Color StateTint() const { return _stateTint; }
-    void SetStateTint(Color tint) {
-        if (_stateTint == tint) return;
-        _stateTint = tint;
-        DrawEpoch::Mark();
-    }
+    void SetStateTint(Color tint) { DrawEpoch::Set(_stateTint, tint); }
     /// The colour drawn before canvas-group alpha: the colour times the state tint.
     Color DrawColor() const { return _color * _stateTint; }
 

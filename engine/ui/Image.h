@@ -23,49 +23,25 @@ public:
 
     /// The picture's name as the backend knows it; empty: draw the shape.
     const std::string& Picture() const { return _picture; }
-    void SetPicture(std::string picture) {
-        if (_picture == picture) return;
-        _picture = std::move(picture);
-        DrawEpoch::Mark();
-    }
+    void SetPicture(std::string picture) { DrawEpoch::Set(_picture, std::move(picture)); }
     ImageShape Shape() const { return _shape; }
-    void SetShape(ImageShape shape) {
-        if (_shape == shape) return;
-        _shape = shape;
-        DrawEpoch::Mark();
-    }
+    void SetShape(ImageShape shape) { DrawEpoch::Set(_shape, shape); }
     /// Corner radius of `Rounded`, canvas units (limited to half the shorter side when drawn).
     float CornerRadius() const { return _cornerRadius; }
-    void SetCornerRadius(float radius) {
-        if (_cornerRadius == radius) return;
-        _cornerRadius = radius;
-        DrawEpoch::Mark();
-    }
+    void SetCornerRadius(float radius) { DrawEpoch::Set(_cornerRadius, radius); }
     Engine::Shade Shade() const { return _shade; }
-    void SetShade(Engine::Shade shade) {
-        if (_shade == shade) return;
-        _shade = shade;
-        DrawEpoch::Mark();
-    }
+    void SetShade(Engine::Shade shade) { DrawEpoch::Set(_shade, shade); }
     /// Partial filling: the axis, the shown fraction in [0, 1], and whether it grows from the right
     /// (or top) instead of the left (or bottom).
     ImageFill Fill() const { return _fill; }
-    void SetFill(ImageFill fill) {
-        if (_fill == fill) return;
-        _fill = fill;
-        DrawEpoch::Mark();
-    }
+    void SetFill(ImageFill fill) { DrawEpoch::Set(_fill, fill); }
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount) {
         _fillAmount = Mathf::Clamp01(amount);
         DrawEpoch::Mark();
     }
     bool FillFromEnd() const { return _fillFromEnd; }
-    void SetFillFromEnd(bool fromEnd) {
-        if (_fillFromEnd == fromEnd) return;
-        _fillFromEnd = fromEnd;
-        DrawEpoch::Mark();
-    }
+    void SetFillFromEnd(bool fromEnd) { DrawEpoch::Set(_fillFromEnd, fromEnd); }
 
 private:
     std::string _picture;

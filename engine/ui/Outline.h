@@ -12,18 +12,10 @@ public:
     UiKind Kind() const override { return UiKind::Outline; }
 
     Color EffectColor() const { return _effectColor; }
-    void SetEffectColor(Color color) {
-        if (_effectColor == color) return;
-        _effectColor = color;
-        DrawEpoch::Mark();
-    }
+    void SetEffectColor(Color color) { DrawEpoch::Set(_effectColor, color); }
     /// Width of the outline, canvas units.
     float EffectDistance() const { return _effectDistance; }
-    void SetEffectDistance(float distance) {
-        if (_effectDistance == distance) return;
-        _effectDistance = distance;
-        DrawEpoch::Mark();
-    }
+    void SetEffectDistance(float distance) { DrawEpoch::Set(_effectDistance, distance); }
 
 private:
     Color _effectColor{0, 0, 0, 0.5f};

@@ -18,36 +18,16 @@ public:
 
     /// The text, UTF-8.
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) {
-        if (_text == text) return;
-        _text = std::move(text);
-        DrawEpoch::Mark();
-    }
+    void SetText(std::string text) { DrawEpoch::Set(_text, std::move(text)); }
     /// Font size in canvas units (pixels at the reference resolution).
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) {
-        if (_fontSize == size) return;
-        _fontSize = size;
-        DrawEpoch::Mark();
-    }
+    void SetFontSize(float size) { DrawEpoch::Set(_fontSize, size); }
     TextAlign Align() const { return _align; }
-    void SetAlign(TextAlign align) {
-        if (_align == align) return;
-        _align = align;
-        DrawEpoch::Mark();
-    }
+    void SetAlign(TextAlign align) { DrawEpoch::Set(_align, align); }
     TextVAlign VAlign() const { return _valign; }
-    void SetVAlign(TextVAlign valign) {
-        if (_valign == valign) return;
-        _valign = valign;
-        DrawEpoch::Mark();
-    }
+    void SetVAlign(TextVAlign valign) { DrawEpoch::Set(_valign, valign); }
     bool Bold() const { return _bold; }
-    void SetBold(bool bold) {
-        if (_bold == bold) return;
-        _bold = bold;
-        DrawEpoch::Mark();
-    }
+    void SetBold(bool bold) { DrawEpoch::Set(_bold, bold); }
 
 private:
     std::string _text;
