@@ -92,7 +92,7 @@ public:
     float Outline() const { return _outline; }
     Color OutlineColor() const { return _outlineColor; }
     void SetOutline(float width, Color color) {
-        _outline = width;
+        DrawEpoch::Set(_outline, width);
         DrawEpoch::Set(_outlineColor, color);
     }
     int SortingOrder() const { return _sortingOrder; }

@@ -123,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                            [](FrameRedrawTest& t) { t.First<Engine::Image>().SetColor(Engine::Color::Hex(0x123456)); }},
                     Change{"RendererColour",
                            [](FrameRedrawTest& t) { Drawn(t).SetColor(Engine::Color::Hex(0x00FF00)); }},
+                    Change{"RendererOutlineWidth",
+                           [](FrameRedrawTest& t) {
+                               Engine::Renderer& r = Drawn(t);
+                               r.SetOutline(r.Outline() + 3, r.OutlineColor());
+                           }},
                     Change{"RendererSwitchedOff", [](FrameRedrawTest& t) { Drawn(t).SetEnabled(false); }},
                     Change{"SharedMaterial",
                            [](FrameRedrawTest& t) {
