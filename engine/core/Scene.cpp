@@ -345,10 +345,7 @@ Node& Scene::Copy(const Node& original, Node* parent, const Vector3* worldPositi
     };
     remap(*copy);
     // Placed before the lifecycle runs, so Awake sees the final position.
-    if (worldPosition) {
-        copy->_localPosition = parent->InverseTransformPoint(*worldPosition);
-        copy->InvalidateWorld();
-    }
+    if (worldPosition) copy->_localPosition = parent->InverseTransformPoint(*worldPosition);
     Node& ref = *copy;
     parent->AdoptChild(std::move(copy), parent->ChildCount());
     return ref;
