@@ -614,5 +614,10 @@ void PhysicsWorld::SyncTransforms() { _impl->Prepare(); }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->shapes.size()); }
+int PhysicsWorld::DriftingBodyCount() const {
+    _impl->Prepare();
+    return static_cast<int>(std::count_if(_impl->bodies.begin(), _impl->bodies.end(),
+                                          [](const auto& body) { return body->drifting; }));
+}
 
 } // namespace Engine
