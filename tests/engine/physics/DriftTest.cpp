@@ -192,6 +192,29 @@ TEST_F(DriftTest, ABodyThatCanNoLongerTouchAnythingDriftsOnWithItsMotionAndWhatP
     }
 }
 
+TEST_F(DriftTest, ABodyDriftsWhileWhatItCouldTouchIsGone) {
+    World().SetLayerCollision(DropLayer, LimitLayer, true);
+    Node& post = AddBubble("Post", {5, 5}, LimitLayer);
+    Body("Body", {0, 0}, DropLayer);
+    EXPECT_EQ(World().DriftingBodyCount(), 0);
+    post.SetActive(false);
+    EXPECT_EQ(World().DriftingBodyCount(), 1);
+    post.SetActive(true);
+    EXPECT_EQ(World().DriftingBodyCount(), 0);
+}
+
+TEST_F(DriftTest, ABodyMovedBetweenLayersThatHoldOtherShapesDriftsOnlyOnTheOneThatMeetsNothing) {
+    // Both layers keep solid shapes throughout: only the moved body's own layer decides.
+    AddBubble("Neighbour", {5, 0}, BoardLayer);
+    Body("Drifting", {-5, 0}, DropLayer);
+    Rigidbody2D* body = Body("Body", {0, 0}, BoardLayer);
+    EXPECT_EQ(World().DriftingBodyCount(), 1);
+    body->GetNode().SetLayer(DropLayer);
+    EXPECT_EQ(World().DriftingBodyCount(), 2);
+    body->GetNode().SetLayer(BoardLayer);
+    EXPECT_EQ(World().DriftingBodyCount(), 1);
+}
+
 TEST_F(DriftTest, TriggersAndQueriesStillSeeADriftingBody) {
     Record(AddBox("Zone", {0, -3}, {4, 1}, ZoneLayer, true));
     Rigidbody2D* body = Body("Body", {0, 0}, DropLayer);
