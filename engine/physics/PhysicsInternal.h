@@ -49,31 +49,22 @@ inline NodePose ComposeChild(const NodePose& parent, const Node& child) {
 /// The angle in radians of a world rotation's x axis in the xy plane.
 float PlanarAngle(const Quaternion& q);
 
-/// World placements of the nodes met during one pass over the bodies, so that siblings (a board
-/// of bubbles under one layout node) share the work of placing their parent.
-class PoseCache {
-public:
-    /// Forgets everything: call when a pass begins, and after nodes moved.
-    void Clear() { ++_generation; }
-    /// The world placement of node.
-    NodePose Of(const Node& node);
-    /// The world placement of node, from its parent's (cached).
-    NodePose OfChild(const Node& node) { return node.Parent() ? ComposeChild(Of(*node.Parent()), node) : Local(node); }
-    static NodePose Local(const Node& node) { return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()}; }
-
-private:
-    struct Entry {
-        const Node* node = nullptr;
-        std::uint32_t generation = 0;
-        NodePose pose;
-    };
-    static constexpr size_t Size = 32;
-    Entry _entries[Size];
-    std::uint32_t _generation = 1;
-};
-
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+/// What a dynamic body weighs: its mass and its inertia about its centre of mass, with their
+/// inverses (0 for a body that cannot turn), and the centre in the body's frame.
+struct BodyMass {
+    float mass = 1;
+    float inverseMass = 1;
+    float inertia = 0;
+    float inverseInertia = 0;
+    b2Vec2 center{0, 0};
+};
+
+/// A mass worked out from shapes (inertia about the body's origin, as b2MassData holds it),
+/// scaled to a body's authored mass: the shapes' centre and spread of mass stay.
+b2MassData AuthoredMass(const b2MassData& shapes, const Rigidbody2DDef& def);
 
 /// A live Rigidbody2D mirrored in the world.
 struct PhysicsBody {
@@ -87,7 +78,15 @@ struct PhysicsBody {
     const Node* parent = nullptr; // the node's parent when last looked at
     bool nested = false;          // another body sits on a node above this one
     bool holdsPosition = false;   // a position freeze is set
-    size_t index = 0;             // in Impl::bodies
+    // A dynamic body that can touch nothing (every solid shape of it is on a layer that collides
+    // with no layer holding a solid shape) drifts: Box2D carries it as a kinematic body, which it
+    // never pairs with anything, and the world gives it gravity, forces and damping itself.
+    bool drifting = false;
+    bool driftQueued = false;   // in Impl::driftPending
+    BodyMass driftMass;         // what a drifting body weighs (Box2D gives kinematic bodies none)
+    b2Vec2 force{0, 0};         // forces applied since the last step, as Box2D sums them
+    float torque = 0;
+    size_t index = 0; // in Impl::bodies
 };
 
 /// A live Collider2D mirrored in the world as one Box2D fixture.
@@ -141,9 +140,35 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 
     // Settings applied to a Box2D body from its component.
     void ApplyMass(PhysicsBody& body);
+    /// The body type the component asks for, applied to the Box2D body (a dynamic body may
+    /// drift: decided in Prepare).
+    void ApplyBodyType(PhysicsBody& body);
     void ApplyConstraints(PhysicsBody& body);
     /// Moves the body to its node after the node moved from old (body.pose is the new placement).
     void Teleport(PhysicsBody& body, const NodePose& old);
+
+    // Drifting bodies (PhysicsDrift.cpp).
+    /// Whether the body moves as a dynamic body: a Box2D dynamic body, or a drifting one.
+    static bool IsDynamic(const PhysicsBody& body) {
+        return body.drifting || (body.body && body.body->GetType() == b2_dynamicBody);
+    }
+    /// What a dynamic body of these shapes and settings weighs, as Box2D works it out.
+    BodyMass DynamicMass(const PhysicsBody& body) const;
+    /// Decides again whether dynamic bodies drift: the bodies queued by `QueueDrift` (a change
+    /// of their type, mass or shapes), or every body after a change of which layers hold solid
+    /// shapes or collide (`driftDirty`).
+    void SettleDrift();
+    void QueueDrift(PhysicsBody& body);
+    /// Counts a solid shape in or out of a layer (`solidLayers`).
+    void CountSolid(int layer, int delta);
+    /// Pushes a dynamic body: a force (or an impulse) at a world point (nullptr: its centre of
+    /// mass), and a torque (or an angular impulse), as Box2D's `ApplyForce`, `ApplyTorque` and
+    /// their impulse forms do. Nothing happens to a body that is not dynamic.
+    void Push(PhysicsBody& body, b2Vec2 force, const b2Vec2* point, bool impulse);
+    void Turn(PhysicsBody& body, float torque, bool impulse);
+    /// Integrates the velocities of the drifting bodies over one step, as Box2D integrates a
+    /// dynamic body's, so that Box2D's step moves them as it would have.
+    void Drift(float seconds);
 
     // Step.
     void Step(float seconds);
@@ -169,6 +194,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<PhysicsShape*> pendingShapes;
     std::vector<PhysicsShape*> attaching;
     bool geometryDirty = false;
+    bool driftDirty = false;
+    std::vector<PhysicsBody*> driftPending, settling;
+    int solidCounts[32] = {};
+    LayerMask solidLayers = 0; // the layers holding at least one solid (not trigger) shape
     int nestedCount = 0;
     std::uint64_t syncedEpoch = ~std::uint64_t{0};
     std::uint32_t nextSerial = 1;
@@ -203,8 +232,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<Delivered> delivered;
     std::vector<PhysicsBody*> moved;
 
-    PoseCache poses;
-
     // Scratch of the queries, kept to avoid allocating per query.
     std::vector<QueryHit> hits;
 
@@ -225,6 +252,7 @@ private:
     void FindTriggerEnters();
     void Deliver();
     void DeliverContact(const ContactRecord& record, bool sideA);
+    void Settle(PhysicsBody& body);
     void DeliverTrigger(Collider2D& own, Rigidbody2D* ownBody, Collider2D& other, Rigidbody2D* otherBody);
     bool FirstNotice(const Node* receiver, const Node* other, bool trigger);
 

@@ -16,15 +16,6 @@ NodePose ComposePose(const Node& node) {
     return {world.position, world.rotation, world.scale};
 }
 
-NodePose PoseCache::Of(const Node& node) {
-    if (!node.Parent()) return Local(node);
-    Entry& entry = _entries[(reinterpret_cast<std::uintptr_t>(&node) >> 4) % Size];
-    if (entry.node == &node && entry.generation == _generation) return entry.pose;
-    NodePose pose = ComposeChild(Of(*node.Parent()), node);
-    entry = {&node, _generation, pose};
-    return pose;
-}
-
 float PlanarAngle(const Quaternion& q) {
     // The x axis turned by q is (1 - 2(y² + z²), 2(xy + wz), ...).
     return std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
@@ -114,6 +105,7 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
         // Its shapes wait for the next body above them (or a static body of their own).
         for (b2Fixture* f = body->body->GetFixtureList(); f; f = f->GetNext()) {
             PhysicsShape* shape = ShapeOf(f);
+            if (!f->IsSensor()) CountSolid(shape->layer, -1);
             shape->fixture = nullptr;
             shape->owner = nullptr;
             MarkPending(shape);
@@ -121,6 +113,8 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
         world.DestroyBody(body->body);
         body->body = nullptr;
     }
+    if (body->driftQueued)
+        driftPending.erase(std::remove(driftPending.begin(), driftPending.end(), body), driftPending.end());
     for (PhysicsShape* shape : pendingShapes)
         if (shape->owner == body) shape->owner = nullptr;
     pendingBodies.erase(std::remove(pendingBodies.begin(), pendingBodies.end(), body), pendingBodies.end());
@@ -188,10 +182,10 @@ void PhysicsWorld::Impl::Prepare() {
     geometryDirty = false;
     if (!pendingBodies.empty() || !pendingShapes.empty()) ResolveStructure();
     syncedEpoch = Node::ChangeEpoch();
+    if (driftDirty || !driftPending.empty()) SettleDrift();
 }
 
 void PhysicsWorld::Impl::SyncPoses() {
-    poses.Clear();
     for (auto& record : bodies) {
         PhysicsBody& body = *record;
         if (!body.body) continue;
@@ -199,7 +193,7 @@ void PhysicsWorld::Impl::SyncPoses() {
             body.parent = body.node->Parent();
             SetNested(body, body.parent && FindOwner(*body.parent));
         }
-        NodePose pose = poses.OfChild(*body.node);
+        NodePose pose = ComposePose(*body.node);
         if (pose == body.pose) continue;
         NodePose old = body.pose;
         body.pose = pose;
@@ -215,6 +209,11 @@ void PhysicsWorld::Impl::SyncPoses() {
             continue;
         }
         if (int layer = shape.node->Layer(); layer != shape.layer) {
+            if (!shape.fixture->IsSensor()) {
+                CountSolid(shape.layer, -1);
+                CountSolid(layer, 1);
+            }
+            if (shape.owner) QueueDrift(*shape.owner);
             const bool widens = (layerMasks[layer] & ~layerMasks[shape.layer]) != 0;
             shape.layer = layer;
             // Box2D looks for new pairs of a refiltered shape all over again; a layer that
@@ -224,7 +223,7 @@ void PhysicsWorld::Impl::SyncPoses() {
         }
         bool changed = false;
         if (!shape.owner) {
-            NodePose pose = poses.OfChild(*shape.node);
+            NodePose pose = ComposePose(*shape.node);
             if (pose != shape.pose) {
                 b2Vec2 position(pose.position.x, pose.position.y);
                 float angle = PlanarAngle(pose.rotation);
@@ -234,7 +233,7 @@ void PhysicsWorld::Impl::SyncPoses() {
             }
             changed = UpdateGeometry(shape, false);
         } else if (!shape.onOwnerNode) {
-            NodePose pose = poses.OfChild(*shape.node);
+            NodePose pose = ComposePose(*shape.node);
             if (pose != shape.pose || shape.geometryDirty) {
                 shape.pose = pose;
                 changed = UpdateGeometry(shape, false);
@@ -262,7 +261,6 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& body, const NodePose& old) {
 }
 
 void PhysicsWorld::Impl::ResolveStructure() {
-    poses.Clear();
     for (PhysicsBody* body : pendingBodies) CreateBody(*body);
     // Attaching never adds to the list, but take it first all the same.
     attaching.swap(pendingShapes);
@@ -281,7 +279,7 @@ void PhysicsWorld::Impl::ResolveStructure() {
 void PhysicsWorld::Impl::CreateBody(PhysicsBody& body) {
     const Rigidbody2D& component = *body.component;
     const Rigidbody2DDef& def = component._def;
-    body.pose = poses.OfChild(*body.node);
+    body.pose = ComposePose(*body.node);
     body.parent = body.node->Parent();
     SetNested(body, body.parent && FindOwner(*body.parent));
 
@@ -313,7 +311,7 @@ void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
         shape.owner = owner;
         shape.onOwnerNode = owner && owner->node == shape.node;
         if (!owner) {
-            shape.pose = poses.OfChild(*shape.node);
+            shape.pose = ComposePose(*shape.node);
             b2BodyDef bodyDef;
             bodyDef.type = b2_staticBody;
             bodyDef.position.Set(shape.pose.position.x, shape.pose.position.y);
@@ -321,7 +319,7 @@ void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
             shape.ownBody = world.CreateBody(&bodyDef);
         }
     }
-    if (owner && !shape.onOwnerNode) shape.pose = poses.OfChild(*shape.node);
+    if (owner && !shape.onOwnerNode) shape.pose = ComposePose(*shape.node);
     shape.layer = shape.node->Layer();
     bool rebuilt = UpdateGeometry(shape, !same);
     if (same && rebuilt)
@@ -331,6 +329,7 @@ void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
 }
 
 void PhysicsWorld::Impl::DestroyFixture(PhysicsShape& shape) {
+    if (shape.fixture && !shape.fixture->IsSensor()) CountSolid(shape.layer, -1);
     if (shape.fixture && shape.owner) {
         shape.owner->body->DestroyFixture(shape.fixture);
         ApplyMass(*shape.owner);
@@ -387,6 +386,7 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
         def.isSensor = collider.IsTrigger();
         def.userData.pointer = reinterpret_cast<uintptr_t>(&shape);
         shape.fixture = shape.Body()->CreateFixture(&def);
+        if (!def.isSensor) CountSolid(shape.layer, 1);
         return true;
     }
     // Change the fixture in place: recreating it would end its contacts and report them again.
@@ -401,6 +401,7 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
     if (shape.fixture->IsSensor() != collider.IsTrigger()) {
         shape.fixture->SetSensor(collider.IsTrigger());
         shape.fixture->Refilter();
+        CountSolid(shape.layer, collider.IsTrigger() ? -1 : 1);
     }
     return true;
 }
@@ -433,24 +434,38 @@ void PhysicsWorld::Impl::RefreshBody(PhysicsShape& shape) {
 }
 
 void PhysicsWorld::Impl::ApplyMass(PhysicsBody& body) {
+    const Rigidbody2DDef& def = body.component->_def;
+    // A drifting body's mass, and whether it drifts on, are settled before the next step or query.
+    if (def.Type == RigidbodyType2D::Dynamic) QueueDrift(body);
     b2Body* b = body.body;
     if (!b || b->GetType() != b2_dynamicBody) return;
-    const Rigidbody2DDef& def = body.component->_def;
     b->ResetMassData();
     if (def.UseAutoMass) return;
-    // Keep the colliders' centre and spread of mass, scaled to the authored mass.
     b2MassData data;
     b->GetMassData(&data);
     if (data.mass <= 0) return;
-    float mass = std::max(1e-4f, def.Mass);
-    float k = mass / data.mass;
-    float centerTerm = b2Dot(data.center, data.center);
-    float aboutCenter = (data.I - data.mass * centerTerm) * k;
-    b2MassData scaled;
-    scaled.mass = mass;
-    scaled.center = data.center;
-    scaled.I = aboutCenter > 1e-6f ? aboutCenter + mass * centerTerm : 0.0f;
+    b2MassData scaled = AuthoredMass(data, def);
     b->SetMassData(&scaled);
+}
+
+void PhysicsWorld::Impl::ApplyBodyType(PhysicsBody& body) {
+    b2Body* b = body.body;
+    if (!b) return;
+    const RigidbodyType2D type = body.component->_def.Type;
+    // A dynamic body may drift: that is settled before the next step or query.
+    if (type == RigidbodyType2D::Dynamic) {
+        QueueDrift(body);
+        return;
+    }
+    const bool wasDrifting = body.drifting;
+    body.drifting = false;
+    body.force.SetZero();
+    body.torque = 0;
+    const b2BodyType target = type == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+    if (b->GetType() != target)
+        b->SetType(target);
+    else if (wasDrifting)
+        b->SetAwake(true); // Box2D wakes a body whose type changes
 }
 
 void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody& body) {
@@ -471,6 +486,7 @@ void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody& body) {
 void PhysicsWorld::Impl::Step(float seconds) {
     Prepare();
     HoldFrozen(false);
+    Drift(seconds);
     contacts.clear();
     world.Step(seconds, 8, 3);
     HoldFrozen(true);
@@ -485,7 +501,7 @@ void PhysicsWorld::Impl::Step(float seconds) {
 void PhysicsWorld::Impl::HoldFrozen(bool afterStep) {
     for (auto& record : bodies) {
         b2Body* b = record->body;
-        if (!record->holdsPosition || !b || b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
+        if (!record->holdsPosition || !b || !IsDynamic(*record) || !b->IsAwake()) continue;
         RigidbodyConstraints2D constraints = record->component->_def.Constraints;
         bool freezeX = HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionX);
         bool freezeY = HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionY);
@@ -516,15 +532,11 @@ void PhysicsWorld::Impl::WriteBack() {
             return da != db ? da < db : a->index < b->index;
         });
     }
-    // Bodies under bodies move their parents first: their parents' placements are not kept then.
-    poses.Clear();
     for (PhysicsBody* body : moved) {
         Node& node = *body->node;
         b2Vec2 p = body->body->GetPosition();
         float angle = body->body->GetAngle();
-        NodePose parent = !node.Parent()    ? NodePose{}
-                          : nestedCount > 0 ? ComposePose(*node.Parent())
-                                            : poses.Of(*node.Parent());
+        NodePose parent = node.Parent() ? ComposePose(*node.Parent()) : NodePose{};
         Quaternion inverseParent = Quaternion::Inverse(parent.rotation);
         Vector3 world(p.x, p.y, body->pose.position.z);
         Vector3 local = inverseParent * (world - parent.position);
@@ -563,7 +575,7 @@ void PhysicsWorld::SetGravity(Vector2 gravity) {
     _impl->world.SetGravity(ToB2(gravity));
     // Resting bodies feel the new gravity at once.
     for (auto& body : _impl->bodies)
-        if (body->body && body->body->GetType() == b2_dynamicBody) body->body->SetAwake(true);
+        if (body->body && Impl::IsDynamic(*body)) body->body->SetAwake(true);
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -579,7 +591,9 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         masks[a] &= ~LayerBit(b);
         masks[b] &= ~LayerBit(a);
     }
-    // Contacts between the two layers are looked at again in the next step.
+    // Contacts between the two layers are looked at again in the next step, and bodies that
+    // could touch nothing may now touch something (or the other way round).
+    _impl->driftDirty = true;
     for (auto& shape : _impl->shapes)
         if (shape->fixture && (shape->layer == a || shape->layer == b)) shape->fixture->Refilter();
 }
@@ -600,5 +614,10 @@ void PhysicsWorld::SyncTransforms() { _impl->Prepare(); }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->shapes.size()); }
+int PhysicsWorld::DriftingBodyCount() const {
+    _impl->Prepare();
+    return static_cast<int>(std::count_if(_impl->bodies.begin(), _impl->bodies.end(),
+                                          [](const auto& body) { return body->drifting; }));
+}
 
 } // namespace Engine

@@ -78,6 +78,10 @@ public:
     /// Bodies and colliders in the world now (a collider without a body counts as a collider only).
     int BodyCount() const;
     int ColliderCount() const;
+    /// Dynamic bodies that can touch nothing (their solid colliders' layers collide with no layer
+    /// holding a solid collider), which the world moves itself, cheaper than a full simulation
+    /// and in the same way. Brings the world up to date first.
+    int DriftingBodyCount() const;
 
 private:
     friend class Rigidbody2D;

@@ -7,19 +7,6 @@
 
 namespace Engine {
 
-namespace {
-
-b2BodyType ToB2(RigidbodyType2D type) {
-    switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
-    }
-    return b2_dynamicBody;
-}
-
-} // namespace
-
 Rigidbody2D::Rigidbody2D() = default;
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2DDef& def) : _def(def) {}
@@ -56,9 +43,7 @@ void Rigidbody2D::Prepare() const {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _def.Type = type;
-    if (!_body || !_body->body) return;
-    _body->body->SetType(ToB2(type));
-    _world->_impl->ApplyMass(*_body);
+    if (_body) _world->_impl->ApplyBodyType(*_body);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -66,11 +51,12 @@ void Rigidbody2D::SetGravityScale(float scale) {
     if (!_body || !_body->body) return;
     _body->body->SetGravityScale(scale);
     // A resting body would otherwise hang in the air until something touched it.
-    if (_body->body->GetType() == b2_dynamicBody) _body->body->SetAwake(true);
+    if (PhysicsWorld::Impl::IsDynamic(*_body)) _body->body->SetAwake(true);
 }
 
 float Rigidbody2D::Mass() const {
     Prepare();
+    if (_body && _body->drifting) return _body->driftMass.mass;
     if (_body && _body->body && _body->body->GetType() == b2_dynamicBody) return _body->body->GetMass();
     return _def.Mass;
 }
@@ -88,6 +74,7 @@ void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
 float Rigidbody2D::Inertia() const {
     Prepare();
     if (!_body || !_body->body) return 0;
+    if (_body->drifting) return _body->driftMass.inertia;
     const b2Body* b = _body->body;
     // Box2D gives the inertia about the body's origin.
     b2Vec2 c = b->GetLocalCenter();
@@ -140,28 +127,20 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     Prepare();
     if (!_body || !_body->body) return;
-    if (mode == ForceMode2D::Impulse)
-        _body->body->ApplyLinearImpulseToCenter(ToB2(force), true);
-    else
-        _body->body->ApplyForceToCenter(ToB2(force), true);
+    _world->_impl->Push(*_body, ToB2(force), nullptr, mode == ForceMode2D::Impulse);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 position, ForceMode2D mode) {
     Prepare();
     if (!_body || !_body->body) return;
-    if (mode == ForceMode2D::Impulse)
-        _body->body->ApplyLinearImpulse(ToB2(force), ToB2(position), true);
-    else
-        _body->body->ApplyForce(ToB2(force), ToB2(position), true);
+    const b2Vec2 point = ToB2(position);
+    _world->_impl->Push(*_body, ToB2(force), &point, mode == ForceMode2D::Impulse);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     Prepare();
     if (!_body || !_body->body) return;
-    if (mode == ForceMode2D::Impulse)
-        _body->body->ApplyAngularImpulse(torque, true);
-    else
-        _body->body->ApplyTorque(torque, true);
+    _world->_impl->Turn(*_body, torque, mode == ForceMode2D::Impulse);
 }
 
 Vector2 Rigidbody2D::Position() const {
