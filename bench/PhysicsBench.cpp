@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -165,6 +166,38 @@ void BM_StepFlyingPieceAndFallingBubbles(benchmark::State& state) {
     state.SetLabel("200 kinematic + 1 flying + 30 falling");
 }
 BENCHMARK(BM_StepFlyingPieceAndFallingBubbles);
+
+// The lower fourteen rows of a full board let go at once, as a landing that cuts them off does
+// (to the drop layer, which meets only the triggers, dynamic, with gravity and spin), then fall
+// for a second: what the physics pays for a board that falls.
+void BM_FallingBoardForASecond(benchmark::State& state) {
+    constexpr int TriggerLayer = 12;
+    int drifting = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BoardScene board;
+        PhysicsWorld& world = board.World();
+        for (int layer = 0; layer < 32; ++layer) world.SetLayerCollision(DropLayer, layer, false);
+        world.SetLayerCollision(DropLayer, TriggerLayer, true);
+        world.FixedStep(*board.scene, 0.02f);
+        state.ResumeTiming();
+        for (int i = 0; i < 14 * Columns; ++i) {
+            Node& bubble = *board.bubbles[static_cast<size_t>(i)];
+            bubble.SetLayer(DropLayer);
+            auto* body = bubble.GetComponent<Rigidbody2D>();
+            body->SetGravityScale(1.5f);
+            body->SetBodyType(RigidbodyType2D::Dynamic);
+            body->AddTorque(i % 2 ? 0.5f : -0.5f);
+            body->SetConstraints(RigidbodyConstraints2D::None);
+        }
+        for (int step = 0; step < 50; ++step) world.FixedStep(*board.scene, 0.02f);
+        state.PauseTiming();
+        drifting = world.DriftingBodyCount();
+        state.ResumeTiming();
+    }
+    state.SetLabel("112 of 200 bubbles let go, 50 steps; " + std::to_string(drifting) + " drifting");
+}
+BENCHMARK(BM_FallingBoardForASecond)->Unit(benchmark::kMicrosecond);
 
 // The same while the player aims: the launcher moves each step and carries the loaded piece.
 void BM_StepWhileAiming(benchmark::State& state) {
