@@ -253,6 +253,7 @@ void Node::Attach(std::unique_ptr<Component> component, const std::function<void
     Component* raw = component.get();
     raw->_node = this;
     if (raw->TracksLayout()) _inLayout = true;
+    if (raw->HearsBecameInvisible()) ++_hearingLeaving;
     _components.push_back(std::move(component));
     if (configure) configure(*raw);
     if (_scene) {
