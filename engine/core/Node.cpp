@@ -44,6 +44,8 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshActive() {
+    // Most calls change nothing (an active node moved under an active parent).
+    if (_activeInHierarchy == (_activeSelf && (!_parent || _parent->_activeInHierarchy))) return;
     // First every flag of the subtree, then the lifecycle: a component's Awake or OnEnable sees
     // the whole subtree as it now is (a copied shape finds its active cells in its Awake).
     std::vector<Node*> changed;
