@@ -44,6 +44,8 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshActive() {
+    // Most calls change nothing (an active node moved under an active parent).
+    if (_activeInHierarchy == (_activeSelf && (!_parent || _parent->_activeInHierarchy))) return;
     // First every flag of the subtree, then the lifecycle: a component's Awake or OnEnable sees
     // the whole subtree as it now is (a copied shape finds its active cells in its Awake).
     std::vector<Node*> changed;
@@ -253,6 +255,7 @@ void Node::Attach(std::unique_ptr<Component> component, const std::function<void
     Component* raw = component.get();
     raw->_node = this;
     if (raw->TracksLayout()) _inLayout = true;
+    if (raw->HearsBecameInvisible()) ++_hearingLeaving;
     _components.push_back(std::move(component));
     if (configure) configure(*raw);
     if (_scene) {

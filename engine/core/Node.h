@@ -157,6 +157,12 @@ public:
     static std::uint64_t LayoutEpoch() { return _layoutEpoch; }
     /// Whether a layout places this node.
     bool InLayout() const { return _inLayout; }
+    /// Changes each time this node's world placement may have changed after it was last read
+    /// (it or a node above it moved, turned, scaled or changed parent): a system that read the
+    /// placement and kept this count knows, while the count is the same, that it still holds.
+    std::uint32_t WorldVersion() const { return _worldVersion; }
+    /// Whether a component of this node hears `OnBecameInvisible` (kept as components come and go).
+    bool HearsBecameInvisible() const { return _hearingLeaving > 0; }
 
     // Components.
     /// Adds a component; configure (optional) runs before its Awake.
@@ -247,6 +253,7 @@ private:
     void InvalidateWorld() {
         if (_worldDirty) return;
         _worldDirty = true;
+        ++_worldVersion;
         for (auto& c : _children) c->InvalidateWorld();
     }
     /// Counts a change of this node: in ChangeEpoch, and in LayoutEpoch when a layout places
@@ -274,6 +281,9 @@ private:
     Vector3 _localScale{1, 1, 1};
     mutable WorldPose _world;
     mutable bool _worldDirty = true;
+    std::uint32_t _worldVersion = 0;
+    // How many of the components hear OnBecameInvisible.
+    int _hearingLeaving = 0;
     static inline std::uint64_t _changeEpoch = 0;
     static inline std::uint64_t _layoutEpoch = 0;
 };

@@ -257,7 +257,10 @@ void Scene::DestroyComponentNow(Component* c) {
     Unregister(c);
     auto& list = node->_components;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        if (c->HearsBecameInvisible()) --node->_hearingLeaving;
+        list.erase(it);
+    }
 }
 
 void Scene::DestroyNodeNow(Node* node) {
@@ -318,6 +321,7 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& original, CloneMap& map) {
         auto cc = c->Clone();
         cc->_node = copy.get();
         if (cc->TracksLayout()) copy->_inLayout = true;
+        if (cc->HearsBecameInvisible()) ++copy->_hearingLeaving;
         map.Add(c.get(), cc.get());
         copy->_components.push_back(std::move(cc));
     }

@@ -72,14 +72,6 @@ void RenderWorld::Collect(const Node& node) {
     }
 }
 
-namespace {
-bool HearsLeaving(const Node& node) {
-    for (int i = 0; i < node.ComponentCount(); ++i)
-        if (node.ComponentAt(i)->HearsBecameInvisible()) return true;
-    return false;
-}
-} // namespace
-
 RenderWorld::Placement RenderWorld::Place(const Renderer& r) {
     // The node keeps its world placement until it or a node above it moves.
     const Node::WorldPose& pose = r.GetNode().WorldPlacement();
@@ -96,18 +88,29 @@ void RenderWorld::LateFrame(Scene& scene) {
 }
 
 void RenderWorld::UpdateVisibility(Scene&, const Camera& camera) {
-    WorldRect view = camera.ViewRect();
+    const WorldRect view = camera.ViewRect();
+    // A camera that moved or zoomed has every renderer judged again; otherwise a renderer keeps
+    // its answer while its node's world placement, its look and its size stay as they were.
+    const bool sameView = _judgedAny && view.min == _judgedView.min && view.max == _judgedView.max;
+    _judgedView = view;
+    _judgedAny = true;
     _leaving.clear();
     for (Renderer* r : _live) {
         if (!r->IsActiveAndEnabled()) continue;
+        const Node& node = r->GetNode();
+        Renderer::Judged& judged = r->_judged;
         // Only a node that hears the notice needs its renderers judged (scenery, the UI's
         // looks and most of the board do not): one not judged has to be seen before it leaves.
-        if (!HearsLeaving(r->GetNode())) {
+        if (!node.HearsBecameInvisible()) {
             r->_visible = false;
+            judged.valid = false;
             continue;
         }
-        Placement at = Place(*r);
-        bool visible = r->BoundsAt(Vector2(at.position), at.size, Vector2(at.right)).Intersects(view);
+        if (sameView && judged.valid && judged.worldVersion == node.WorldVersion() && judged.look == r->_look &&
+            judged.size == r->_size)
+            continue;
+        const bool visible = r->Overlaps(view);
+        judged = {node.WorldVersion(), r->_look, r->_size};
         if (r->_visible && !visible) _leaving.emplace_back(r);
         r->_visible = visible;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/WorldRect.h"
 
 namespace Engine {
 
@@ -84,6 +85,9 @@ private:
     std::vector<ParticleSystem*> _particles;
     std::vector<LineRenderer*> _lines;
     std::vector<Weak<Renderer>> _leaving;
+    // The view of the last visibility pass; a pass with another judges every renderer again.
+    WorldRect _judgedView{};
+    bool _judgedAny = false;
     int _lastDrawn = 0;
 };
 

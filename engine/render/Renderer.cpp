@@ -74,9 +74,23 @@ WorldRect Renderer::BoundsAt(Vector2 center, Vector2 size, Vector2 right) const 
     return WorldRect::FromCenter(center, {size.x * c + size.y * s, size.x * s + size.y * c});
 }
 
+bool Renderer::Overlaps(const WorldRect& view) const {
+    const Node::WorldPose& pose = GetNode().WorldPlacement();
+    const Vector2 center(pose.position);
+    const Vector2 size{std::fabs(_size.x * pose.scale.x), std::fabs(_size.y * pose.scale.y)};
+    if (_look == RenderLook::Circle) return BoundsAt(center, size, {}).Intersects(view);
+    // The turned right axis, as rotation * Vector3::Right() works it out, with the same operations.
+    const Quaternion& q = pose.rotation;
+    const Vector3 u{q.x, q.y, q.z};
+    const Vector3 t = Vector3::Cross(u, Vector3::Right()) * 2.0f;
+    const Vector3 right = Vector3::Right() + t * q.w + Vector3::Cross(u, t);
+    return BoundsAt(center, size, Vector2(right)).Intersects(view);
+}
+
 void Renderer::OnEnable() {
     // A renderer switched back on is judged afresh: it has to be seen before it can leave.
     _visible = false;
+    _judged = {};
     if (Scene* scene = GetScene()) scene->System<RenderWorld>().Register(*this);
     DrawEpoch::Mark();
 }

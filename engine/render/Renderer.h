@@ -127,6 +127,9 @@ private:
     friend class RenderWorld;
     /// Bounds for a placement already read from the node (the world reads it once per frame).
     WorldRect BoundsAt(Vector2 center, Vector2 worldSize, Vector2 right) const;
+    /// Whether the look at its node's world placement now overlaps view (what `Bounds` gives,
+    /// from the placement in the plane: a circle needs no turn).
+    bool Overlaps(const WorldRect& view) const;
 
     // Every value comes from a RendererDef, whose defaults are the only ones.
     RenderLook _look;
@@ -143,6 +146,21 @@ private:
     float _fontSize;
     bool _bold;
     bool _visible = false; // seen by the last visibility pass
+
+    // What the visibility pass last judged the renderer from: while its node's world placement
+    // (counted by its version), its look and size and the view stay the same, so does the answer.
+    // A copy has not been judged.
+    struct Judged {
+        std::uint32_t worldVersion = 0;
+        RenderLook look = RenderLook::Circle;
+        Vector2 size;
+        bool valid = false;
+        Judged() = default;
+        Judged(std::uint32_t version, RenderLook l, Vector2 s) : worldVersion(version), look(l), size(s), valid(true) {}
+        Judged(const Judged&) {}
+        Judged& operator=(const Judged&) = default;
+    };
+    Judged _judged;
 
     // Where the renderer sits in its world's index while switched on. A copy is not listed.
     struct Listing {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "engine/core/Component.h"
@@ -105,9 +106,19 @@ public:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
+    friend class BubbleManager;
     /// Gives the renderer the palette's material of the bubble's colour (or of None when
     /// inactive), when there is a palette.
     void RefreshMaterial();
 
     bool _isActive = true;
+    // The board's group search marks each bubble it has listed with the number of that search,
+    // so that asking whether a bubble is listed costs one comparison. A copy is not listed.
+    struct SearchMark {
+        std::uint64_t search = 0;
+        SearchMark() = default;
+        SearchMark(const SearchMark&) {}
+        SearchMark& operator=(const SearchMark&) { return *this; }
+    };
+    SearchMark _listed;
 };

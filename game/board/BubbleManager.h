@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -184,6 +185,8 @@ private:
     void RegisterBubble(Bubble* bubble, int score);
     void TryDropLoot(Bubble* bubble, float dropChance);
     void SetBubbleConnected(Bubble* bubble);
+    /// The group search from current, where the bubbles marked with search count as listed.
+    static void CollectSequence(std::vector<Bubble*>& list, Bubble* current, std::uint64_t search);
     void DropBubble(Bubble* bubble);
     /// Gravity, collider, dynamic body, spin and no constraints: a bubble already off the board falls.
     void SetFalling(Bubble* bubble);

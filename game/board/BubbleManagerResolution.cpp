@@ -68,11 +68,26 @@ Engine::Sequence BubbleManager::CheckNewBubble(std::vector<Bubble*> bubbles) {
     if (!_isGameOver) _onNextShape.Invoke();
 }
 
-void BubbleManager::CheckBubbleSequence(std::vector<Bubble*>& list, Bubble* current) {
-    if (!Contains(list, current)) list.push_back(current);
+namespace {
+// The number of the last group search; each search marks the bubbles it lists with its own.
+std::uint64_t lastSearch = 0;
+} // namespace
+
+void BubbleManager::CollectSequence(std::vector<Bubble*>& list, Bubble* current, std::uint64_t search) {
+    if (current->_listed.search != search) {
+        current->_listed.search = search;
+        list.push_back(current);
+    }
     const BubbleNeighbors neighbors = current->GetNeighbors(Directions);
     for (Bubble* neighbor : neighbors)
-        if (!Contains(list, neighbor) && neighbor->Match(*current)) CheckBubbleSequence(list, neighbor);
+        if (neighbor->_listed.search != search && neighbor->Match(*current)) CollectSequence(list, neighbor, search);
+}
+
+void BubbleManager::CheckBubbleSequence(std::vector<Bubble*>& list, Bubble* current) {
+    // Whatever the list holds already counts as listed: those bubbles get this search's mark too.
+    const std::uint64_t search = ++lastSearch;
+    for (Bubble* listed : list) listed->_listed.search = search;
+    CollectSequence(list, current, search);
 }
 
 void BubbleManager::DestroyBubblesInSequence(const std::vector<Bubble*>& list, bool isSilent) {

@@ -101,6 +101,25 @@ TEST_F(LifecycleTest, DeactivatingAnAncestorDisablesDescendants) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(LifecycleTest, MovingANodeUnderAnInactiveParentDisablesItAndBackEnablesIt) {
+    Scene scene("Test");
+    scene.Build();
+    Node& off = scene.CreateNode("Off");
+    off.SetActive(false);
+    Node& on = scene.CreateNode("On");
+    Node& leaf = on.AddChild("Leaf");
+    Add(leaf.AddChild("Deep"));
+    Take();
+    leaf.SetParent(&off);
+    EXPECT_EQ(Take(), (Lines{"Deep.OnDisable"}));
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    leaf.SetParent(&on);
+    EXPECT_EQ(Take(), (Lines{"Deep.OnEnable"}));
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    leaf.SetParent(&scene.Root());
+    EXPECT_TRUE(Take().empty()) << "active under active: nothing to tell";
+}
+
 TEST_F(LifecycleTest, EnabledFlagSkipsUpdatesButAwakeStillRuns) {
     Scene scene("Test");
     scene.Build();

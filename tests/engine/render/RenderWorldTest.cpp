@@ -409,6 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
                           lower.SetPosition({0, -7, 0});
                           bubble.SetParent(&lower, false);
                       }},
+        LeavingChange{"ItTurnedOnItsSide",
+                      [](Node&, Node& bubble, Renderer&, Node&) { bubble.SetEulerAngles({0, 0, 90}); }},
         LeavingChange{"ItShrank", [](Node&, Node&, Renderer& r, Node&) { r.SetSize({1, 1}); }},
         LeavingChange{"ItsLookChanged", [](Node&, Node&, Renderer& r, Node&) { r.SetLook(RenderLook::Circle); }},
         LeavingChange{"TheCameraMovedWhileItStoodStill",
@@ -432,4 +434,30 @@ TEST_F(RenderWorldTest, OnlyRenderersOfNodesThatHearTheNoticeAreJudged) {
     quiet->GetNode().SetPosition({40, 0, 0});
     scene.Tick(0.016f);
     EXPECT_EQ(journal, (std::vector<std::string>{"Quiet"}));
+}
+
+// A node's renderers are judged while a component that hears the notice is on it: one removed
+// takes that away, a copy of the node hears as its original does.
+TEST_F(RenderWorldTest, ANodeHearsTheNoticeWhileAComponentThatHearsItIsOnIt) {
+    std::vector<std::string> journal;
+    Scene scene("View", [&](Scene& s) { AddCamera(s); });
+    scene.Build();
+    Renderer* heard = AddBubble(scene, "Heard", {0, 0, 0}, Color::White(), 0, nullptr);
+    LeaveJournal* ear = heard->GetNode().AddComponent<LeaveJournal>();
+    ear->journal = &journal;
+    scene.Tick(0.016f);
+    ASSERT_TRUE(heard->IsVisible());
+
+    Node& copy = Instantiate(heard->GetNode(), nullptr, Vector3{1, 0, 0});
+    copy.SetName("Copy");
+    // Removed at the end of this frame: the next pass finds nothing on the node that hears.
+    scene.Destroy(ear);
+    scene.Tick(0.016f);
+    scene.Tick(0.016f);
+    EXPECT_FALSE(heard->IsVisible()) << "judged though nothing on it hears any longer";
+    EXPECT_TRUE(copy.GetComponent<Renderer>()->IsVisible()) << "the copy's own listener hears";
+    heard->GetNode().SetPosition({40, 0, 0});
+    copy.SetPosition({-40, 0, 0});
+    scene.Tick(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Copy"}));
 }

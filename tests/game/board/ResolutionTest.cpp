@@ -139,6 +139,31 @@ TEST(Resolution, ConsecutiveRemovalsListOnlyTheirOwnBubbles) {
     EXPECT_EQ(GameData::Instance->Score, 18);
 }
 
+// The group search counts as listed what its list holds already, and nothing else: a bubble
+// listed by an earlier search (of a list since cleared) is found again.
+TEST(Resolution, AGroupSearchPassesOverWhatItsListHoldsAndOnlyThat) {
+    SceneFixture f;
+    f.SetupLayout({"bbbbbbbb", "RRR.....", "R......."});
+    f.Frames(1);
+    Bubble* a = f.At(0, 1);
+    Bubble* b = f.At(1, 1);
+    Bubble* c = f.At(2, 1);
+    Bubble* d = f.At(0, 2);
+    std::vector<Bubble*> list;
+    BubbleManager::CheckBubbleSequence(list, b);
+    EXPECT_EQ(list, (std::vector<Bubble*>{b, a, d, c}));
+    list.clear();
+    BubbleManager::CheckBubbleSequence(list, a);
+    EXPECT_EQ(list, (std::vector<Bubble*>{a, b, c, d})) << "a new search on an emptied list lists the group again";
+    // A bubble the list holds is neither listed again nor searched through.
+    list = {b};
+    BubbleManager::CheckBubbleSequence(list, a);
+    EXPECT_EQ(list, (std::vector<Bubble*>{b, a, d}));
+    list = {a};
+    BubbleManager::CheckBubbleSequence(list, a);
+    EXPECT_EQ(list, (std::vector<Bubble*>{a, b, c, d})) << "the start itself may be listed already";
+}
+
 TEST(Resolution, EachBubblesDelayDrawsItsDistanceFactorBeforeItsBaseDelay) {
     SceneFixture f;
     f.Board()._distanceDelay = {0, 0.2f};
