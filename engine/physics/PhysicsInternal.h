@@ -72,6 +72,7 @@ struct PhysicsBody {
     Node* node = nullptr;
     b2Body* body = nullptr; // created lazily, before the next step or query
     NodePose pose;          // the node's placement when last mirrored
+    std::uint32_t seen = 0; // the node's WorldVersion when pose was read from it
     b2Vec2 position{0, 0};  // the body's transform when last set or read
     float angle = 0;
     b2Vec2 held{0, 0};            // coordinates kept by position freezes
@@ -97,6 +98,7 @@ struct PhysicsShape {
     b2Body* ownBody = nullptr;
     b2Fixture* fixture = nullptr;
     NodePose pose;                // the node's placement, for shapes off their body's node
+    std::uint32_t seen = 0;       // the node's WorldVersion when pose was read from it
     const Node* parent = nullptr; // the node's parent when last attached
     Vector2 center;               // what the fixture was built from, in the body's frame
     float angle = 0;

@@ -193,7 +193,10 @@ void PhysicsWorld::Impl::SyncPoses() {
             body.parent = body.node->Parent();
             SetNested(body, body.parent && FindOwner(*body.parent));
         }
+        // A node whose world placement was not touched since it was read stands where it stood.
+        if (body.node->WorldVersion() == body.seen) continue;
         NodePose pose = ComposePose(*body.node);
+        body.seen = body.node->WorldVersion();
         if (pose == body.pose) continue;
         NodePose old = body.pose;
         body.pose = pose;
@@ -223,7 +226,11 @@ void PhysicsWorld::Impl::SyncPoses() {
         }
         bool changed = false;
         if (!shape.owner) {
-            NodePose pose = ComposePose(*shape.node);
+            NodePose pose = shape.pose;
+            if (shape.node->WorldVersion() != shape.seen) {
+                pose = ComposePose(*shape.node);
+                shape.seen = shape.node->WorldVersion();
+            }
             if (pose != shape.pose) {
                 b2Vec2 position(pose.position.x, pose.position.y);
                 float angle = PlanarAngle(pose.rotation);
@@ -233,7 +240,11 @@ void PhysicsWorld::Impl::SyncPoses() {
             }
             changed = UpdateGeometry(shape, false);
         } else if (!shape.onOwnerNode) {
-            NodePose pose = ComposePose(*shape.node);
+            NodePose pose = shape.pose;
+            if (shape.node->WorldVersion() != shape.seen) {
+                pose = ComposePose(*shape.node);
+                shape.seen = shape.node->WorldVersion();
+            }
             if (pose != shape.pose || shape.geometryDirty) {
                 shape.pose = pose;
                 changed = UpdateGeometry(shape, false);
@@ -280,6 +291,7 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody& body) {
     const Rigidbody2D& component = *body.component;
     const Rigidbody2DDef& def = component._def;
     body.pose = ComposePose(*body.node);
+    body.seen = body.node->WorldVersion();
     body.parent = body.node->Parent();
     SetNested(body, body.parent && FindOwner(*body.parent));
 
@@ -312,6 +324,7 @@ void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
         shape.onOwnerNode = owner && owner->node == shape.node;
         if (!owner) {
             shape.pose = ComposePose(*shape.node);
+            shape.seen = shape.node->WorldVersion();
             b2BodyDef bodyDef;
             bodyDef.type = b2_staticBody;
             bodyDef.position.Set(shape.pose.position.x, shape.pose.position.y);
@@ -319,7 +332,10 @@ void PhysicsWorld::Impl::Attach(PhysicsShape& shape) {
             shape.ownBody = world.CreateBody(&bodyDef);
         }
     }
-    if (owner && !shape.onOwnerNode) shape.pose = ComposePose(*shape.node);
+    if (owner && !shape.onOwnerNode) {
+        shape.pose = ComposePose(*shape.node);
+        shape.seen = shape.node->WorldVersion();
+    }
     shape.layer = shape.node->Layer();
     bool rebuilt = UpdateGeometry(shape, !same);
     if (same && rebuilt)
@@ -554,7 +570,8 @@ void PhysicsWorld::Impl::WriteBack() {
             }
             node.SetLocalRotation(inverseParent * rotation);
         }
-        body->pose = ComposeChild(parent, node);
+        body->pose = ComposePose(node);
+        body->seen = node.WorldVersion();
         body->position = p;
         body->angle = angle;
     }
