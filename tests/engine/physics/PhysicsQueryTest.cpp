@@ -156,6 +156,29 @@ TEST_F(PhysicsQueryTest, ChangesOfThisFrameAreSeenByTheNextQueryWithoutAStep) {
     EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 21.5f}, Board), nullptr) << "parent deactivated";
 }
 
+TEST_F(PhysicsQueryTest, CollidersOffABodysNodeFollowTheirNodesAfterTheyWereFound) {
+    // A wall without a body, under a parent.
+    Node& holder = scene->CreateNode("Holder");
+    Node& wall = holder.AddChild("Wall");
+    wall.SetPosition({30, 0});
+    wall.AddComponent<BoxCollider2D>(BoxCollider2DDef{.Size = {1, 1}});
+    ASSERT_EQ(NameOf(Physics2D::OverlapPoint({30, 0})), "Wall");
+    wall.SetPosition({32, 0});
+    EXPECT_EQ(NameOf(Physics2D::OverlapPoint({32, 0})), "Wall") << "moved";
+    EXPECT_EQ(Physics2D::OverlapPoint({30, 0}), nullptr);
+    holder.SetPosition({0, 5});
+    EXPECT_EQ(NameOf(Physics2D::OverlapPoint({32, 5})), "Wall") << "moved with its parent";
+
+    // A cell moved on its piece, then the piece turned a quarter turn.
+    Node& piece = AddPiece("Piece", {20, 0}, {{0, 0}, {1, 0}});
+    ASSERT_EQ(NameOf(Physics2D::OverlapPoint({21, 0})), "Piece.cell1");
+    piece.Child(1)->SetLocalPosition({0, -1});
+    EXPECT_EQ(NameOf(Physics2D::OverlapPoint({20, -1})), "Piece.cell1") << "moved on its piece";
+    EXPECT_EQ(Physics2D::OverlapPoint({21, 0}), nullptr);
+    piece.SetEulerAngles({0, 0, 90});
+    EXPECT_EQ(NameOf(Physics2D::OverlapPoint({21, 0})), "Piece.cell1") << "turned with its piece";
+}
+
 TEST_F(PhysicsQueryTest, RemovedCollidersAreNoLongerFound) {
     const int bodies = World().BodyCount();
     a->SetActive(false);
