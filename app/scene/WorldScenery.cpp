@@ -220,8 +220,8 @@ void NightCity(const Painter& p, Node& world) {
         if (i % 2 == 0) p.Box(horizon, {x + width * 0.2f, top - 0.95f, 0}, {0.14f, 0.2f}, m.Glow, FarOrder + 1);
     }
     p.Rise(p.Row(world, "Stars", {-4.8f, 9.3f, FarZ}, 5, {2.4f, 0, 0}, {0.7f, 0.9f, 0},
-                        [&](Node& row, int) { p.Disc(row, {}, 0.12f, m.Glow, FarOrder); }),
-                  SkyShare);
+                 [&](Node& row, int) { p.Disc(row, {}, 0.12f, m.Glow, FarOrder); }),
+           SkyShare);
     p.Rise(p.Disc(world, {3.4f, 9.55f, NearZ}, 1.0f, m.Glow, NearOrder), SkyShare);
 }
 
@@ -286,11 +286,11 @@ void Grove(const Painter& p, Node& world) {
     }
     // Lanterns strung across the sky between the counters, hung a little unevenly.
     p.Rise(p.Row(world, "Lanterns", {-5.6f, 9.42f, NearZ}, 10, {1.25f, 0, 0}, {0.2f, 0.06f, 0},
-                        [&](Node& row, int) {
-                            Node& lantern = p.Disc(row, {}, 0.34f, m.Glow, NearOrder);
-                            Painter::Vary(lantern, {m.Glow, m.Glow, m.Trim});
-                        }),
-                  SkyShare);
+                 [&](Node& row, int) {
+                     Node& lantern = p.Disc(row, {}, 0.34f, m.Glow, NearOrder);
+                     Painter::Vary(lantern, {m.Glow, m.Glow, m.Trim});
+                 }),
+           SkyShare);
 }
 
 void Dunes(const Painter& p, Node& world) {
@@ -306,7 +306,8 @@ void Dunes(const Painter& p, Node& world) {
     // Far dune crests behind the board, one range over another.
     Node& horizon = p.Horizon(world);
     for (int i = 0; i < 3; ++i)
-        p.Box(horizon, {-2.1f + 2.1f * static_cast<float>(i), -0.2f - 0.3f * static_cast<float>(i % 2) - LargeHeight * 0.5f, 0},
+        p.Box(horizon,
+              {-2.1f + 2.1f * static_cast<float>(i), -0.2f - 0.3f * static_cast<float>(i % 2) - LargeHeight * 0.5f, 0},
               {i == 1 ? 3.6f : 4.1f, LargeHeight}, m.Far, FarOrder, 1.2f);
     for (int i = 0; i < 2; ++i)
         p.Box(horizon, {-1.8f + 3.6f * static_cast<float>(i), -1.0f - LargeHeight * 0.5f, 0}, {4.2f, LargeHeight},

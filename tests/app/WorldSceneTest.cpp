@@ -215,9 +215,10 @@ TEST_P(TallScreenSky, TheBandAboveTheGoalsShowsTheWorldsHorizon) {
     int bare = 0, all = 0;
     for (int y = bottom; y < top; ++y) {
         const int row = tall.height - 1 - y;
-        const Engine::Color sky = look.SolidSky ? look.Fog
-                                                : Engine::Color::Lerp(look.SkyTop, look.SkyBottom,
-                                                                      static_cast<float>(row) / static_cast<float>(tall.height));
+        const Engine::Color sky = look.SolidSky
+                                      ? look.Fog
+                                      : Engine::Color::Lerp(look.SkyTop, look.SkyBottom,
+                                                            static_cast<float>(row) / static_cast<float>(tall.height));
         for (int x = static_cast<int>(panel.XMin()); x < static_cast<int>(panel.XMax()); ++x, ++all)
             bare += Near(frame.PixelAt(x, row), sky, 6 / 255.0f);
     }
@@ -248,13 +249,14 @@ TEST(TallScreenSkyResize, TheHorizonFollowsAWindowMadeTaller) {
     EXPECT_NEAR(horizon->Position().y, low, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorldsAndFrames, TallScreenSky,
-    testing::Combine(testing::Range(0, WorldCount),
-                     testing::Values(TallFrame{"Phone9x19_5", 360, 780}, TallFrame{"Phone9x21", 360, 840})),
-    [](const auto& info) {
-        return std::string(SceneLook::Worlds[std::get<0>(info.param)].Name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(WorldsAndFrames, TallScreenSky,
+                         testing::Combine(testing::Range(0, WorldCount),
+                                          testing::Values(TallFrame{"Phone9x19_5", 360, 780},
+                                                          TallFrame{"Phone9x21", 360, 840})),
+                         [](const auto& info) {
+                             return std::string(SceneLook::Worlds[std::get<0>(info.param)].Name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // Level after level (the scene reloading in between) the world moves on: never on the first
 // level, at least once in every four levels from the first one of change (the chance grows by a
