@@ -5,6 +5,7 @@
 #include "app/scene/GameSceneBuild.h"
 #include "app/scene/GameSounds.h"
 #include "app/scene/SceneLook.h"
+#include "app/scene/TextsUnderVeil.h"
 #include "app/scene/UiKit.h"
 #include "engine/audio/MusicSource.h"
 #include "engine/core/AnimationCurve.h"
@@ -91,12 +92,20 @@ void BuildCanvas(SceneBuild& build) {
     build.StartLayer = &UiKit::Group(*build.Ui, "Start", UiKit::Fill());
     build.HudLayer = &UiKit::Group(*build.Ui, "Hud", UiKit::Fill());
     build.FlightLayer = &UiKit::Group(*build.Ui, "Flights", UiKit::Fill());
+    build.PlayTextLayer = &UiKit::Group(*build.Ui, "PlayTexts", UiKit::Fill());
     build.OverlayLayer = &UiKit::Group(*build.Ui, "Overlays", UiKit::Fill());
     build.TextLayer = &UiKit::Group(*build.Ui, "Texts", UiKit::Fill());
 
     scene.CreateNode("EventSystem").AddComponent<Engine::EventSystem>();
     scene.CreateNode("CanvasHelper").AddComponentWith<Helper::GameUtils>([](Helper::GameUtils& utils) {
         utils._screenSpaceCamera = true;
+    });
+}
+
+void SinkPlayTexts(SceneBuild& build, Engine::Node& overlay) {
+    overlay.AddComponentWith<TextsUnderVeil>([&](TextsUnderVeil& sink) {
+        sink._texts = build.TextLayer;
+        sink._under = build.PlayTextLayer;
     });
 }
 

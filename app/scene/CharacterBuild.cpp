@@ -195,7 +195,7 @@ void BuildCharacter(SceneBuild& build) {
 
     // In the left margin beside the launcher, feet on the booster bar, about three cells tall.
     Engine::Node& root = scene.CreateNode("Character");
-    root.SetPosition({-SceneLayout::HalfWidth + 0.95f, SceneLayout::LauncherY - 0.2f, 0});
+    root.SetPosition({-SceneLayout::HalfWidth + 0.95f, SceneLayout::WorldY(SceneLayout::BoosterTopPixel) + 0.933f, 0});
     const Rig rig = BuildRig(scene, root);
     const auto& bones = rig.bones;
     Dress(root, rig);

@@ -80,9 +80,15 @@ inline constexpr float CameraY = BoardTopY - (ReferenceHeight * 0.5f - BoardTopP
 /// World y of a reference pixel row, and world x of a reference pixel column.
 constexpr float WorldY(float pixelRow) { return BoardTopY - (pixelRow - BoardTopPixel) / PixelsPerUnit; }
 constexpr float WorldX(float pixelColumn) { return (pixelColumn - ReferenceWidth * 0.5f) / PixelsPerUnit; }
-/// World y of the launcher (the loaded shape's centre) and of the booster bar's top edge.
-inline constexpr float LauncherY = -8;
+/// World y of the launcher (the loaded shape's centre) and of the booster bar's top edge: the
+/// launcher stands a little nearer the bar than the line, so a two-row piece fits between them
+/// at nearly full size with the gap below.
+inline constexpr float LauncherY = -8.15f;
 inline constexpr float BoosterTopPixel = 1792;
+/// World units from the danger line down to the highest a piece waiting in the launcher reaches:
+/// past the board panel's lower edge (0.125 under the line) with a gap the eye reads, so the
+/// loaded piece never looks as if it lay over the line.
+inline constexpr float WaitingPieceClearance = 0.22f;
 /// The board's geometry: 8 columns, top row centred half a unit below the upper edge, the
 /// danger line under the 14th row, the kill zone below the view, and the launcher's reach (the
 /// upright four-cell piece's top, two units above the launcher): layouts hold 13 rows.

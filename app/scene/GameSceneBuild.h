@@ -44,6 +44,8 @@ struct SceneBuild {
     Engine::Node* StartLayer = nullptr;
     Engine::Node* HudLayer = nullptr;
     Engine::Node* FlightLayer = nullptr;
+    /// Floating texts of play sunk under an opened overlay's veil (see `SinkPlayTexts`).
+    Engine::Node* PlayTextLayer = nullptr;
     Engine::Node* OverlayLayer = nullptr;
     Engine::Node* TextLayer = nullptr;
     /// The HUD counter icons that rewards fly to.
@@ -67,6 +69,9 @@ void BuildWorld(SceneBuild& build);
 void BuildBoard(SceneBuild& build);
 /// Canvas, event system, canvas helper and the UI layers.
 void BuildCanvas(SceneBuild& build);
+/// Makes overlay (a node under the overlays shown when it opens, veil and all) sink the floating
+/// texts still rising from play under its veil when it opens; its own texts show over it.
+void SinkPlayTexts(SceneBuild& build, Engine::Node& overlay);
 /// Audio with its music source (the switches are wired by `BuildPausePanel`).
 void BuildAudio(SceneBuild& build);
 /// The HUD counters with the game data, the goals panel with the level goals.

@@ -125,11 +125,12 @@ void BuildLauncher(SceneBuild& build) {
                 .Shading = Engine::Shade::Glow,
                 .SortingOrder = -2});
     Engine::Node& base = scene.CreateNode("Base", &launcher);
-    base.SetLocalPosition({0, -0.96f, 0});
+    // Just above the booster bar, peeking out under a two-row piece.
+    base.SetLocalPosition({0, -0.9f, 0});
     Look(base, {.Look = Engine::RenderLook::RoundedBox,
-                .Size = {1.8f, 0.24f},
+                .Size = {1.8f, 0.2f},
                 .ColorOverride = SceneLook::PanelEdge,
-                .CornerRadius = 0.12f,
+                .CornerRadius = 0.1f,
                 .SortingOrder = -1});
 
     // The next-shape slot in the right margin, at a little over half size.
@@ -184,8 +185,8 @@ void BuildLauncher(SceneBuild& build) {
         // The loaded shape stays between the danger line and the booster bar, whatever its
         // turn; the waiting one inside the next-shape panel. Cells are drawn 0.92 wide.
         s._launcherSpaceMin = {-half, SceneLayout::WorldY(SceneLayout::BoosterTopPixel) - SceneLayout::LauncherY};
-        // (Below the danger line's drawn half width, 0.035.)
-        s._launcherSpaceMax = {half, build.Config.Geometry.DangerLineY - 0.035f - SceneLayout::LauncherY};
+        s._launcherSpaceMax = {half, build.Config.Geometry.DangerLineY - SceneLayout::WaitingPieceClearance -
+                                         SceneLayout::LauncherY};
         s._slotSpaceMin = {-slotPanelHalf, -slotRoomHalfHeight};
         s._slotSpaceMax = {slotPanelHalf, slotRoomHalfHeight};
         s._cellSize = 0.92f;

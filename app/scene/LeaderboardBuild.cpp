@@ -204,6 +204,7 @@ RecapForm BuildLeaderboardRecap(SceneBuild& build) {
     const RecapCard form = BuildRecapCard(*build.OverlayLayer, "LeaderboardRecap", Centered(0, 90, 960, 1340));
     Engine::Node& panel = *form.Panel;
     Engine::Node& c = *form.Card;
+    SinkPlayTexts(build, panel);
 
     // Child 0 shows after a win, child 1 after a loss (with `_alwaysClimb`).
     Engine::Node& title = UiKit::Group(c, "Title", Centered(0, 600, 900, 100));

@@ -82,6 +82,8 @@ void BuildPausePanel(SceneBuild& build) {
 
     Engine::Node& panel = UiKit::Group(*build.OverlayLayer, "PausePanel", UiKit::Fill());
     Blocker(panel, SceneLook::Dim);
+    // Paused, the texts of the last pops stand still: under the veil, not over it.
+    SinkPlayTexts(build, panel);
     Engine::Image& card =
         UiKit::Panel(panel, "Card", Centered(0, 40, 760, 980), SceneLook::Panel, 56, Engine::Shade::Flat);
     UiKit::AddOutline(card.GetNode(), SceneLook::PanelEdge, 5);

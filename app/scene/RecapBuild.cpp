@@ -121,6 +121,7 @@ void BuildRecap(SceneBuild& build) {
     Engine::Node& holder = *form.Holder;
     Engine::Node& panel = *form.Panel;
     Engine::Node& c = *form.Card;
+    SinkPlayTexts(build, panel);
 
     Engine::Node& title = ResultItem(c, "Title", Centered(0, 570, 860, 120), "LEVEL COMPLETE!",
                                      {.Size = 74, .Color = SceneLook::Gold, .Outline = 6}, "BOARD FULL!",

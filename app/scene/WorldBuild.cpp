@@ -129,7 +129,7 @@ void BuildWorld(SceneBuild& build) {
     build.Parts.Camera = camera;
 
     // The scenery behind and beside the board: its worlds set the sky and the fog.
-    build.Parts.Worlds = &WorldScenery::BuildWorlds(scene, *build.Config.Tuning);
+    build.Parts.Worlds = &WorldScenery::BuildWorlds(scene, *build.Config.Tuning, *camera);
 
     AddBoardLook(scene, build.Config.Geometry);
     build.Confetti = &MakeConfetti(scene);

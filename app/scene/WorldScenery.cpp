@@ -1,12 +1,17 @@
 #include "app/scene/WorldScenery.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "app/scene/GameConfig.h"
 #include "app/scene/GameTuning.h"
 #include "app/scene/SceneLook.h"
+#include "app/scene/SkyRise.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -47,6 +52,18 @@ constexpr float WallSpeed = 0.25f;
 // painter fills big boxes and blends only their corners, so a large one costs little.
 constexpr float LargeHeight = 6.5f;
 
+// A screen taller than the reference frame opens a band of sky between the counters along the
+// top and the goals panel on the board. Each world fills it as one picture: a horizon behind
+// the board whose tops rise with a small share of the band (on the reference frame they hide
+// behind the goals panel, which reaches up to HorizonY), and its sky's ornaments (moon, sun,
+// stars, lanterns) rising with a larger share, so they stay in the open sky above the horizon.
+constexpr float HorizonY = SceneLayout::WorldY(220);
+constexpr float HorizonShare = 0.4f;
+constexpr float SkyShare = 0.6f;
+// The horizon keeps to the board panel's width: it runs down behind the board, and beside the
+// board's rails the sky would show it on the reference frame.
+constexpr float HorizonHalfWidth = 4.15f;
+
 /// The materials every world recolours: shared by all the scenery, made once per program.
 struct SceneryMaterials {
     MaterialPtr Wall = Engine::Material::Create("SceneryWall");
@@ -82,6 +99,8 @@ MaterialPtr SkyOf(int world) {
 /// Builds looks under one node.
 struct Painter {
     Engine::Scene& Scene;
+    /// The camera whose view the sky's looks follow up a taller screen.
+    Engine::Camera& Camera;
 
     Node& Box(Node& parent, Vector3 at, Vector2 size, const MaterialPtr& material, int order, float radius = 0) const {
         Node& node = Scene.CreateNode("Box", &parent);
@@ -103,6 +122,22 @@ struct Painter {
                                                                 .Shading = Engine::Shade::Flat,
                                                                 .SortingOrder = order});
         return node;
+    }
+    /// Makes node rise with share of the height a taller screen gains at the top (see SkyRise).
+    Node& Rise(Node& node, float share) const {
+        node.AddComponentWith<SkyRise>([&](SkyRise& rise) {
+            rise._camera = &Camera;
+            rise._referenceTop = SceneLayout::CameraY + SceneLayout::HalfHeight;
+            rise._share = share;
+        });
+        return node;
+    }
+    /// The node of a world's horizon at depth z: its looks hang from local y 0 (their tops at or
+    /// under it).
+    Node& Horizon(Node& world, float z = FarZ) const {
+        Node& horizon = Scene.CreateNode("Horizon", &world);
+        horizon.SetLocalPosition({0, HorizonY, z});
+        return Rise(horizon, HorizonShare);
     }
     /// Gives the look on node a material drawn from choices when it wakes.
     static void Vary(Node& node, std::vector<MaterialPtr> choices) {
@@ -172,9 +207,22 @@ void NightCity(const Painter& p, Node& world) {
         Node& tower = p.Box(row, {}, {1.5f, height}, m.Far, FarOrder);
         Painter::Vary(tower, {m.Far, m.Near});
     });
-    p.Row(world, "Stars", {-4.8f, 9.3f, FarZ}, 5, {2.4f, 0, 0}, {0.7f, 0.9f, 0},
-          [&](Node& row, int) { p.Disc(row, {}, 0.12f, m.Glow, FarOrder); });
-    p.Disc(world, {3.4f, 9.55f, NearZ}, 1.0f, m.Glow, NearOrder);
+    // Far towers rising behind the board, a few windows still lit near their tops.
+    Node& horizon = p.Horizon(world);
+    for (int i = 0; i < 7; ++i) {
+        const float x = -3.6f + 1.2f * static_cast<float>(i);
+        const float width =
+            std::min(0.8f + 0.25f * static_cast<float>((i * 3) % 4), 2 * (HorizonHalfWidth - std::fabs(x)));
+        const float top = -0.15f - 0.4f * static_cast<float>((i * 5) % 4);
+        // The materials in a fixed pattern: the horizon draws nothing from the game's random numbers.
+        p.Box(horizon, {x, top - LargeHeight * 0.5f, 0}, {width, LargeHeight}, i % 3 == 1 ? m.Near : m.Far, FarOrder);
+        if (i % 3 != 1) p.Box(horizon, {x - width * 0.2f, top - 0.45f, 0}, {0.14f, 0.2f}, m.Glow, FarOrder + 1);
+        if (i % 2 == 0) p.Box(horizon, {x + width * 0.2f, top - 0.95f, 0}, {0.14f, 0.2f}, m.Glow, FarOrder + 1);
+    }
+    p.Rise(p.Row(world, "Stars", {-4.8f, 9.3f, FarZ}, 5, {2.4f, 0, 0}, {0.7f, 0.9f, 0},
+                 [&](Node& row, int) { p.Disc(row, {}, 0.12f, m.Glow, FarOrder); }),
+           SkyShare);
+    p.Rise(p.Disc(world, {3.4f, 9.55f, NearZ}, 1.0f, m.Glow, NearOrder), SkyShare);
 }
 
 void Reef(const Painter& p, Node& world) {
@@ -197,8 +245,19 @@ void Reef(const Painter& p, Node& world) {
         Node& blade = p.Box(row, {}, {0.3f, 3.6f + static_cast<float>(i % 3) * 0.45f}, m.Near, NearOrder);
         Painter::Vary(blade, {m.Near, m.Trim});
     });
-    p.Row(world, "Bubbles", {-4.6f, 8.0f, FarZ}, 6, {1.8f, 0.25f, 0}, {0.5f, 0.6f, 0},
-          [&](Node& row, int i) { p.Disc(row, {}, 0.16f + 0.05f * static_cast<float>(i % 3), m.Glow, FarOrder); });
+    // A reef of rounded rocks with coral spires rising behind the board, near enough to show
+    // through the water.
+    Node& horizon = p.Horizon(world, NearZ);
+    for (int i = 0; i < 4; ++i) {
+        const float x = -3.1f + 2.07f * static_cast<float>(i);
+        const float top = -0.3f - 0.35f * static_cast<float>((i * 3) % 3);
+        p.Box(horizon, {x, top - LargeHeight * 0.5f, 0}, {2.0f, LargeHeight}, i % 2 ? m.Near : m.Far, FarOrder, 0.7f);
+        p.Box(horizon, {x + (i % 2 ? 0.5f : -0.4f), top + 0.2f, 0}, {0.22f, 1.2f}, m.Near, FarOrder + 1, 0.1f);
+    }
+    p.Rise(
+        p.Row(world, "Bubbles", {-4.6f, 8.0f, FarZ}, 6, {1.8f, 0.25f, 0}, {0.5f, 0.6f, 0},
+              [&](Node& row, int i) { p.Disc(row, {}, 0.16f + 0.05f * static_cast<float>(i % 3), m.Glow, FarOrder); }),
+        SkyShare);
 }
 
 void Grove(const Painter& p, Node& world) {
@@ -217,11 +276,21 @@ void Grove(const Painter& p, Node& world) {
     for (int i = 0; i < 3; ++i)
         p.Box(world, {-6.3f + 6.3f * static_cast<float>(i), -11.7f, NearZ}, {6.0f, LargeHeight}, m.Near, NearOrder,
               0.5f);
+    // The crowns of a far wood behind the board: a dark band topped with round treetops.
+    Node& horizon = p.Horizon(world);
+    p.Box(horizon, {0, -0.9f - LargeHeight * 0.5f, 0}, {HorizonHalfWidth * 2, LargeHeight}, m.Far, FarOrder);
+    for (int i = 0; i < 7; ++i) {
+        const float x = -3.5f + 1.167f * static_cast<float>(i);
+        const float size = 1.1f + 0.1f * static_cast<float>((i * 2) % 3);
+        p.Disc(horizon, {x, -0.9f - 0.2f * static_cast<float>(i % 2), 0}, size, i % 3 == 2 ? m.Near : m.Far, FarOrder);
+    }
     // Lanterns strung across the sky between the counters, hung a little unevenly.
-    p.Row(world, "Lanterns", {-5.6f, 9.42f, NearZ}, 10, {1.25f, 0, 0}, {0.2f, 0.06f, 0}, [&](Node& row, int) {
-        Node& lantern = p.Disc(row, {}, 0.34f, m.Glow, NearOrder);
-        Painter::Vary(lantern, {m.Glow, m.Glow, m.Trim});
-    });
+    p.Rise(p.Row(world, "Lanterns", {-5.6f, 9.42f, NearZ}, 10, {1.25f, 0, 0}, {0.2f, 0.06f, 0},
+                 [&](Node& row, int) {
+                     Node& lantern = p.Disc(row, {}, 0.34f, m.Glow, NearOrder);
+                     Painter::Vary(lantern, {m.Glow, m.Glow, m.Trim});
+                 }),
+           SkyShare);
 }
 
 void Dunes(const Painter& p, Node& world) {
@@ -233,7 +302,16 @@ void Dunes(const Painter& p, Node& world) {
             p.Box(part, {0, variant == 0 ? 0.9f : 0.3f, 0}, {WallWidth, 0.14f}, m.Trim, TrimOrder);
             if (variant != 1) p.Box(part, {0, variant == 0 ? -0.6f : -1.1f, 0}, {WallWidth, 0.26f}, m.Trim, TrimOrder);
         });
-    p.Disc(world, {3.2f, 9.4f, NearZ}, 1.5f, m.Glow, FarOrder);
+    p.Rise(p.Disc(world, {3.2f, 9.4f, NearZ}, 1.5f, m.Glow, FarOrder), SkyShare);
+    // Far dune crests behind the board, one range over another.
+    Node& horizon = p.Horizon(world);
+    for (int i = 0; i < 3; ++i)
+        p.Box(horizon,
+              {-2.1f + 2.1f * static_cast<float>(i), -0.2f - 0.3f * static_cast<float>(i % 2) - LargeHeight * 0.5f, 0},
+              {i == 1 ? 3.6f : 4.1f, LargeHeight}, m.Far, FarOrder, 1.2f);
+    for (int i = 0; i < 2; ++i)
+        p.Box(horizon, {-1.8f + 3.6f * static_cast<float>(i), -1.0f - LargeHeight * 0.5f, 0}, {4.2f, LargeHeight},
+              m.Near, FarOrder + 1, 1.2f);
     for (int i = 0; i < 4; ++i)
         p.Box(world, {-10.0f + 6.5f * static_cast<float>(i), -10.6f, FarZ}, {7.0f, LargeHeight}, m.Far, FarOrder, 0.5f);
     for (int i = 0; i < 3; ++i)
@@ -247,12 +325,12 @@ void Dunes(const Painter& p, Node& world) {
 
 } // namespace
 
-Helper::WorldRandomizer& BuildWorlds(Engine::Scene& scene, const GameTuning& tuning) {
+Helper::WorldRandomizer& BuildWorlds(Engine::Scene& scene, const GameTuning& tuning, Engine::Camera& camera) {
     // Far scenery fades into the world's fog; the board (nearer than the fog's start) stays clear.
     Engine::RenderSettings::SetFog(true);
     Engine::RenderSettings::SetFogDistances(20, 80);
 
-    const Painter painter{scene};
+    const Painter painter{scene, camera};
     Node& worlds = scene.CreateNode("Worlds");
     using Builder = void (*)(const Painter&, Node&);
     const Builder builders[] = {NightCity, Reef, Grove, Dunes};

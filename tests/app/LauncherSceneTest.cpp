@@ -1,12 +1,14 @@
 // The launcher in the laid-out game scene: every shape at every turn stays in the launcher's own
-// room (under the danger line, above the booster buttons) and, waiting, inside the next-shape
-// panel; and a board tall enough to reach the launcher is played without a fault.
+// room (clear under the board and its danger line, above the booster buttons) and, waiting,
+// inside the next-shape panel, at every shape of screen; and a board tall enough to reach the
+// launcher is played without a fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,20 @@ protected:
     TestSupport::GameTestEnvironment env;
 };
 
+/// The gap, world units, a piece waiting in the launcher keeps under the board panel's lower
+/// edge (which lies a little under the danger line): seen from arm's length, a piece that
+/// touches the board looks as if it lay over the line, which reads as a loss.
+constexpr float BoardGap = 0.08f;
+
+/// The world y of the board panel's lower edge.
+float BoardBottom(Engine::Node& root) {
+    Engine::Node* look = FindNode(root, "BoardLook");
+    EXPECT_NE(look, nullptr);
+    Engine::Node* panel = look ? FindNode(*look, "Panel") : nullptr;
+    EXPECT_NE(panel, nullptr);
+    return panel ? DrawnBox(*panel->GetComponent<Engine::Renderer>()).Bottom : 0;
+}
+
 // Every shape at rest and in the middle of every quarter turn, in the launcher and at the slot.
 class LauncherRoom : public LauncherScene, public testing::WithParamInterface<int> {
 protected:
@@ -106,6 +122,7 @@ protected:
         Engine::Node& root = session->Scene().Root();
         const auto* danger = FindNode(root, "DangerLine")->GetComponent<Engine::LineRenderer>();
         dangerBottom = danger->GetPosition(0).y - danger->Width() * 0.5f;
+        boardBottom = BoardBottom(root);
         panel = DrawnBox(*FindNode(root, "SlotPanel")->GetComponent<Engine::Renderer>());
         captionBottom = DrawnBox(*FindNode(root, "SlotCaption")->GetComponent<Engine::Renderer>()).Bottom;
         for (const BoosterButton* booster : parts.Boosters)
@@ -114,12 +131,16 @@ protected:
 
     Shooter& S() const { return *session->Parts().Launcher; }
 
-    /// The loaded shape's cells lie under the danger line and clear of every booster button.
+    /// The loaded shape's cells lie clear under the board (and so the danger line) and clear of
+    /// every booster button.
     void ExpectInLauncher(const std::string& when) const {
         ASSERT_NE(S().CurrentShape(), nullptr) << when;
         const Engine::Camera& camera = *session->Parts().Camera;
         for (const Box& cell : CellBoxes(*S().CurrentShape())) {
             EXPECT_LE(cell.Top, dangerBottom + 1e-3f) << when << ": a cell crosses the danger line";
+            EXPECT_LE(cell.Top, boardBottom - BoardGap + 1e-3f)
+                << when << ": a cell touches the board (its top at " << cell.Top << ", the board's edge at "
+                << boardBottom << ")";
             const Engine::Vector3 low = camera.WorldToScreenPoint({cell.Left, cell.Bottom, 0});
             const Engine::Vector3 high = camera.WorldToScreenPoint({cell.Right, cell.Top, 0});
             for (const Engine::Rect& button : buttons) {
@@ -150,6 +171,7 @@ protected:
 
     std::unique_ptr<GameSession> session;
     float dangerBottom = 0;
+    float boardBottom = 0;
     Box panel;
     float captionBottom = 0;
     std::vector<Engine::Rect> buttons;
@@ -186,6 +208,43 @@ static_assert(std::size(ShapeNames) == ShapeIndex::Count);
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LauncherRoom, testing::Range(0, ShapeIndex::Count),
                          [](const testing::TestParamInfo<int>& info) { return std::string(ShapeNames[info.param]); });
+
+// The square piece, the tallest shown at full height, waits in the launcher with the gap under
+// the board at every shape of screen, in pixels as the player sees it, and is not shrunk to get it.
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const ScreenShape& s, std::ostream* out) { *out << s.name; }
+
+class LauncherOnScreen : public LauncherScene, public testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(LauncherOnScreen, TheSquareWaitsClearUnderTheBoard) {
+    const ScreenShape shape = GetParam();
+    GameConfig config = AppTest::ShippedConfig();
+    config.AutoPlay = true;
+    GameSession session(config, shape.width, shape.height, 5, false);
+    const GameSceneParts& parts = session.Parts();
+    parts.Launcher->_usePreset = true;
+    parts.Launcher->_blockList = {ShapeIndex::TetrominoO};
+    AppTest::Frames(session, 60);
+    const BlockShape* square = parts.Launcher->CurrentShape();
+    ASSERT_NE(square, nullptr);
+    EXPECT_GE(square->GetNode().LocalScale().y, 0.95f) << "the square is shown shrunk";
+    const Engine::Camera& camera = *parts.Camera;
+    const float edge = camera.WorldToScreenPoint({0, BoardBottom(session.Scene().Root()), 0}).y;
+    // Pixels per world unit on this screen.
+    const float pixels = camera.WorldToScreenPoint({0, 1, 0}).y - camera.WorldToScreenPoint({0, 0, 0}).y;
+    for (const Box& cell : CellBoxes(*square)) {
+        const float top = camera.WorldToScreenPoint({0, cell.Top, 0}).y;
+        EXPECT_GE(edge - top, BoardGap * pixels - 0.5f) << "the square's top " << edge - top << " px under the board";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LauncherOnScreen,
+                         testing::Values(ScreenShape{"Phone9x16", 1080, 1920}, ScreenShape{"Phone9x19_5", 1080, 2340},
+                                         ScreenShape{"Tablet3x4", 768, 1024}),
+                         [](const testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
 
 // Fifteen full rows reach down into the launcher: aiming, turning, swapping and firing play on
 // without reading a shape that has gone, and nothing lands before the first shot.

@@ -1,5 +1,6 @@
 // The scenery around the board in the real scene: every world drawn, its sky and walls where
-// they belong, and the board's bubbles standing out against every world's backdrop.
+// they belong, the band a tall screen opens above the board filled by the world's horizon, and
+// the board's bubbles standing out against every world's backdrop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/BubbleColor.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/WallManager.h"
@@ -172,6 +176,87 @@ TEST_F(WorldSceneTest, TheWallsScrollOnlyWhileALevelIsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, EachWorld, testing::Range(0, WorldCount),
                          [](const auto& info) { return std::string(SceneLook::Worlds[info.param].Name); });
+
+// A screen taller than 9:16 opens a band between the counters along the top and the goals panel
+// on the board; every world fills it with its scenery (a horizon rising behind the board, its
+// sky's ornaments above) rather than leaving bare sky there.
+struct TallFrame {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const TallFrame& f, std::ostream* out) { *out << f.name; }
+class TallScreenSky : public testing::TestWithParam<std::tuple<int, TallFrame>> {};
+
+TEST_P(TallScreenSky, TheBandAboveTheGoalsShowsTheWorldsHorizon) {
+    TestSupport::GameTestEnvironment env;
+    const auto [world, tall] = GetParam();
+    const SceneLook::WorldLook& look = SceneLook::Worlds[world];
+    GameSession session(AppTest::ShippedConfig(), tall.width, tall.height, 5, false);
+    AppTest::Frames(session, 2);
+    AppTest::Tap(session, *session.Parts().StartOverlay);
+    session.Parts().Worlds->SetWorld(world);
+    AppTest::Frames(session, 30);
+    Engine::SdlHeadlessTarget frame(tall.width, tall.height);
+    ASSERT_TRUE(frame.Valid());
+    Engine::DrawList list;
+    session.BuildFrame(list);
+    frame.Draw(list);
+
+    // The band: under the row of counters, over the goals panel, as wide as the panel (pixels,
+    // origin bottom left).
+    const Engine::Node& canvas = session.Parts().Canvas->GetNode();
+    const Engine::Node* counters = canvas.Find("Hud/Stars");
+    const Engine::Node* goals = canvas.Find("Hud/GoalsPanel");
+    ASSERT_TRUE(counters && goals);
+    const Engine::Rect above = counters->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect panel = goals->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const int bottom = static_cast<int>(panel.YMax()) + 2, top = static_cast<int>(above.YMin()) - 2;
+    ASSERT_GT(top - bottom, tall.height / 10) << "no band opens on this screen";
+    int bare = 0, all = 0;
+    for (int y = bottom; y < top; ++y) {
+        const int row = tall.height - 1 - y;
+        const Engine::Color sky = look.SolidSky
+                                      ? look.Fog
+                                      : Engine::Color::Lerp(look.SkyTop, look.SkyBottom,
+                                                            static_cast<float>(row) / static_cast<float>(tall.height));
+        for (int x = static_cast<int>(panel.XMin()); x < static_cast<int>(panel.XMax()); ++x, ++all)
+            bare += Near(frame.PixelAt(x, row), sky, 6 / 255.0f);
+    }
+    ASSERT_GT(all, 0);
+    EXPECT_LE(bare, all * 3 / 4) << bare << " of " << all << " pixels of the band are bare sky";
+}
+
+// A window made taller during play: the horizon and the moon rise with the view, and go back
+// down when it is made 9:16 again.
+TEST(TallScreenSkyResize, TheHorizonFollowsAWindowMadeTaller) {
+    TestSupport::GameTestEnvironment env;
+    GameSession session(AppTest::ShippedConfig(), 540, 960, 5, false);
+    AppTest::Frames(session, 2);
+    AppTest::Tap(session, *session.Parts().StartOverlay);
+    AppTest::Frames(session, 5);
+    const Engine::Node* horizon = session.Parts().Worlds->GetNode().Child(0)->Find("Horizon");
+    ASSERT_NE(horizon, nullptr);
+    const float low = horizon->Position().y;
+    session.SetFrameSize(360, 840);
+    AppTest::Frames(session, 2);
+    // The view grows at the top by 21.33 x 5 / 16 = 6.67 units; the horizon rises by its share,
+    // four tenths of that.
+    const float gained = 2 * session.Parts().Camera->OrthographicSize() - 2 * SceneLayout::HalfHeight;
+    EXPECT_GT(gained, 6);
+    EXPECT_NEAR(horizon->Position().y - low, gained * 0.4f, 0.05f) << "the horizon stays behind the goals panel";
+    session.SetFrameSize(540, 960);
+    AppTest::Frames(session, 2);
+    EXPECT_NEAR(horizon->Position().y, low, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldsAndFrames, TallScreenSky,
+                         testing::Combine(testing::Range(0, WorldCount),
+                                          testing::Values(TallFrame{"Phone9x19_5", 360, 780},
+                                                          TallFrame{"Phone9x21", 360, 840})),
+                         [](const auto& info) {
+                             return std::string(SceneLook::Worlds[std::get<0>(info.param)].Name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // Level after level (the scene reloading in between) the world moves on: never on the first
 // level, at least once in every four levels from the first one of change (the chance grows by a
