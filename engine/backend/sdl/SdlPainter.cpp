@@ -29,7 +29,10 @@ namespace {
 // textures (alpha in 32 steps for big ones) and translucent fills are blitted from a coloured tile.
 // Only glows (small and many-coloured particles) and small translucent looks are tinted.
 
-enum class ShapeKind : std::uint8_t { Circle, Box, Corner, Capsule, Tile };
+// A sliced box keeps only its picture's ends and a few texels of its alike middle (a panel's
+// whole picture would take up to a MiB as a mask, again as its colouring and again as its
+// texture); it is laid out again when drawn.
+enum class ShapeKind : std::uint8_t { Circle, Box, Corner, Capsule, Tile, SlicedBox };
 
 // The colour-free geometry of a look: one mask each.
 struct MaskKey {
@@ -98,6 +101,10 @@ constexpr int SmallArea = 64 * 64;   // smaller translucent looks are tinted ins
 // Translucent fills are tiled from one painted tile per colour: a veil over the whole frame takes
 // a few dozen blits, and each colour's tile (with its mask) costs 135 KiB, not the 530 of 256.
 constexpr int TileSize = 128;
+// Boxes with pictures bigger than this are sliced where their look allows, keeping this many
+// texels of each alike middle: a few dozen blits for a panel, of the same pixels.
+constexpr int SliceArea = 128 * 128;
+constexpr int SliceMiddle = 32;
 
 } // namespace
 
@@ -149,6 +156,9 @@ struct SdlPainter::Impl {
         case ShapeKind::Box: m = ShapeArt::Box(key.width, key.height, radius, glossy, glow, outline); break;
         case ShapeKind::Capsule: m = ShapeArt::Capsule(key.width, outline); break;
         case ShapeKind::Tile: m = ShapeArt::Box(key.width - 2, key.height - 2, 0, false, false, 0); break;
+        case ShapeKind::SlicedBox:
+            m = ShapeArt::BoxSliced(key.width, key.height, radius, glossy, glow, outline, Slices(key));
+            break;
         }
         if (key.kind == ShapeKind::Tile)
             for (auto& t : m.texels) t.coverage = 255; // edge to edge, no margin
@@ -157,6 +167,11 @@ struct SdlPainter::Impl {
         masks[key] = maskOrder.begin();
         TrimMasks();
         return maskOrder.front().second;
+    }
+
+    static ShapeArt::BoxSlices Slices(const MaskKey& key) {
+        return ShapeArt::SliceBox(key.width, key.height, key.radius / 4.0f, key.shade == Shade::Glossy,
+                                  key.shade == Shade::Glow, key.outline / 4.0f, SliceMiddle);
     }
 
     // Drops the least recently used masks beyond the limits. The newest always stays (a caller
@@ -311,7 +326,56 @@ struct SdlPainter::Impl {
         Paint paint = Choose(d.color, d.outlineColor, outline, glow, w * h);
         key.fill = paint.fill;
         key.outline = paint.outline;
+        // A turned box needs its whole picture for SDL to turn.
+        if (!turned && (key.mask.width + 2) * (key.mask.height + 2) > SliceArea) {
+            key.mask.kind = ShapeKind::SlicedBox;
+            const ShapeArt::BoxSlices slices = Slices(key.mask);
+            if (slices.Sliced()) {
+                if (auto* e = Look(key)) BlitSliced(*e, slices, paint.tint, cx, cy);
+                return;
+            }
+            key.mask.kind = ShapeKind::Box;
+        }
         if (auto* e = Look(key)) Blit(*e, paint.tint, cx, cy, angle);
+    }
+
+    // A sliced look laid out at its whole size centred on (cx, cy): each end once, each middle
+    // repeated to its whole length. The same pixels as the whole picture blitted there.
+    void BlitSliced(const SdlTextureCache<LookKey, LookKeyHash>::Entry& e, const ShapeArt::BoxSlices& slices,
+                    Color tint, float cx, float cy) {
+        Tint(e.texture, tint);
+        // Pieces along one axis: (source start, source length, destination start, destination length).
+        struct Piece {
+            int from, length, to, span;
+        };
+        auto pieces = [](const ShapeArt::BoxSlices::Axis& axis, int origin, Piece* out) {
+            if (!axis.Sliced()) {
+                out[0] = {0, axis.whole, origin, axis.whole};
+                return 1;
+            }
+            out[0] = {0, axis.ends, origin, axis.ends};
+            out[1] = {axis.ends, axis.middle, origin + axis.ends, axis.whole - 2 * axis.ends};
+            out[2] = {axis.ends + axis.middle, axis.ends, origin + axis.whole - axis.ends, axis.ends};
+            return 3;
+        };
+        Piece columns[3], rows[3];
+        const int columnCount = pieces(slices.columns, Round(cx - slices.columns.whole * 0.5f), columns);
+        const int rowCount = pieces(slices.rows, Round(cy - slices.rows.whole * 0.5f), rows);
+        for (int r = 0; r < rowCount; ++r) {
+            const Piece& row = rows[r];
+            for (int y = 0; y < row.span; y += row.length) {
+                const int h = std::min(row.length, row.span - y);
+                for (int c = 0; c < columnCount; ++c) {
+                    const Piece& column = columns[c];
+                    for (int x = 0; x < column.span; x += column.length) {
+                        const int w = std::min(column.length, column.span - x);
+                        SDL_Rect src{column.from, row.from, w, h};
+                        SDL_Rect dst{column.to + x, row.to + y, w, h};
+                        SDL_RenderCopy(renderer, e.texture, &src, &dst);
+                    }
+                }
+            }
+        }
     }
 
     // A big flat rounded box from four painted corners and three fills (no blended overlaps).

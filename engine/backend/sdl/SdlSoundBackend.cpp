@@ -108,17 +108,24 @@ void SdlSoundBackend::MixInto(void* self, std::uint8_t* stream, int length) {
     const std::size_t count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
     std::vector<int>& sum = backend._sum;
     sum.assign(count, 0);
+    const int deviceChannels = backend._deviceChannels;
     for (Channel& channel : backend._mixing) {
         if (!channel.sound) continue;
-        const std::vector<std::int16_t>& samples = channel.sound->samples;
         std::size_t i = 0;
         while (i < count && channel.sound) {
-            const std::size_t run = std::min(count - i, samples.size() - channel.position);
-            const std::int16_t* from = samples.data() + channel.position;
-            for (std::size_t k = 0; k < run; ++k) sum[i + k] += from[k] * channel.volume;
+            const Converted& sound = *channel.sound;
+            const std::size_t run = std::min(count - i, sound.length - channel.position);
+            if (!sound.samples.empty()) {
+                const std::int16_t* from = sound.samples.data() + channel.position;
+                for (std::size_t k = 0; k < run; ++k) sum[i + k] += from[k] * channel.volume;
+            } else {
+                const AudioClip& clip = *sound.clip;
+                for (std::size_t k = 0; k < run; ++k)
+                    sum[i + k] += DirectSample(clip, deviceChannels, channel.position + k) * channel.volume;
+            }
             i += run;
             channel.position += run;
-            if (channel.position < samples.size()) break;
+            if (channel.position < sound.length) break;
             channel.position = 0;
             if (!channel.loops) channel.sound = nullptr;
         }
@@ -164,31 +171,52 @@ int SdlSoundBackend::PlayingOneShots() const {
 
 bool SdlSoundBackend::IsMusicSounding() const { return _open && Playing(MusicChannel); }
 
+bool SdlSoundBackend::MixesDirectly(const AudioClip& clip, int deviceRate, int deviceChannels) {
+    // SDL spreads mono over two channels as two copies (over more it mixes its own way).
+    return clip.SampleRate() == deviceRate &&
+           (clip.Channels() == deviceChannels || (clip.Channels() == 1 && deviceChannels == 2));
+}
+
+std::vector<std::int16_t> SdlSoundBackend::DeviceSamples(const AudioClip& clip, int deviceRate, int deviceChannels) {
+    std::vector<std::int16_t> converted;
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
+                                                 AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
+    if (!stream) return converted;
+    const auto& samples = clip.Samples();
+    if (SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        const int available = std::max(0, SDL_AudioStreamAvailable(stream));
+        converted.resize(static_cast<std::size_t>(available) / sizeof(std::int16_t));
+        const int got = SDL_AudioStreamGet(stream, converted.data(),
+                                           static_cast<int>(converted.size() * sizeof(std::int16_t)));
+        // Whole frames only, so a looping clip keeps its channels in step.
+        const std::size_t frame = static_cast<std::size_t>(deviceChannels);
+        const std::size_t kept = static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t);
+        converted.resize(kept - kept % frame);
+    }
+    SDL_FreeAudioStream(stream);
+    return converted;
+}
+
+std::size_t SdlSoundBackend::ConvertedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, converted] : _chunks) bytes += converted.samples.size() * sizeof(std::int16_t);
+    return bytes;
+}
+
 const SdlSoundBackend::Converted* SdlSoundBackend::ChunkFor(const AudioClipPtr& clip) {
     if (auto found = _chunks.find(clip.get()); found != _chunks.end()) return &found->second;
     if (clip->FrameCount() == 0) return nullptr;
 
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(),
-                                                 AUDIO_S16SYS, static_cast<Uint8>(_deviceChannels), _deviceRate);
-    if (!stream) {
-        Log::Warning(fmt::format("Sound: cannot convert clip '{}' ({})", clip->Name(), SDL_GetError()));
-        return nullptr;
+    Converted converted{clip, {}, 0};
+    if (MixesDirectly(*clip, _deviceRate, _deviceChannels)) {
+        // No copy: the mixing converts each sample as it goes.
+        converted.length = clip->FrameCount() * static_cast<std::size_t>(_deviceChannels);
+    } else {
+        converted.samples = DeviceSamples(*clip, _deviceRate, _deviceChannels);
+        converted.length = converted.samples.size();
     }
-    const auto& samples = clip->Samples();
-    Converted converted{clip, {}};
-    if (SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        const int available = std::max(0, SDL_AudioStreamAvailable(stream));
-        converted.samples.resize(static_cast<std::size_t>(available) / sizeof(std::int16_t));
-        const int got = SDL_AudioStreamGet(stream, converted.samples.data(),
-                                           static_cast<int>(converted.samples.size() * sizeof(std::int16_t)));
-        // Whole frames only, so a looping clip keeps its channels in step.
-        const std::size_t frame = static_cast<std::size_t>(_deviceChannels);
-        const std::size_t kept = static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t);
-        converted.samples.resize(kept - kept % frame);
-    }
-    SDL_FreeAudioStream(stream);
-    if (converted.samples.empty()) {
+    if (converted.length == 0) {
         Log::Warning(fmt::format("Sound: cannot convert clip '{}' ({})", clip->Name(), SDL_GetError()));
         return nullptr;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -8,9 +10,10 @@
 namespace Engine {
 
 /// The desktop sound backend on SDL's own audio device, mixing its channels itself (no mixer
-/// library, whose decoders and synthesizers the game never uses). Each clip is converted to
-/// 16-bit samples in the device's layout the first time it plays and kept for the backend's
-/// life (so is the clip itself). One-shots play on a pool of mixing channels that grows (up
+/// library, whose decoders and synthesizers the game never uses). A clip at the device's rate
+/// (in the device's channels, or mono into two: the game's own) is mixed from its own samples, each
+/// converted as it is mixed; any other is converted to 16-bit samples in the device's layout the
+/// first time it plays, and that copy is kept for the backend's life (so is the clip). One-shots play on a pool of mixing channels that grows (up
 /// to 255) when every channel is busy; music loops on a channel of its own. The 2D game has one listener, so a one-shot's position does not change
 /// how it sounds. Desktops have no haptics: presets and vibration do nothing.
 class SdlSoundBackend final : public ISoundBackend {
@@ -30,8 +33,26 @@ public:
     int PlayingOneShots() const;
     /// Whether the music channel is sounding right now (false when silent).
     bool IsMusicSounding() const;
-    /// Clips converted so far.
+    /// Clips made ready for the device so far (mixed from their own samples or copied).
     std::size_t ConvertedClips() const { return _chunks.size(); }
+    /// Bytes of the converted copies kept (none for clips mixed from their own samples).
+    std::size_t ConvertedBytes() const;
+
+    /// Whether clip can be mixed from its own samples into a device of this rate and these
+    /// channels: the same rate, and the device's own channels or mono into two.
+    static bool MixesDirectly(const AudioClip& clip, int deviceRate, int deviceChannels);
+    /// Sample i (interleaved in the device's channels) of a clip that MixesDirectly, as 16-bit:
+    /// the value SDL's conversion to the device's layout gives (clamped to [-1, 1], times 32767,
+    /// rounded to the nearest; SDL truncates instead for the few samples at the ends of a
+    /// buffer that its vector code does not reach, at most 1 apart).
+    static std::int16_t DirectSample(const AudioClip& clip, int deviceChannels, std::size_t i) {
+        const std::size_t from = clip.Channels() == deviceChannels ? i : i / static_cast<std::size_t>(deviceChannels);
+        const float s = std::clamp(clip.Samples()[from], -1.0f, 1.0f);
+        return static_cast<std::int16_t>(std::lrint(s * 32767.0f));
+    }
+    /// The whole clip in the device's layout (rate, channels, 16-bit) by SDL's conversion; empty
+    /// when it cannot be converted.
+    static std::vector<std::int16_t> DeviceSamples(const AudioClip& clip, int deviceRate, int deviceChannels);
 
     void PlayOneShot(const AudioClipPtr& clip, const Vector3& worldPosition, float volume) override;
     void SetMusic(AudioClipPtr clip) override;
@@ -45,7 +66,9 @@ public:
 private:
     struct Converted {
         AudioClipPtr clip;                  // keeps the key's address from being reused
-        std::vector<std::int16_t> samples; // interleaved, in the device's rate and channels
+        std::vector<std::int16_t> samples; // interleaved, in the device's rate and channels;
+                                            // empty when the clip is mixed from its own
+        std::size_t length = 0;             // samples in the device's layout
     };
     /// One mixing channel; read by the device's thread, changed with the device locked.
     struct Channel {

@@ -74,39 +74,123 @@ ShapeMask Circle(int diameter, bool glossy, bool glow, float outline) {
     return m;
 }
 
+namespace {
+
+// One box's painting, a texel at a time: Box paints every texel, BoxSliced only those it keeps.
+class BoxArt {
+public:
+    BoxArt(int width, int height, float radius, bool glossy, bool glow, float outline)
+        : _width(std::max(1, width)), _height(std::max(1, height)), _glossy(glossy), _glow(glow), _outline(outline) {
+        _hw = _width * 0.5f;
+        _hh = _height * 0.5f;
+        _radius = std::clamp(radius, 0.0f, std::min(_hw, _hh));
+        _rim = std::clamp(std::min(_hw, _hh) * 0.14f, 1.0f, 8.0f);
+        _feather = glow ? std::max(2.0f, std::min(_hw, _hh) * 0.6f) : 1.0f;
+        _inset = std::max(1.5f, std::min(_hw, _hh) * 0.16f);
+    }
+
+    int PictureWidth() const { return _width + 2; }
+    int PictureHeight() const { return _height + 2; }
+
+    ShapeMask::Texel At(int x, int y) const {
+        ShapeMask::Texel t;
+        float py = static_cast<float>(y) + 0.5f - PictureHeight() * 0.5f;
+        float ny = py / _hh; // -1 at the top, 1 at the bottom
+        float px = static_cast<float>(x) + 0.5f - PictureWidth() * 0.5f;
+        // Signed distance to the rounded box: negative inside.
+        float qx = std::fabs(px) - (_hw - _radius), qy = std::fabs(py) - (_hh - _radius);
+        float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        float dist = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - _radius;
+        float coverage = _glow ? Clamp01(-dist / _feather) : Clamp01(0.5f - dist);
+        if (coverage <= 0) return t;
+        t.coverage = Unit8(coverage);
+        if (_glow) return t;
+        t.rim = Unit8(Rim(dist, _outline));
+        if (!_glossy) return t;
+        float shade = 1.08f - 0.22f * (ny * 0.5f + 0.5f);
+        shade *= 1.0f - 0.20f * SmoothStep(-_rim * 1.5f, 0.0f, dist);
+        t.light = Light8(shade);
+        // Highlight band over the upper part, inside the rim.
+        float inBand = (1.0f - SmoothStep(-1.0f, 0.5f, dist + _inset)) * (1.0f - SmoothStep(-0.35f, -0.05f, ny));
+        t.gloss = Unit8(0.30f * inBand);
+        return t;
+    }
+
+    // Deep enough inside the box (its distance to the edge at most -depth) every texel reads
+    // the same whatever the distance: the coverage is full, the outline gone, the rim's
+    // darkening and the highlight band's edge passed. Across the box's straight middle, then,
+    // a texel depends on its distance to the nearer edge along one axis only.
+    float PlainDepth() const {
+        float depth = _glow ? _feather : 0.5f;
+        if (_glow) return depth;
+        if (_outline > 0) depth = std::max(depth, _outline + 0.5f);
+        if (_glossy) depth = std::max({depth, _rim * 1.5f, _inset + 1.0f});
+        return depth;
+    }
+
+    // Texels from each end of a row (columns) or a column (rows) that may differ from the
+    // texels between them; all the texels between are alike. Rows of a glossy box differ all the
+    // way (its light runs from top to bottom): the whole height is its ends then.
+    int PlainFromEnd(bool rows) const {
+        if (rows && _glossy) return PictureHeight();
+        // The straight part of an edge starts at the corner's radius; one more pixel spares
+        // any rounding of the distances at the limit.
+        float from = std::max(PlainDepth(), _radius) + 1.0f;
+        return static_cast<int>(std::ceil(from + 0.5f));
+    }
+
+private:
+    int _width, _height;
+    bool _glossy, _glow;
+    float _outline;
+    float _hw = 0, _hh = 0, _radius = 0, _rim = 0, _feather = 0, _inset = 0;
+};
+
+// Which texel of the whole painting output texel i of a sliced axis shows.
+int SlicedSource(const BoxSlices::Axis& axis, int i) {
+    if (!axis.Sliced() || i < axis.ends) return i;
+    if (i < axis.ends + axis.middle) return axis.ends;
+    return axis.whole - (axis.Kept() - i);
+}
+
+} // namespace
+
 ShapeMask Box(int width, int height, float radius, bool glossy, bool glow, float outline) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    int w = width + 2, h = height + 2;
+    BoxArt art(width, height, radius, glossy, glow, outline);
+    int w = art.PictureWidth(), h = art.PictureHeight();
     ShapeMask m = Blank(w, h);
-    float hw = width * 0.5f, hh = height * 0.5f;
-    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    float rim = std::clamp(std::min(hw, hh) * 0.14f, 1.0f, 8.0f);
-    float feather = glow ? std::max(2.0f, std::min(hw, hh) * 0.6f) : 1.0f;
-    float inset = std::max(1.5f, std::min(hw, hh) * 0.16f);
-    for (int y = 0; y < h; ++y) {
-        float py = static_cast<float>(y) + 0.5f - h * 0.5f;
-        float ny = py / hh; // -1 at the top, 1 at the bottom
-        for (int x = 0; x < w; ++x) {
-            float px = static_cast<float>(x) + 0.5f - w * 0.5f;
-            // Signed distance to the rounded box: negative inside.
-            float qx = std::fabs(px) - (hw - radius), qy = std::fabs(py) - (hh - radius);
-            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            float dist = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
-            float coverage = glow ? Clamp01(-dist / feather) : Clamp01(0.5f - dist);
-            if (coverage <= 0) continue;
-            ShapeMask::Texel& t = m.texels[static_cast<size_t>(y) * w + x];
-            t.coverage = Unit8(coverage);
-            if (glow) continue;
-            t.rim = Unit8(Rim(dist, outline));
-            if (!glossy) continue;
-            float shade = 1.08f - 0.22f * (ny * 0.5f + 0.5f);
-            shade *= 1.0f - 0.20f * SmoothStep(-rim * 1.5f, 0.0f, dist);
-            t.light = Light8(shade);
-            // Highlight band over the upper part, inside the rim.
-            float inBand = (1.0f - SmoothStep(-1.0f, 0.5f, dist + inset)) * (1.0f - SmoothStep(-0.35f, -0.05f, ny));
-            t.gloss = Unit8(0.30f * inBand);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) m.texels[static_cast<size_t>(y) * w + x] = art.At(x, y);
+    return m;
+}
+
+BoxSlices SliceBox(int width, int height, float radius, bool glossy, bool glow, float outline, int middle) {
+    BoxArt art(width, height, radius, glossy, glow, outline);
+    middle = std::max(1, middle);
+    BoxSlices slices;
+    auto axis = [middle](int whole, int ends) {
+        BoxSlices::Axis a;
+        a.whole = whole;
+        // Worth it only when the middle left out is wider than the middle kept.
+        if (whole > 2 * ends + 2 * middle) {
+            a.ends = ends;
+            a.middle = middle;
         }
+        return a;
+    };
+    slices.columns = axis(art.PictureWidth(), art.PlainFromEnd(false));
+    slices.rows = axis(art.PictureHeight(), art.PlainFromEnd(true));
+    return slices;
+}
+
+ShapeMask BoxSliced(int width, int height, float radius, bool glossy, bool glow, float outline,
+                    const BoxSlices& slices) {
+    BoxArt art(width, height, radius, glossy, glow, outline);
+    ShapeMask m = Blank(slices.columns.Kept(), slices.rows.Kept());
+    for (int y = 0; y < m.height; ++y) {
+        const int sy = SlicedSource(slices.rows, y);
+        for (int x = 0; x < m.width; ++x)
+            m.texels[static_cast<size_t>(y) * m.width + x] = art.At(SlicedSource(slices.columns, x), sy);
     }
     return m;
 }

@@ -35,6 +35,28 @@ ShapeMask Circle(int diameter, bool glossy, bool glow, float outline);
 /// A box of width x height pixels with corners of radius pixels: flat, glossy (a lighter top, a
 /// highlight band, a darker rim) or a glow (soft edges), with an outline of outline pixels.
 ShapeMask Box(int width, int height, float radius, bool glossy, bool glow, float outline);
+/// How a big box's picture can be kept in part: along each axis its two ends, and a middle
+/// whose texels are all alike, so that a few of them (middle) stand for all. An axis whose
+/// middle is not worth narrowing keeps its whole length (ends 0).
+struct BoxSlices {
+    struct Axis {
+        int whole = 0;  // texels of the whole picture along the axis
+        int ends = 0;   // texels kept at each end (0: the axis is kept whole)
+        int middle = 0; // texels kept of the middle, each alike
+        bool Sliced() const { return ends > 0; }
+        int Kept() const { return Sliced() ? 2 * ends + middle : whole; }
+    };
+    Axis columns, rows;
+    bool Sliced() const { return columns.Sliced() || rows.Sliced(); }
+};
+/// How Box(width, height, radius, glossy, glow, outline) slices, keeping middle texels of each
+/// middle. The rows of a glossy box are kept whole (its light changes from top to bottom).
+BoxSlices SliceBox(int width, int height, float radius, bool glossy, bool glow, float outline, int middle);
+/// The texels of Box(...) that slices keeps: its ends, and middle texels of each middle
+/// (slices.columns.Kept() x slices.rows.Kept()). Laid out again with each middle repeated to
+/// its whole length, they are the whole box's texels exactly.
+ShapeMask BoxSliced(int width, int height, float radius, bool glossy, bool glow, float outline,
+                    const BoxSlices& slices);
 /// A bar length pixels long between the centres of its round caps and width pixels wide, lying
 /// along x and centred in its picture. Bars thinner than a pixel are fainter instead.
 ShapeMask Capsule(int length, float width);

@@ -77,6 +77,88 @@ TEST_F(SdlSound, OneShotsOverlapAndConvertOncePerClip) {
     EXPECT_EQ(backend.PlayingOneShots(), 3);
 }
 
+// A clip at the device's rate is mixed from its own samples, each converted as it is mixed: the
+// samples are those SDL's conversion of the whole clip gives, for mono and stereo clips, tones
+// and every level from below -1 to above 1.
+struct DirectCase {
+    const char* name;
+    int channels;       // the clip's
+    int deviceChannels; // the device's
+};
+
+std::ostream& operator<<(std::ostream& out, const DirectCase& c) { return out << c.name; }
+
+class DirectMixing : public testing::TestWithParam<DirectCase> {};
+
+TEST_P(DirectMixing, SoundsAsTheConvertedCopy) {
+    const DirectCase& c = GetParam();
+    std::vector<float> levels;
+    for (int i = 0; i <= 40000; ++i) levels.push_back(-1.25f + 2.5f * static_cast<float>(i) / 40000.f);
+    levels.insert(levels.end(), {-1.f, 1.f, 0.f, -0.f, 1e-6f, -1e-6f, 0.99999f, -0.99999f});
+    if (levels.size() % 2) levels.push_back(0.5f);
+    const AudioClipPtr clips[] = {
+        ClipSynth::Tone({.Name = "tone", .Duration = 0.3f}),
+        ClipSynth::Tone({.Name = "noise", .Wave = Waveform::Noise, .Duration = 0.2f}),
+        AudioClip::Create("levels", 44100, 1, levels),
+    };
+    for (const AudioClipPtr& mono : clips) {
+        AudioClipPtr clip = mono;
+        if (c.channels == 2) {
+            // The same samples as left and right, the right one a little quieter.
+            std::vector<float> stereo;
+            for (float s : mono->Samples()) stereo.insert(stereo.end(), {s, s * 0.7f});
+            clip = AudioClip::Create(mono->Name(), mono->SampleRate(), 2, stereo);
+        }
+        ASSERT_TRUE(SdlSoundBackend::MixesDirectly(*clip, clip->SampleRate(), c.deviceChannels));
+        const std::vector<std::int16_t> copy =
+            SdlSoundBackend::DeviceSamples(*clip, clip->SampleRate(), c.deviceChannels);
+        ASSERT_EQ(copy.size(), clip->FrameCount() * static_cast<std::size_t>(c.deviceChannels)) << clip->Name();
+        // SDL converts with vector code, and the few samples before and after it (up to seven at
+        // each end of the buffer, by its alignment) one at a time, truncating: those may be 1 off.
+        int different = 0;
+        for (std::size_t i = 0; i < copy.size(); ++i) {
+            const int mixed = SdlSoundBackend::DirectSample(*clip, c.deviceChannels, i);
+            const bool end = i < 8 || i + 8 >= copy.size();
+            if ((end ? std::abs(mixed - copy[i]) > 1 : mixed != copy[i]) && different++ < 5)
+                ADD_FAILURE() << clip->Name() << " sample " << i << ": " << mixed << " mixed, " << copy[i]
+                              << " converted";
+        }
+        EXPECT_EQ(different, 0) << clip->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DirectMixing,
+                         testing::Values(DirectCase{"MonoIntoStereo", 1, 2}, DirectCase{"MonoIntoMono", 1, 1},
+                                         DirectCase{"StereoIntoStereo", 2, 2}),
+                         [](const testing::TestParamInfo<DirectCase>& info) { return std::string(info.param.name); });
+
+TEST(DirectMixingChoice, OtherRatesAndLayoutsAreConvertedOnce) {
+    const auto mono = AudioClip::Create("mono", 22050, 1, std::vector<float>(100, 0.5f));
+    const auto stereo = AudioClip::Create("stereo", 44100, 2, std::vector<float>(100, 0.5f));
+    EXPECT_FALSE(SdlSoundBackend::MixesDirectly(*mono, 44100, 2)) << "another rate";
+    EXPECT_FALSE(SdlSoundBackend::MixesDirectly(*stereo, 44100, 1)) << "stereo into mono is mixed down";
+    EXPECT_FALSE(SdlSoundBackend::MixesDirectly(*mono, 22050, 6)) << "mono over six channels";
+}
+
+// The game's clips (44100 frames a second, mono) keep no copy of their own on a common device.
+TEST_F(SdlSound, ClipsAtTheDevicesRateKeepNoCopy) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    auto other = AudioClip::Create("other rate", 11025, 1, std::vector<float>(11025, 0.25f));
+    backend.PlayOneShot(pop, {}, 1);
+    backend.SetMusic(ClipSynth::Tone({.Name = "theme", .Duration = 0.5f}));
+    backend.SetMusicPlaying(true);
+    EXPECT_EQ(backend.ConvertedClips(), 2u);
+    if (SdlSoundBackend::MixesDirectly(*pop, pop->SampleRate(), 2)) {
+        // The dummy device takes the rate and channels asked for.
+        EXPECT_EQ(backend.ConvertedBytes(), 0u);
+    }
+    backend.PlayOneShot(other, {}, 1);
+    EXPECT_EQ(backend.ConvertedClips(), 3u);
+    EXPECT_GT(backend.ConvertedBytes(), 0u) << "a clip at another rate is converted";
+    EXPECT_TRUE(backend.IsMusicSounding());
+}
+
 TEST_F(SdlSound, ChannelsGrowWhenEveryOneIsBusy) {
     SdlSoundBackend backend;
     if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
