@@ -210,4 +210,21 @@ TEST_F(SequenceTest, ASequenceStartedAfterOthersEndedRunsOnItsOwnState) {
     EXPECT_EQ(scene.RunningSequenceCount(), 0);
 }
 
+// Stopping every sequence of a component stops those started after an earlier stop as well, and
+// leaves those of other components alone.
+TEST_F(SequenceTest, StoppingAllAfterAnEarlierStopStillStopsTheNewOnes) {
+    Runner* other = scene.CreateNode("Other").AddComponent<Runner>();
+    other->StartSequence(other->Frames(3));
+    runner->StartSequence(runner->Waits(0.05));
+    runner->StopAllSequences();
+    runner->Log.clear();
+    runner->StartSequence(runner->Waits(0.05));
+    runner->StopAllSequences();
+    runner->StartSequence(runner->Frames(3));
+    node->SetActive(false);
+    Frames(6);
+    EXPECT_EQ(runner->Log, (Lines{"begin", "frame"}));
+    EXPECT_EQ(other->Log, (Lines{"frame", "frame", "frame", "done"}));
+}
+
 } // namespace
