@@ -332,6 +332,7 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& original, CloneMap& map) {
         auto cc = CloneTree(*child, map);
         cc->_parent = copy.get();
         cc->_activeInHierarchy = cc->_activeSelf && copy->_activeInHierarchy;
+        cc->_siblingHint = copy->_children.size();
         copy->_children.push_back(cc.get());
         (void)cc.release();
     }
