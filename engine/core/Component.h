@@ -109,6 +109,9 @@ private:
     bool _live = false;
     bool _destroyed = false;
     bool _registered = false;
+    /// Set when the scene lists a sequence of this component, cleared when it stops them all:
+    /// stopping the sequences of a component that has none costs nothing.
+    bool _hasSequences = false;
     /// Where the component sits in each of the scene's three call lists (Update, LateUpdate,
     /// FixedUpdate), or NotScheduled.
     static constexpr size_t NotScheduled = ~size_t{0};

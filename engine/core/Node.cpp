@@ -90,12 +90,16 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(current);
 }
 
-int Node::SiblingIndex() const {
-    if (!_parent) return 0;
-    for (size_t i = 0; i < _parent->_children.size(); ++i)
-        if (_parent->_children[i] == this) return static_cast<int>(i);
-    return 0;
+size_t Node::PlaceAmongSiblings() const {
+    const std::vector<Node*>& list = _parent->_children;
+    if (_siblingHint < list.size() && list[_siblingHint] == this) return _siblingHint;
+    const auto it = std::find(list.begin(), list.end(), this);
+    assert(it != list.end());
+    _siblingHint = static_cast<size_t>(it - list.begin());
+    return _siblingHint;
 }
+
+int Node::SiblingIndex() const { return _parent ? static_cast<int>(PlaceAmongSiblings()) : 0; }
 
 void Node::SetSiblingIndex(int index) {
     if (!_parent) return;
@@ -106,6 +110,7 @@ void Node::SetSiblingIndex(int index) {
     Node* self = list[static_cast<size_t>(from)];
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, self);
+    _siblingHint = static_cast<size_t>(index);
     Changed();
 }
 
@@ -122,9 +127,7 @@ bool Node::IsChildOf(const Node& ancestor) const {
 std::unique_ptr<Node> Node::Detach() {
     assert(_parent);
     auto& list = _parent->_children;
-    auto it = std::find(list.begin(), list.end(), this);
-    assert(it != list.end());
-    list.erase(it);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(PlaceAmongSiblings()));
     std::unique_ptr<Node> self(this);
     _parent = nullptr;
     InvalidateWorld();
@@ -136,6 +139,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     raw->_parent = this;
     raw->InvalidateWorld();
     _children.insert(_children.begin() + index, raw);
+    raw->_siblingHint = static_cast<size_t>(index);
     (void)child.release();
     if (raw->_scene != _scene) raw->SetSceneRecursive(_scene);
     raw->Changed();
@@ -198,6 +202,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Scene* oldScene = _scene;
     _parent = parent;
     parent->_children.push_back(self.get());
+    _siblingHint = parent->_children.size() - 1;
     (void)self.release();
     if (_scene != parent->_scene) SetSceneRecursive(parent->_scene);
     (void)oldScene;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,8 +21,10 @@ namespace Detail {
 /// component as a T, or nullptr: what dynamic_cast<T*> gives, found once per concrete type of
 /// component. Each concrete type holds its T part at the same offset in every object, so the
 /// answer of one dynamic_cast serves every later object of that type (types compare by the
-/// address of their type_info, one object per type in the program; a clash in the small table
-/// only costs a dynamic_cast). The searches of the scene ask this millions of times.
+/// address of their type_info, one object per type in the program). The table keeps two types
+/// per hashed address, the one used last first, so that the few types of one node (a bubble's
+/// body, collider, renderer and itself) stay known together whatever their addresses; a type
+/// that finds no room only costs a dynamic_cast. The searches of the scene ask this millions of times.
 template <class T>
 T* CastComponent(Component* component) {
     struct Known {
@@ -29,14 +32,22 @@ T* CastComponent(Component* component) {
         std::ptrdiff_t offset = 0;
     };
     constexpr std::ptrdiff_t NotT = PTRDIFF_MIN;
-    constexpr std::size_t Slots = 16;
-    static Known known[Slots];
+    constexpr unsigned SetBits = 5;
+    static Known known[std::size_t{1} << SetBits][2];
     const std::type_info* type = &typeid(*component);
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots];
-    if (slot.type == type)
-        return slot.offset == NotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset);
+    const auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+    Known* set = known[hash >> (64 - SetBits)];
+    auto answer = [&](const Known& k) {
+        return k.offset == NotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + k.offset);
+    };
+    if (set[0].type == type) return answer(set[0]);
+    if (set[1].type == type) {
+        std::swap(set[0], set[1]);
+        return answer(set[0]);
+    }
     T* cast = dynamic_cast<T*>(component);
-    slot = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : NotT};
+    set[1] = set[0];
+    set[0] = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : NotT};
     return cast;
 }
 } // namespace Detail
@@ -208,11 +219,7 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        Walk(includeInactive, [&](const Node& n) {
-            for (auto& c : n._components)
-                if (auto* t = Detail::CastComponent<T>(c.get())) out.push_back(t);
-            return true;
-        });
+        CollectInChildren(out, includeInactive);
         return out;
     }
     /// The first T on this node or its ancestors.
@@ -235,11 +242,23 @@ private:
 
     void Attach(std::unique_ptr<Component> component, const std::function<void(Component&)>& configure);
     bool WalkImpl(bool includeInactive, const std::function<bool(const Node&)>& visit) const;
+    /// Appends every T of this node and those under it in the order of `Walk` (a board's
+    /// falling check lists its bubbles this way, without a call through a function per node).
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (auto& c : _components)
+            if (auto* t = Detail::CastComponent<T>(c.get())) out.push_back(t);
+        for (size_t i = 0; i < _children.size(); ++i) _children[i]->CollectInChildren(out, includeInactive);
+    }
     /// Recomputes active-in-hierarchy under this node and runs the lifecycle where it changed.
     void RefreshActive();
     void UpdateActiveFlags(std::vector<Node*>& changed);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<Node> Detach();
+    /// Where this node stands among its parent's children (it has a parent): its place when it
+    /// was last put there or looked up, when that still holds, else a search of the list.
+    size_t PlaceAmongSiblings() const;
     void AdoptChild(std::unique_ptr<Node> child, int index);
     /// The world placement, kept from the last time it was asked for until this node or one
     /// above it moves (composed from the parent's, with the same operations as a walk up).
@@ -272,6 +291,9 @@ private:
     bool _inLayout = false;
     Scene* _scene = nullptr;
     Node* _parent = nullptr;
+    // This node's last known place in its parent's children; taking out or putting in an
+    // earlier sibling moves it, and the next look-up finds it again.
+    mutable size_t _siblingHint = 0;
     // Owned: deleted with this node. Plain pointers, so that taking one out of a long list (a
     // board's bubbles leaving it one by one) moves the rest as one block of memory.
     std::vector<Node*> _children;

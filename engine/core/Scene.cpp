@@ -159,10 +159,13 @@ SequenceId Scene::Start(Component* owner, Sequence sequence) {
         return id;
     }
     _sequences.push_back({owner, id, h, false});
+    owner->_hasSequences = true;
     return id;
 }
 
 void Scene::Stop(Component* owner, SequenceId id) {
+    if (!owner->_hasSequences) return;
+    if (id == 0) owner->_hasSequences = false;
     bool any = false;
     for (auto& r : _sequences)
         if (r.owner == owner && !r.stopped && (id == 0 || r.id == id)) {
@@ -329,6 +332,7 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& original, CloneMap& map) {
         auto cc = CloneTree(*child, map);
         cc->_parent = copy.get();
         cc->_activeInHierarchy = cc->_activeSelf && copy->_activeInHierarchy;
+        cc->_siblingHint = copy->_children.size();
         copy->_children.push_back(cc.get());
         (void)cc.release();
     }

@@ -179,6 +179,32 @@ TEST(NodeSearchTest, ChildrenKeepTheirOrderWhenSomeLeave) {
     left.clear();
     for (Node* child : from.Children()) left.push_back(child->Name());
     EXPECT_EQ(left, (std::vector<std::string>{"C6", "C2", "C3", "C7", "C8", "C1"}));
+
+    // Every place stays right after nodes leave, come, move within the list or are copied, and
+    // a node taken out is the one asked for.
+    auto placesHold = [](const Node& parent) {
+        for (int i = 0; i < parent.ChildCount(); ++i)
+            if (parent.Child(i)->SiblingIndex() != i) return false;
+        return true;
+    };
+    scene.DestroyImmediate(children[2]);
+    children[3]->SetSiblingIndex(0);
+    Node& late = from.AddChild("Late");
+    children[0]->SetParent(&from);
+    left.clear();
+    for (Node* child : from.Children()) left.push_back(child->Name());
+    EXPECT_EQ(left, (std::vector<std::string>{"C3", "C6", "C7", "C8", "C1", "Late", "C0"}));
+    EXPECT_TRUE(placesHold(from));
+    EXPECT_TRUE(placesHold(to));
+    EXPECT_EQ(late.SiblingIndex(), 5);
+    Node& copy = Instantiate(from, nullptr);
+    EXPECT_TRUE(placesHold(copy));
+    copy.Child(0)->SetParent(&to);
+    copy.Child(2)->SetParent(&to);
+    left.clear();
+    for (Node* child : copy.Children()) left.push_back(child->Name());
+    EXPECT_EQ(left, (std::vector<std::string>{"C6", "C7", "C1", "Late", "C0"}));
+    EXPECT_TRUE(placesHold(copy));
 }
 
 } // namespace

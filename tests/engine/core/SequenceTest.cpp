@@ -48,6 +48,12 @@ public:
         co_await NextFrame{};
         throw std::out_of_range("currency");
     }
+    Sequence Counts(int from) {
+        for (int i = 0; i < 3; ++i) {
+            Log.push_back(std::to_string(from + i));
+            co_await NextFrame{};
+        }
+    }
     Sequence CatchesNested() {
         try {
             co_await Throws();
@@ -184,6 +190,41 @@ TEST_F(SequenceTest, StopOneSequenceLeavesTheOthers) {
     runner->StopSequence(a);
     Frames(5);
     EXPECT_EQ(runner->Log, (Lines{"begin", "frame", "done"}));
+}
+
+// Sequences end and new ones take their place all the time (one per popping bubble): each new
+// one starts from its own arguments and a clean state, however its memory was used before.
+TEST_F(SequenceTest, ASequenceStartedAfterOthersEndedRunsOnItsOwnState) {
+    runner->StartSequence(runner->Counts(10));
+    Frames(4);
+    runner->StartSequence(runner->Throws());
+    EXPECT_THROW(Frames(1), std::out_of_range);
+    ASSERT_EQ(scene.RunningSequenceCount(), 0);
+    runner->Log.clear();
+    runner->StartSequence(runner->Counts(20));
+    runner->StartSequence(runner->Counts(30));
+    runner->StartSequence(runner->Outer());
+    Frames(6);
+    EXPECT_EQ(runner->Log, (Lines{"20", "30", "outer begin", "inner begin", "21", "31", "22", "32", "inner end",
+                                  "outer end"}));
+    EXPECT_EQ(scene.RunningSequenceCount(), 0);
+}
+
+// Stopping every sequence of a component stops those started after an earlier stop as well, and
+// leaves those of other components alone.
+TEST_F(SequenceTest, StoppingAllAfterAnEarlierStopStillStopsTheNewOnes) {
+    Runner* other = scene.CreateNode("Other").AddComponent<Runner>();
+    other->StartSequence(other->Frames(3));
+    runner->StartSequence(runner->Waits(0.05));
+    runner->StopAllSequences();
+    runner->Log.clear();
+    runner->StartSequence(runner->Waits(0.05));
+    runner->StopAllSequences();
+    runner->StartSequence(runner->Frames(3));
+    node->SetActive(false);
+    Frames(6);
+    EXPECT_EQ(runner->Log, (Lines{"begin", "frame"}));
+    EXPECT_EQ(other->Log, (Lines{"frame", "frame", "frame", "done"}));
 }
 
 } // namespace
