@@ -11,7 +11,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleManager.h"
 #include "tests/support/SceneFixture.h"
@@ -86,6 +88,9 @@ void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
         // gone once they have moved.
         if (f->BubbleCount() != 8 || f->DroppedCount() < 80 + 112 - 8)
             state.SkipWithError("the landing did not resolve as planned");
+        // The falling bubbles touch nothing: the physics moves them without pairing them.
+        if (f->GetScene().System<Engine::PhysicsWorld>().DriftingBodyCount() < 112 - 8)
+            state.SkipWithError("the falling bubbles are simulated in full");
         f.reset();
         state.ResumeTiming();
     }
