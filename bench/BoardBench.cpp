@@ -86,12 +86,15 @@ void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
         state.PauseTiming();
         // Only the anchors stay; the falling bubbles of the lowest row, below the view, are
         // gone once they have moved.
-        if (f->BubbleCount() != 8 || f->DroppedCount() < 80 + 112 - 8)
-            state.SkipWithError("the landing did not resolve as planned");
+        const bool resolved = f->BubbleCount() == 8 && f->DroppedCount() >= 80 + 112 - 8;
         // The falling bubbles touch nothing: the physics moves them without pairing them.
-        if (f->GetScene().System<Engine::PhysicsWorld>().DriftingBodyCount() < 112 - 8)
-            state.SkipWithError("the falling bubbles are simulated in full");
+        const bool drifting = f->GetScene().System<Engine::PhysicsWorld>().DriftingBodyCount() >= 112 - 8;
         f.reset();
+        if (!resolved || !drifting) {
+            state.SkipWithError(!resolved ? "the landing did not resolve as planned"
+                                          : "the falling bubbles are simulated in full");
+            break;
+        }
         state.ResumeTiming();
     }
     Engine::Log::SetSink(previous);
