@@ -16,36 +16,15 @@
 
 namespace Engine {
 
-/// A node's world placement, computed in one walk up its parents.
+/// A node's world placement, as mirrored in a body or shape (compared to see whether it moved).
 struct NodePose {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale{1, 1, 1};
     bool operator==(const NodePose&) const = default;
 };
-/// A node's world placement, as Node::Position(), Rotation() and LossyScale() give it.
+/// A node's world placement, as it keeps it (Node::Position(), Rotation() and LossyScale()).
 NodePose ComposePose(const Node& node);
-/// The placement of child given its parent's.
-inline NodePose ComposeChild(const NodePose& parent, const Node& child) {
-    // Most nodes are neither turned nor scaled: skip the work that would change nothing (the
-    // results are the same to the bit, since turning by the identity is exact).
-    constexpr Quaternion identity{};
-    constexpr Vector3 one{1, 1, 1};
-    Vector3 local = child.LocalPosition();
-    Quaternion localRotation = child.LocalRotation();
-    NodePose pose;
-    if (parent.rotation == identity && parent.scale == one) {
-        pose.position = parent.position + local;
-        pose.rotation = localRotation;
-        pose.scale = child.LocalScale();
-        return pose;
-    }
-    pose.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, local);
-    pose.rotation = localRotation == identity ? parent.rotation : parent.rotation * localRotation;
-    pose.scale = Vector3::Scale(parent.scale, child.LocalScale());
-    return pose;
-}
-
 /// The angle in radians of a world rotation's x axis in the xy plane.
 float PlanarAngle(const Quaternion& q);
 
