@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <random>
 
 #include "app/scene/LevelAssembly.h"
@@ -16,6 +17,8 @@
 #include "tests/support/ShippedTuning.h"
 
 namespace AppTest {
+
+void PrintTo(const NamedScreen& screen, std::ostream* out) { *out << screen.name; }
 
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels() {
     static const std::shared_ptr<const Vantorel::LevelMap::LevelListFile> levels =

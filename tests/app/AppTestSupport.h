@@ -3,6 +3,7 @@
 // on UI elements, and the program run as a child process.
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,13 @@ std::shared_ptr<const Vantorel::LevelMap::LevelListFile> ShippedLevels();
 /// The level files of folder, checked against the game's board; null (and a test failure that
 /// says why) when they do not load.
 std::shared_ptr<const Vantorel::LevelMap::LevelListFile> LoadLevels(const std::filesystem::path& folder);
+
+/// A screen size the cases of a test run at, named for their output.
+struct NamedScreen {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const NamedScreen& screen, std::ostream* out);
 
 /// A config for the shipped levels.
 GameConfig ShippedConfig();

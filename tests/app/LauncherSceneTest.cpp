@@ -211,11 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LauncherRoom, testing::Range(0, ShapeIndex::Cou
 
 // The square piece, the tallest shown at full height, waits in the launcher with the gap under
 // the board at every shape of screen, in pixels as the player sees it, and is not shrunk to get it.
-struct ScreenShape {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const ScreenShape& s, std::ostream* out) { *out << s.name; }
+using ScreenShape = AppTest::NamedScreen;
 
 class LauncherOnScreen : public LauncherScene, public testing::WithParamInterface<ScreenShape> {};
 

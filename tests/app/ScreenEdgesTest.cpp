@@ -57,11 +57,7 @@ struct Gaps {
     float top = 0, bottom = 0, left = 0, right = 0;
 };
 
-struct Frame {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const Frame& f, std::ostream* out) { *out << f.name; }
+using Frame = AppTest::NamedScreen;
 
 class ScreenEdges : public testing::TestWithParam<Frame> {
 protected:

@@ -170,11 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StartScreenShapes,
 
 // The strip's window shows whole level cells, finished ones under the current one included: a
 // cell the window's edge cuts through would read as a broken level.
-struct StripCase {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
+using StripCase = AppTest::NamedScreen;
 
 class StripCells : public StartScreenTest, public testing::WithParamInterface<StripCase> {};
 

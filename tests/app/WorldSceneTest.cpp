@@ -180,11 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Worlds, EachWorld, testing::Range(0, WorldCount),
 // A screen taller than 9:16 opens a band between the counters along the top and the goals panel
 // on the board; every world fills it with its scenery (a horizon rising behind the board, its
 // sky's ornaments above) rather than leaving bare sky there.
-struct TallFrame {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const TallFrame& f, std::ostream* out) { *out << f.name; }
+using TallFrame = AppTest::NamedScreen;
 class TallScreenSky : public testing::TestWithParam<std::tuple<int, TallFrame>> {};
 
 TEST_P(TallScreenSky, TheBandAboveTheGoalsShowsTheWorldsHorizon) {
