@@ -76,3 +76,14 @@ deps_bullet() {
     find LinearMath BulletCollision BulletDynamics -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   deps_mark bullet
 }
+
+# SQLite's amalgamation (one sqlite3.c beside its sqlite3.h) generated once from the source
+# package into $deps/b/sqlite: its configure and a Tcl script write it.
+deps_sqlite_source() {
+  deps_stamped sqlite-source && return 0
+  say "generating sqlite3.c"
+  rm -rf "$deps/b/sqlite"; mkdir -p "$deps/b/sqlite"
+  (cd "$deps/b/sqlite" && "$(deps_src sqlite3)/configure" >/dev/null 2>&1 && make sqlite3.c >/dev/null 2>&1) ||
+    { say "sqlite3.c could not be generated (is tclsh installed?)"; exit 1; }
+  deps_mark sqlite-source
+}
