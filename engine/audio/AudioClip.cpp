@@ -14,11 +14,20 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     assert(sampleRate > 0);
     // A stereo buffer with an odd count would shift left and right after the last frame.
     _samples.resize(_samples.size() - _samples.size() % static_cast<std::size_t>(_channels));
+    _frames = _samples.size() / static_cast<std::size_t>(_channels);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
                                                    std::vector<float> samples) {
     return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::CreateStreamed(std::string name, int sampleRate, int channels,
+                                                           std::size_t frameCount, StreamOpener open) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::vector<float>{});
+    clip->_frames = frameCount;
+    clip->_open = std::move(open);
+    return clip;
 }
 
 float AudioClip::Peak() const {
