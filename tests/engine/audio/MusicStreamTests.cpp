@@ -125,19 +125,16 @@ TEST(MusicStream, EachStreamStartsAtTheLoopsStartOnItsOwn) {
 }
 
 TEST(MusicStream, HoldsOnlyTheNotesSounding) {
-    // Sixteen short notes, one a beat, each let go before the next: one sounds at a time, two
-    // where one ends and the next begins.
-    MusicDef def{.Tempo = 120, .Beats = 16, .SampleRate = 8000};
-    def.Voices = {Voice(Waveform::Triangle, 0.05f)};
-    for (int beat = 0; beat < 16; ++beat)
-        def.Notes.push_back({.Midi = 60.f + beat, .Start = float(beat), .Length = 0.5f});
-    ToneDef tone = def.Voices[0].Tone;
+    // Sixteen short notes half a beat off it, each let go before the next: one sounds at a time,
+    // the last ringing over the seam already when the stream starts.
+    ToneDef tone = Voice(Waveform::Triangle, 0.05f).Tone;
     tone.SampleRate = 8000;
     tone.Duration = 0.3f;
     std::vector<MusicStream::Note> notes;
     for (int beat = 0; beat < 16; ++beat)
-        notes.push_back({.Tone = ToneRenderer(tone), .Start = static_cast<std::size_t>(beat) * 4000});
+        notes.push_back({.Tone = ToneRenderer(tone), .Start = static_cast<std::size_t>(beat) * 4000 + 2000});
     MusicStream stream(1, 64000, notes, 1);
+    EXPECT_EQ(stream.SoundingNotes(), 1u) << "the note rung over the seam is ready before the first read";
     std::vector<float> out(100);
     std::size_t most = 0;
     for (int i = 0; i < 2000; ++i) {
