@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/audio/MusicSynth.h"
 #include "engine/backend/sdl/SdlSoundBackend.h"
 #include "engine/core/Log.h"
 
@@ -140,6 +141,27 @@ TEST(DirectMixingChoice, OtherRatesAndLayoutsAreConvertedOnce) {
     EXPECT_FALSE(SdlSoundBackend::MixesDirectly(*mono, 22050, 6)) << "mono over six channels";
 }
 
+// A copy at the device's rate keeps the clip's whole length, its last frames too, which SDL's
+// resampler gives out only when more follow them.
+TEST(DeviceSamples, ACopyAtAnotherRateKeepsTheWholeClip) {
+    struct Case {
+        int rate, deviceRate, channels, deviceChannels;
+    };
+    for (const Case c : {Case{32000, 44100, 1, 2}, Case{22050, 44100, 1, 2}, Case{11025, 48000, 1, 1},
+                         Case{48000, 44100, 2, 2}, Case{44100, 44100, 2, 1}}) {
+        const std::size_t frames = 5000;
+        const auto clip = AudioClip::Create(
+            "level", c.rate, c.channels, std::vector<float>(frames * static_cast<std::size_t>(c.channels), 0.5f));
+        const std::vector<std::int16_t> copy = SdlSoundBackend::DeviceSamples(*clip, c.deviceRate, c.deviceChannels);
+        const auto expected = static_cast<std::size_t>(std::llround(5000.0 * c.deviceRate / c.rate));
+        const std::string name = std::to_string(c.rate) + " into " + std::to_string(c.deviceRate);
+        ASSERT_EQ(copy.size(), expected * static_cast<std::size_t>(c.deviceChannels)) << name;
+        // The level holds up to the last few frames, where the resampler's filter meets silence.
+        const std::size_t middle = copy.size() - 40 * static_cast<std::size_t>(c.deviceChannels);
+        EXPECT_NEAR(copy[middle], 16384, 200) << name;
+    }
+}
+
 // The game's clips (44100 frames a second, mono) keep no copy of their own on a common device.
 TEST_F(SdlSound, ClipsAtTheDevicesRateKeepNoCopy) {
     SdlSoundBackend backend;
@@ -249,4 +271,141 @@ TEST_F(SdlSound, TheAudioLibrariesPrintNothingWhileADeviceIsSought) {
     printed.resize(std::fread(printed.data(), 1, printed.size(), captured));
     std::fclose(captured);
     EXPECT_EQ(printed, "") << "printed while SDL looked for a sound device";
+}
+
+namespace {
+
+// A short piece with a note ringing over the seam, at a rate of its own.
+MusicDef SeamPiece(int rate) {
+    MusicDef def{.Name = "seam", .Tempo = 240, .Beats = 2, .Peak = 0.8f, .SampleRate = rate};
+    def.Voices = {{.Tone = {.Wave = Waveform::Triangle,
+                            .Envelope = {.Attack = 0.01f, .Decay = 0.05f, .Sustain = 0.7f, .Release = 0.2f}}},
+                  {.Tone = {.Wave = Waveform::Noise,
+                            .Envelope = {.Attack = 0.001f, .Decay = 0.02f, .Sustain = 0.2f, .Release = 0.02f},
+                            .Volume = 0.3f}}};
+    def.Notes = {{.Midi = 64, .Start = 0, .Length = 0.5f},
+                 {.Midi = 67, .Start = 0.5f, .Length = 0.5f},
+                 {.Midi = 60, .Start = 1, .Length = 1, .Voice = 0},
+                 {.Frequency = 5000, .Start = 1.5f, .Length = 0.1f, .Voice = 1}};
+    return def;
+}
+
+// What the device hears of music through a run of the calls the game makes: the same
+// listening for the whole loop held in memory and for the loop made as it plays.
+std::vector<std::int16_t> Listen(const AudioClipPtr& music, const AudioClipPtr& other) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) return {};
+    backend.TakeOverMixing();
+    std::vector<std::int16_t> heard;
+    const std::size_t buffer = 1024 * static_cast<std::size_t>(backend.DeviceChannels());
+    auto hear = [&](int buffers) {
+        for (int i = 0; i < buffers; ++i) {
+            heard.resize(heard.size() + buffer);
+            backend.MixNext(heard.data() + heard.size() - buffer, buffer);
+        }
+    };
+    backend.SetMusic(music);
+    hear(1); // not playing yet: silence
+    backend.SetMusicVolume(0.45f);
+    backend.SetMusicPlaying(true);
+    hear(60); // over the seam more than once
+    backend.SetMusicVolume(1);
+    hear(5);
+    backend.SetMusicVolume(0); // muted, and still going on
+    hear(3);
+    backend.SetMusicVolume(0.7f);
+    hear(4);
+    backend.SetMusicPlaying(false); // paused: silence, and resumed from the start
+    hear(2);
+    backend.SetMusicPlaying(true);
+    hear(10);
+    backend.SetMusic(other); // another piece from its start, then the first again
+    hear(3);
+    backend.SetMusic(music);
+    hear(10);
+    backend.SetMusic(nullptr);
+    hear(2);
+    return heard;
+}
+
+} // namespace
+
+// At the device's rate the streamed music is mixed from its own samples: the device hears
+// exactly what it hears of the loop held whole, through volume changes, muting, pausing,
+// resuming and switching pieces.
+TEST_F(SdlSound, StreamedMusicSoundsAsTheWholeLoop) {
+    {
+        SdlSoundBackend probe;
+        if (!probe.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+        ASSERT_EQ(probe.DeviceRate(), 44100) << "the dummy device takes the rate asked for";
+    }
+    const MusicDef def = SeamPiece(44100);
+    MusicDef otherDef = def;
+    otherDef.Notes.resize(1);
+    const std::vector<std::int16_t> whole = Listen(MusicSynth::Loop(def), MusicSynth::Loop(otherDef));
+    const std::vector<std::int16_t> streamed = Listen(MusicSynth::Stream(def), MusicSynth::Stream(otherDef));
+    ASSERT_EQ(streamed.size(), whole.size());
+    std::size_t wrong = 0, sounding = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] != 0) ++sounding;
+        if (streamed[i] != whole[i] && wrong++ < 5)
+            ADD_FAILURE() << "sample " << i << ": " << streamed[i] << " streamed, " << whole[i] << " whole";
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(sounding, whole.size() / 2) << "the music was heard";
+}
+
+// At another rate SDL's resampler converts the stream as it plays, as it converts the whole
+// loop once: the two agree within rounding (2 of 32767) but where the copy held whole wraps
+// from its end to its start, which its conversion reached through silence; the stream goes on.
+TEST_F(SdlSound, StreamedMusicAtAnotherRateIsResampledAsItPlays) {
+    const MusicDef def = SeamPiece(22050);
+    std::vector<std::int16_t> heard[2];
+    std::size_t loopSamples = 0;
+    int index = 0;
+    for (const AudioClipPtr& music : {MusicSynth::Loop(def), MusicSynth::Stream(def)}) {
+        SdlSoundBackend backend;
+        if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+        backend.TakeOverMixing();
+        backend.SetMusic(music);
+        backend.SetMusicPlaying(true);
+        const auto channels = static_cast<std::size_t>(backend.DeviceChannels());
+        loopSamples = music->FrameCount() * static_cast<std::size_t>(backend.DeviceRate()) /
+                      static_cast<std::size_t>(music->SampleRate()) * channels;
+        std::vector<std::int16_t>& out = heard[index++];
+        out.resize(loopSamples * 3 + 1000);
+        for (std::size_t at = 0; at < out.size(); at += 1000) backend.MixNext(out.data() + at, std::min<std::size_t>(1000, out.size() - at));
+    }
+    const std::vector<std::int16_t>& whole = heard[0];
+    const std::vector<std::int16_t>& streamed = heard[1];
+    std::size_t wrong = 0, nearSeam = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (std::abs(streamed[i] - whole[i]) <= 2) continue;
+        const std::size_t fromSeam = std::min(i % loopSamples, loopSamples - i % loopSamples);
+        if (i + 64 >= loopSamples && fromSeam < 64) {
+            ++nearSeam;
+            continue;
+        }
+        if (wrong++ < 5) ADD_FAILURE() << "sample " << i << ": " << streamed[i] << " streamed, " << whole[i] << " whole";
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(nearSeam, 0u) << "the copy held whole has a seam the stream does not";
+}
+
+TEST_F(SdlSound, AStreamedClipPlaysAsMusicOnly) {
+    SdlSoundBackend backend;
+    if (!backend.IsOpen()) GTEST_SKIP() << "no dummy audio driver";
+    const AudioClipPtr music = MusicSynth::Stream(SeamPiece(44100));
+    {
+        LogCapture log;
+        backend.PlayOneShot(music, {}, 1);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("'seam' is made as it plays"), std::string::npos);
+    }
+    EXPECT_EQ(backend.PlayingOneShots(), 0);
+    EXPECT_EQ(backend.ConvertedClips(), 0u) << "nothing converted or copied";
+    backend.SetMusic(music);
+    backend.SetMusicPlaying(true);
+    EXPECT_TRUE(backend.IsMusicSounding());
+    EXPECT_EQ(backend.ConvertedClips(), 0u);
 }
