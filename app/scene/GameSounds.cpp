@@ -119,9 +119,11 @@ const Engine::AudioClipPtr& GameSounds::Music() { return MusicSlot(); }
 
 void GameSounds::SetMusic(Engine::AudioClipPtr clip) { MusicSlot() = std::move(clip); }
 
-Engine::AudioClipPtr GameSounds::MakeMusic() {
+Engine::AudioClipPtr GameSounds::MakeMusic() { return MusicSynth::Stream(MusicPiece()); }
+
+Engine::MusicDef GameSounds::MusicPiece() {
     // A bouncy loop in C major: four bars of I-V-vi-IV with bass, chords, a lead line and light
-    // drums. Four bars keep the clip small: the mixer converts it to the device's format.
+    // drums.
     Engine::MusicDef def;
     def.Name = "music";
     def.Tempo = 112;
@@ -190,5 +192,5 @@ Engine::AudioClipPtr GameSounds::MakeMusic() {
         def.Notes.push_back({.Midi = midi, .Start = at, .Length = length * 0.85f, .Voice = Lead, .Velocity = 0.8f});
         at += length;
     }
-    return MusicSynth::Loop(def);
+    return def;
 }
