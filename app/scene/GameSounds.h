@@ -20,7 +20,8 @@ struct GameSounds {
     Engine::AudioClipPtr RankUp;   ///< a rank reached
     Engine::AudioClipPtr NewLevel; ///< the start screen of a level just reached
 
-    /// The effects, made on the first call (a few milliseconds) and kept for the program's life.
+    /// The effects, made on the first call (a few milliseconds) and kept for the program's life as
+    /// 16-bit levels (`AudioClip::Compact`).
     static const GameSounds& Get();
 
     /// The looping background music: about 9 seconds, mono, made as it plays (a streamed clip:

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -30,9 +31,23 @@ std::shared_ptr<const AudioClip> AudioClip::CreateStreamed(std::string name, int
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Compact(const AudioClip& clip) {
+    auto compact = std::make_shared<AudioClip>(clip._name, clip._sampleRate, clip._channels, std::vector<float>{});
+    compact->_frames = clip._frames;
+    // A streamed clip holds no samples to keep: it stays streamed.
+    compact->_open = clip._open;
+    compact->_compact = !clip._open;
+    compact->_levels.reserve(clip._samples.size());
+    for (float s : clip._samples)
+        compact->_levels.push_back(static_cast<std::int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f)));
+    if (clip._compact) compact->_levels = clip._levels;
+    return compact;
+}
+
 float AudioClip::Peak() const {
     float peak = 0;
     for (float s : _samples) peak = std::fmax(peak, std::fabs(s));
+    for (std::int16_t level : _levels) peak = std::fmax(peak, std::fabs(static_cast<float>(level) / 32767.0f));
     return peak;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,14 +38,23 @@ public:
     static std::shared_ptr<const AudioClip> CreateStreamed(std::string name, int sampleRate, int channels,
                                                            std::size_t frameCount, StreamOpener open);
 
+    /// The same sound kept as 16-bit levels (each sample clamped to [-1, 1], times 32767 and
+    /// rounded: what a 16-bit device is given) in half the memory; `Samples` of the result is
+    /// empty and `Levels` holds them. For effects kept for the program's life.
+    static std::shared_ptr<const AudioClip> Compact(const AudioClip& clip);
+
     /// The name it was built with (shown in logs and recorded by tests).
     const std::string& Name() const { return _name; }
     /// Frames per second.
     int SampleRate() const { return _sampleRate; }
     /// 1 for mono, 2 for stereo.
     int Channels() const { return _channels; }
-    /// Every sample, interleaved by frame; empty for a streamed clip.
+    /// Every sample, interleaved by frame; empty for a streamed or compact clip.
     const std::vector<float>& Samples() const { return _samples; }
+    /// Every sample of a compact clip as a 16-bit level (see `Compact`); empty otherwise.
+    const std::vector<std::int16_t>& Levels() const { return _levels; }
+    /// Whether the samples are held as 16-bit levels.
+    bool IsCompact() const { return _compact; }
     /// Number of frames (one sample per channel each), of the loop when streamed.
     std::size_t FrameCount() const { return _frames; }
     /// Whether the clip is made as it plays (see `CreateStreamed`).
@@ -61,6 +71,8 @@ private:
     int _sampleRate;
     int _channels;
     std::vector<float> _samples;
+    std::vector<std::int16_t> _levels;
+    bool _compact = false;
     std::size_t _frames = 0;
     StreamOpener _open;
 };

@@ -143,8 +143,7 @@ struct EnvelopeFrames {
 
 // The level of a straight ramp at frame begin, and its change per frame: `from` at frame
 // rampStart, `to` at frame rampEnd.
-void RampLevels(std::size_t begin, double rampStart, double rampEnd, float from, float to, float& first,
-                float& step) {
+void RampLevels(std::size_t begin, double rampStart, double rampEnd, float from, float to, float& first, float& step) {
     const double span = rampEnd - rampStart;
     const double perFrame = span > 0 ? (to - from) / span : 0.0;
     first = static_cast<float>(from + perFrame * (static_cast<double>(begin) - rampStart));

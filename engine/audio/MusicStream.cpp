@@ -7,7 +7,10 @@
 namespace Engine {
 
 MusicStream::MusicStream(int channels, std::size_t loopFrames, std::vector<Note> notes, float scale)
-    : _channels(channels), _loopFrames(loopFrames), _notes(std::move(notes)), _scale(scale) {
+    : _channels(channels),
+      _loopFrames(loopFrames),
+      _notes(std::move(notes)),
+      _scale(scale) {
     assert(channels == 1 || channels == 2);
     assert(loopFrames > 0);
     _firstVoice.reserve(_notes.size() + 1);
@@ -30,7 +33,8 @@ MusicStream::MusicStream(int channels, std::size_t loopFrames, std::vector<Note>
 }
 
 std::size_t MusicStream::SoundingNotes() const {
-    return static_cast<std::size_t>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.Live; }));
+    return static_cast<std::size_t>(
+        std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.Live; }));
 }
 
 MusicStream::Voice* MusicStream::VoiceAt(std::size_t note, std::size_t frame) {

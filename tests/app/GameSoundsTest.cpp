@@ -27,7 +27,21 @@ TEST(GameMusic, StreamsTheWholeLoopSampleForSample) {
         stream->Read(piece.data(), 512);
         for (std::size_t i = 0; i < 512; ++i)
             if (piece[i] != loop[(at + i) % loop.size()] && wrong++ < 5)
-                ADD_FAILURE() << "frame " << at + i << ": " << piece[i] << " streamed, " << loop[(at + i) % loop.size()];
+                ADD_FAILURE() << "frame " << at + i << ": " << piece[i] << " streamed, "
+                              << loop[(at + i) % loop.size()];
     }
     EXPECT_EQ(wrong, 0u);
+}
+
+// The effects are kept as 16-bit levels, half the memory of float samples, and each sounds.
+TEST(GameEffects, AreKeptAsSixteenBitLevels) {
+    const GameSounds& s = GameSounds::Get();
+    for (const Engine::AudioClipPtr& clip : {s.Button, s.Shoot, s.Cancel, s.Land, s.Fall, s.Pop, s.Goal, s.Complete,
+                                             s.Coin, s.Star, s.Diamond, s.Slider, s.Division, s.RankUp, s.NewLevel}) {
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->IsCompact()) << clip->Name();
+        EXPECT_TRUE(clip->Samples().empty()) << clip->Name();
+        EXPECT_EQ(clip->Levels().size(), clip->FrameCount()) << clip->Name() << " is mono";
+        EXPECT_GT(clip->Peak(), 0.1f) << clip->Name();
+    }
 }

@@ -61,8 +61,8 @@ constexpr std::size_t ConvertSamples = 4096;
 
 struct SdlSoundBackend::MusicFeed {
     std::unique_ptr<AudioStream> source;
-    int channels = 1;       // the clip's
-    int deviceChannels = 2; // the device's
+    int channels = 1;                    // the clip's
+    int deviceChannels = 2;              // the device's
     SDL_AudioStream* resample = nullptr; // null: mixed from the stream's own samples
     std::vector<float> pulled;           // PullFrames frames of the clip
     std::vector<std::int16_t> converted; // ConvertSamples device samples
@@ -259,18 +259,22 @@ bool SdlSoundBackend::MixesDirectly(const AudioClip& clip, int deviceRate, int d
 
 std::vector<std::int16_t> SdlSoundBackend::DeviceSamples(const AudioClip& clip, int deviceRate, int deviceChannels) {
     std::vector<std::int16_t> converted;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
-                                                 AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
+    const bool compact = clip.IsCompact();
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(compact ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()),
+                           clip.SampleRate(), AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
     if (!stream) return converted;
-    const auto& samples = clip.Samples();
+    const void* samples = compact ? static_cast<const void*>(clip.Levels().data()) : clip.Samples().data();
+    const std::size_t sampleBytes = compact ? sizeof(std::int16_t) : sizeof(float);
+    const std::size_t count = clip.FrameCount() * static_cast<std::size_t>(clip.Channels());
     // SDL's resampler keeps back the last few hundred frames it was given until more come, and
     // flushing does not give them out: silence after the clip pushes them through, and the copy
     // is then cut to the clip's own length.
     const std::vector<float> silence(static_cast<std::size_t>(std::max(1024, clip.SampleRate() / 10)) *
                                          static_cast<std::size_t>(clip.Channels()),
                                      0.f);
-    if (SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0 &&
-        SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sizeof(float))) == 0 &&
+    if (SDL_AudioStreamPut(stream, samples, static_cast<int>(count * sampleBytes)) == 0 &&
+        SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sampleBytes)) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
         const int available = std::max(0, SDL_AudioStreamAvailable(stream));
         converted.resize(static_cast<std::size_t>(available) / sizeof(std::int16_t));
@@ -278,8 +282,8 @@ std::vector<std::int16_t> SdlSoundBackend::DeviceSamples(const AudioClip& clip, 
                                            static_cast<int>(converted.size() * sizeof(std::int16_t)));
         // Whole frames only, so a looping clip keeps its channels in step.
         const std::size_t frame = static_cast<std::size_t>(deviceChannels);
-        const auto frames = static_cast<std::size_t>(std::llround(static_cast<double>(clip.FrameCount()) * deviceRate /
-                                                                  clip.SampleRate()));
+        const auto frames = static_cast<std::size_t>(
+            std::llround(static_cast<double>(clip.FrameCount()) * deviceRate / clip.SampleRate()));
         const std::size_t kept =
             std::min(static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t), frames * frame);
         converted.resize(kept - kept % frame);

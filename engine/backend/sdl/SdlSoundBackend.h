@@ -51,14 +51,14 @@ public:
     /// buffer that its vector code does not reach, at most 1 apart).
     static std::int16_t DirectSample(const AudioClip& clip, int deviceChannels, std::size_t i) {
         const std::size_t from = clip.Channels() == deviceChannels ? i : i / static_cast<std::size_t>(deviceChannels);
-        return DeviceLevel(clip.Samples()[from]);
+        return clip.IsCompact() ? clip.Levels()[from] : DeviceLevel(clip.Samples()[from]);
     }
     /// One float sample as the device's 16-bit one, as `DirectSample` converts it.
     static std::int16_t DeviceLevel(float sample) {
         return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
     }
-    /// The whole clip in the device's layout (rate, channels, 16-bit) by SDL's conversion; empty
-    /// when it cannot be converted.
+    /// The whole clip in the device's layout (rate, channels, 16-bit) by SDL's conversion (of a
+    /// compact clip, from its levels); empty when it cannot be converted.
     static std::vector<std::int16_t> DeviceSamples(const AudioClip& clip, int deviceRate, int deviceChannels);
 
     /// Mixes the next samples (interleaved in the device's channels) into out, as the device's

@@ -216,20 +216,19 @@ TEST(ToneRendererPieces, JoinIntoTheWholeTone) {
     for (Waveform wave : {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise})
         for (PitchSlide slide : {PitchSlide::Linear, PitchSlide::Exponential})
             for (bool wobble : {false, true})
-                tones.push_back({.Wave = wave,
-                                 .StartFrequency = 330,
-                                 .EndFrequency = wobble ? 990.f : 110.f,
-                                 .Slide = slide,
-                                 .Duration = 0.21f,
-                                 .Envelope = {.Attack = 0.02f, .Decay = 0.05f, .Sustain = 0.6f, .Release = 0.07f},
-                                 .PulseWidth = 0.3f,
-                                 .VibratoRate = wobble ? 6.f : 0.f,
-                                 .VibratoDepth = 0.7f,
-                                 .Harmonic = {.Wave = wobble ? Waveform::Noise : Waveform::Square,
-                                              .Ratio = 1.5f,
-                                              .Level = 0.4f},
-                                 .Seed = seed++,
-                                 .SampleRate = 22050});
+                tones.push_back(
+                    {.Wave = wave,
+                     .StartFrequency = 330,
+                     .EndFrequency = wobble ? 990.f : 110.f,
+                     .Slide = slide,
+                     .Duration = 0.21f,
+                     .Envelope = {.Attack = 0.02f, .Decay = 0.05f, .Sustain = 0.6f, .Release = 0.07f},
+                     .PulseWidth = 0.3f,
+                     .VibratoRate = wobble ? 6.f : 0.f,
+                     .VibratoDepth = 0.7f,
+                     .Harmonic = {.Wave = wobble ? Waveform::Noise : Waveform::Square, .Ratio = 1.5f, .Level = 0.4f},
+                     .Seed = seed++,
+                     .SampleRate = 22050});
     for (const ToneDef& def : tones) {
         const std::size_t frames = ClipSynth::FrameCount(def);
         std::vector<float> whole(frames, 0.f);

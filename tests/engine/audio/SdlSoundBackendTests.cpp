@@ -141,6 +141,65 @@ TEST(DirectMixingChoice, OtherRatesAndLayoutsAreConvertedOnce) {
     EXPECT_FALSE(SdlSoundBackend::MixesDirectly(*mono, 22050, 6)) << "mono over six channels";
 }
 
+// Effects kept as 16-bit levels sound as their float samples do. At the device's rate the
+// device is given the very same samples. At another rate SDL converts from the levels instead
+// of the floats: within 2 of 32767 of that copy (-84 dBFS, at most two steps of a 16-bit
+// device, below hearing), the rounding to 16 bits moved before the resampler.
+TEST(CompactClips, SoundAsTheirFloatSamples) {
+    // Every level a clip made by the game can have: [-1, 1], rising (the synthesizers never go
+    // past it; beyond it the float copy would clip only after resampling).
+    std::vector<float> levels;
+    for (int i = 0; i <= 20000; ++i) levels.push_back(-1.f + 2.f * static_cast<float>(i) / 20000.f);
+    const AudioClipPtr clips[] = {
+        ClipSynth::Tone({.Name = "zip",
+                         .Wave = Waveform::Triangle,
+                         .StartFrequency = 260,
+                         .EndFrequency = 980,
+                         .Duration = 0.14f,
+                         .Harmonic = {.Wave = Waveform::Square, .Ratio = 2.01f, .Level = 0.12f},
+                         .SampleRate = 32000}),
+        ClipSynth::Tone(
+            {.Name = "hiss", .Wave = Waveform::Noise, .StartFrequency = 9000, .Duration = 0.2f, .SampleRate = 32000}),
+        MusicSynth::Loop({.Name = "tune",
+                          .Voices = {{.Tone = {.Wave = Waveform::Square}, .Pan = 0.6f}},
+                          .Notes = {{.Midi = 72, .Length = 0.5f}, {.Midi = 79, .Start = 0.5f, .Length = 0.5f}},
+                          .Stereo = true,
+                          .SampleRate = 32000}),
+        AudioClip::Create("levels", 32000, 1, levels),
+    };
+    for (const AudioClipPtr& clip : clips) {
+        const AudioClipPtr compact = AudioClip::Compact(*clip);
+        ASSERT_TRUE(compact->IsCompact());
+        EXPECT_TRUE(compact->Samples().empty());
+        EXPECT_EQ(compact->Levels().size(), clip->Samples().size()) << "half the bytes";
+        EXPECT_EQ(compact->Name(), clip->Name());
+        EXPECT_EQ(compact->FrameCount(), clip->FrameCount());
+        EXPECT_EQ(compact->Channels(), clip->Channels());
+        EXPECT_EQ(compact->SampleRate(), clip->SampleRate());
+        EXPECT_NEAR(compact->Peak(), clip->Peak(), 0.5f / 32767) << clip->Name();
+
+        const int channels = 2;
+        ASSERT_TRUE(SdlSoundBackend::MixesDirectly(*compact, clip->SampleRate(), channels));
+        const std::size_t samples = clip->FrameCount() * channels;
+        std::size_t different = 0;
+        for (std::size_t i = 0; i < samples; ++i)
+            if (SdlSoundBackend::DirectSample(*compact, channels, i) !=
+                SdlSoundBackend::DirectSample(*clip, channels, i))
+                ++different;
+        EXPECT_EQ(different, 0u) << clip->Name() << " at its own rate";
+
+        for (int rate : {44100, 48000}) {
+            const auto fromFloats = SdlSoundBackend::DeviceSamples(*clip, rate, channels);
+            const auto fromLevels = SdlSoundBackend::DeviceSamples(*compact, rate, channels);
+            ASSERT_EQ(fromLevels.size(), fromFloats.size()) << clip->Name();
+            int most = 0;
+            for (std::size_t i = 0; i < fromFloats.size(); ++i)
+                most = std::max(most, std::abs(fromLevels[i] - fromFloats[i]));
+            EXPECT_LE(most, 2) << clip->Name() << " at " << rate;
+        }
+    }
+}
+
 // A copy at the device's rate keeps the clip's whole length, its last frames too, which SDL's
 // resampler gives out only when more follow them.
 TEST(DeviceSamples, ACopyAtAnotherRateKeepsTheWholeClip) {
@@ -150,8 +209,8 @@ TEST(DeviceSamples, ACopyAtAnotherRateKeepsTheWholeClip) {
     for (const Case c : {Case{32000, 44100, 1, 2}, Case{22050, 44100, 1, 2}, Case{11025, 48000, 1, 1},
                          Case{48000, 44100, 2, 2}, Case{44100, 44100, 2, 1}}) {
         const std::size_t frames = 5000;
-        const auto clip = AudioClip::Create(
-            "level", c.rate, c.channels, std::vector<float>(frames * static_cast<std::size_t>(c.channels), 0.5f));
+        const auto clip = AudioClip::Create("level", c.rate, c.channels,
+                                            std::vector<float>(frames * static_cast<std::size_t>(c.channels), 0.5f));
         const std::vector<std::int16_t> copy = SdlSoundBackend::DeviceSamples(*clip, c.deviceRate, c.deviceChannels);
         const auto expected = static_cast<std::size_t>(std::llround(5000.0 * c.deviceRate / c.rate));
         const std::string name = std::to_string(c.rate) + " into " + std::to_string(c.deviceRate);
@@ -374,7 +433,8 @@ TEST_F(SdlSound, StreamedMusicAtAnotherRateIsResampledAsItPlays) {
                       static_cast<std::size_t>(music->SampleRate()) * channels;
         std::vector<std::int16_t>& out = heard[index++];
         out.resize(loopSamples * 3 + 1000);
-        for (std::size_t at = 0; at < out.size(); at += 1000) backend.MixNext(out.data() + at, std::min<std::size_t>(1000, out.size() - at));
+        for (std::size_t at = 0; at < out.size(); at += 1000)
+            backend.MixNext(out.data() + at, std::min<std::size_t>(1000, out.size() - at));
     }
     const std::vector<std::int16_t>& whole = heard[0];
     const std::vector<std::int16_t>& streamed = heard[1];
@@ -386,7 +446,8 @@ TEST_F(SdlSound, StreamedMusicAtAnotherRateIsResampledAsItPlays) {
             ++nearSeam;
             continue;
         }
-        if (wrong++ < 5) ADD_FAILURE() << "sample " << i << ": " << streamed[i] << " streamed, " << whole[i] << " whole";
+        if (wrong++ < 5)
+            ADD_FAILURE() << "sample " << i << ": " << streamed[i] << " streamed, " << whole[i] << " whole";
     }
     EXPECT_EQ(wrong, 0u);
     EXPECT_GT(nearSeam, 0u) << "the copy held whole has a seam the stream does not";
