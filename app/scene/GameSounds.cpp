@@ -62,37 +62,41 @@ Engine::AudioClipPtr Jingle(std::string name, float tempo, Waveform wave, float 
     }
     // Room for the last release, so nothing wraps round to the start.
     def.Beats = end + 0.12f * tempo / 60.0f + 0.05f;
-    return MusicSynth::Loop(def);
+    return Engine::AudioClip::Compact(*MusicSynth::Loop(def));
 }
+
+// Effects are kept for the program's life as 16-bit levels: half the memory of their float
+// samples, and what the device is given anyway.
+Engine::AudioClipPtr KeptTone(const ToneDef& def) { return Engine::AudioClip::Compact(*ClipSynth::Tone(def)); }
 
 GameSounds Make() {
     GameSounds s;
-    s.Button = ClipSynth::Tone(Effect("button", Waveform::Sine, 900, 1350, 0.06f, 0.5f,
-                                      {.Attack = 0.002f, .Decay = 0.02f, .Sustain = 0.5f, .Release = 0.03f},
-                                      {.Wave = Waveform::Sine, .Ratio = 2, .Level = 0.25f}));
-    s.Shoot = ClipSynth::Tone(Effect("shoot", Waveform::Triangle, 260, 980, 0.14f, 0.45f,
-                                     {.Attack = 0.003f, .Decay = 0.05f, .Sustain = 0.6f, .Release = 0.06f},
-                                     {.Wave = Waveform::Square, .Ratio = 2.01f, .Level = 0.12f}));
-    s.Cancel = ClipSynth::Tone(Effect("cancel", Waveform::Triangle, 640, 300, 0.13f, 0.4f));
-    s.Land = ClipSynth::Tone(Effect("land", Waveform::Sine, 210, 95, 0.11f, 0.6f,
-                                    {.Attack = 0.002f, .Decay = 0.04f, .Sustain = 0.4f, .Release = 0.05f},
-                                    {.Wave = Waveform::Noise, .Ratio = 9, .Level = 0.18f}));
-    s.Fall = ClipSynth::Tone(Effect("fall", Waveform::Triangle, 820, 210, 0.32f, 0.22f,
-                                    {.Attack = 0.01f, .Decay = 0.1f, .Sustain = 0.5f, .Release = 0.12f}));
-    s.Pop = ClipSynth::Tone(Effect("pop", Waveform::Sine, 620, 1500, 0.075f, 0.42f,
-                                   {.Attack = 0.001f, .Decay = 0.025f, .Sustain = 0.35f, .Release = 0.03f},
-                                   {.Wave = Waveform::Triangle, .Ratio = 1.5f, .Level = 0.35f}));
-    s.Coin = ClipSynth::Tone(Effect("coin", Waveform::Square, 1568, 1568, 0.12f, 0.22f,
-                                    {.Attack = 0.001f, .Decay = 0.03f, .Sustain = 0.45f, .Release = 0.07f},
-                                    {.Wave = Waveform::Sine, .Ratio = 1.5f, .Level = 0.6f}));
-    s.Star = ClipSynth::Tone(Effect("star", Waveform::Sine, 1760, 2640, 0.12f, 0.3f,
-                                    {.Attack = 0.002f, .Decay = 0.03f, .Sustain = 0.5f, .Release = 0.07f},
-                                    {.Wave = Waveform::Sine, .Ratio = 2, .Level = 0.4f}));
-    s.Diamond = ClipSynth::Tone(Effect("diamond", Waveform::Triangle, 2093, 3136, 0.16f, 0.3f,
-                                       {.Attack = 0.002f, .Decay = 0.04f, .Sustain = 0.5f, .Release = 0.09f},
-                                       {.Wave = Waveform::Sine, .Ratio = 1.5f, .Level = 0.5f}));
-    s.Slider = ClipSynth::Tone(Effect("slider", Waveform::Triangle, 330, 880, 0.5f, 0.22f,
-                                      {.Attack = 0.02f, .Decay = 0.1f, .Sustain = 0.7f, .Release = 0.15f}));
+    s.Button = KeptTone(Effect("button", Waveform::Sine, 900, 1350, 0.06f, 0.5f,
+                               {.Attack = 0.002f, .Decay = 0.02f, .Sustain = 0.5f, .Release = 0.03f},
+                               {.Wave = Waveform::Sine, .Ratio = 2, .Level = 0.25f}));
+    s.Shoot = KeptTone(Effect("shoot", Waveform::Triangle, 260, 980, 0.14f, 0.45f,
+                              {.Attack = 0.003f, .Decay = 0.05f, .Sustain = 0.6f, .Release = 0.06f},
+                              {.Wave = Waveform::Square, .Ratio = 2.01f, .Level = 0.12f}));
+    s.Cancel = KeptTone(Effect("cancel", Waveform::Triangle, 640, 300, 0.13f, 0.4f));
+    s.Land = KeptTone(Effect("land", Waveform::Sine, 210, 95, 0.11f, 0.6f,
+                             {.Attack = 0.002f, .Decay = 0.04f, .Sustain = 0.4f, .Release = 0.05f},
+                             {.Wave = Waveform::Noise, .Ratio = 9, .Level = 0.18f}));
+    s.Fall = KeptTone(Effect("fall", Waveform::Triangle, 820, 210, 0.32f, 0.22f,
+                             {.Attack = 0.01f, .Decay = 0.1f, .Sustain = 0.5f, .Release = 0.12f}));
+    s.Pop = KeptTone(Effect("pop", Waveform::Sine, 620, 1500, 0.075f, 0.42f,
+                            {.Attack = 0.001f, .Decay = 0.025f, .Sustain = 0.35f, .Release = 0.03f},
+                            {.Wave = Waveform::Triangle, .Ratio = 1.5f, .Level = 0.35f}));
+    s.Coin = KeptTone(Effect("coin", Waveform::Square, 1568, 1568, 0.12f, 0.22f,
+                             {.Attack = 0.001f, .Decay = 0.03f, .Sustain = 0.45f, .Release = 0.07f},
+                             {.Wave = Waveform::Sine, .Ratio = 1.5f, .Level = 0.6f}));
+    s.Star = KeptTone(Effect("star", Waveform::Sine, 1760, 2640, 0.12f, 0.3f,
+                             {.Attack = 0.002f, .Decay = 0.03f, .Sustain = 0.5f, .Release = 0.07f},
+                             {.Wave = Waveform::Sine, .Ratio = 2, .Level = 0.4f}));
+    s.Diamond = KeptTone(Effect("diamond", Waveform::Triangle, 2093, 3136, 0.16f, 0.3f,
+                                {.Attack = 0.002f, .Decay = 0.04f, .Sustain = 0.5f, .Release = 0.09f},
+                                {.Wave = Waveform::Sine, .Ratio = 1.5f, .Level = 0.5f}));
+    s.Slider = KeptTone(Effect("slider", Waveform::Triangle, 330, 880, 0.5f, 0.22f,
+                               {.Attack = 0.02f, .Decay = 0.1f, .Sustain = 0.7f, .Release = 0.15f}));
     s.Goal = Jingle("goal", 400, Waveform::Triangle, 0.5f, {{88, 0, 0.5f}, {95, 0.5f, 1}});
     s.Complete = Jingle("complete", 360, Waveform::Square, 0.45f,
                         {{72, 0, 0.5f}, {76, 0.5f, 0.5f}, {79, 1, 0.5f}, {84, 1.5f, 2}});
@@ -119,9 +123,11 @@ const Engine::AudioClipPtr& GameSounds::Music() { return MusicSlot(); }
 
 void GameSounds::SetMusic(Engine::AudioClipPtr clip) { MusicSlot() = std::move(clip); }
 
-Engine::AudioClipPtr GameSounds::MakeMusic() {
+Engine::AudioClipPtr GameSounds::MakeMusic() { return MusicSynth::Stream(MusicPiece()); }
+
+Engine::MusicDef GameSounds::MusicPiece() {
     // A bouncy loop in C major: four bars of I-V-vi-IV with bass, chords, a lead line and light
-    // drums. Four bars keep the clip small: the mixer converts it to the device's format.
+    // drums.
     Engine::MusicDef def;
     def.Name = "music";
     def.Tempo = 112;
@@ -190,5 +196,5 @@ Engine::AudioClipPtr GameSounds::MakeMusic() {
         def.Notes.push_back({.Midi = midi, .Start = at, .Length = length * 0.85f, .Voice = Lead, .Velocity = 0.8f});
         at += length;
     }
-    return MusicSynth::Loop(def);
+    return def;
 }

@@ -53,15 +53,16 @@ inline float TableSine(const float* table, std::uint32_t phase) {
     return a + (table[index + 1] - a) * frac;
 }
 
-// Adds gain × one waveform into dst, stepping the phase by incs[i] × ratio cycles each frame.
-// One loop per waveform keeps the switch out of the per-sample path.
-template <Waveform Wave>
-void AddOscillator(float* dst, const float* incs, std::size_t frames, float ratio, float gain, float pulseWidth,
-                   std::uint32_t seed) {
-    std::uint32_t phase = 0;
+// Adds gain × one waveform into dst, stepping the phase by incs[i] × ratio cycles each frame and
+// carrying the oscillator's state on to the next piece. One loop per waveform keeps the switch
+// out of the per-sample path.
+template <Waveform Wave, typename State>
+void AddOscillator(State& state, float* dst, const float* incs, std::size_t frames, float ratio, float gain,
+                   float pulseWidth) {
+    std::uint32_t phase = state.phase;
     if constexpr (Wave == Waveform::Noise) {
-        NoiseSource noise(seed);
-        float level = 0;
+        NoiseSource noise(state.noise);
+        float level = state.level;
         for (std::size_t i = 0; i < frames; ++i) {
             dst[i] += level * gain;
             // A new level twice per cycle, or every frame once that is faster than the frames.
@@ -71,6 +72,8 @@ void AddOscillator(float* dst, const float* incs, std::size_t frames, float rati
             if (next < phase || half >= 1) level = noise.Next();
             phase = next;
         }
+        state.noise = noise.state;
+        state.level = level;
     } else {
         const auto high = static_cast<std::uint32_t>(static_cast<double>(pulseWidth) * PhaseOne);
         const float* table = SineTable();
@@ -89,16 +92,20 @@ void AddOscillator(float* dst, const float* incs, std::size_t frames, float rati
             phase += PhaseStep(incs[i], ratio);
         }
     }
+    state.phase = phase;
 }
 
-void AddWave(Waveform wave, float* dst, const float* incs, std::size_t frames, float ratio, float gain,
-             float pulseWidth, std::uint32_t seed) {
+template <typename State>
+void AddWave(State& state, Waveform wave, float* dst, const float* incs, std::size_t frames, float ratio, float gain,
+             float pulseWidth) {
     switch (wave) {
-    case Waveform::Sine: AddOscillator<Waveform::Sine>(dst, incs, frames, ratio, gain, pulseWidth, seed); break;
-    case Waveform::Square: AddOscillator<Waveform::Square>(dst, incs, frames, ratio, gain, pulseWidth, seed); break;
-    case Waveform::Triangle: AddOscillator<Waveform::Triangle>(dst, incs, frames, ratio, gain, pulseWidth, seed); break;
-    case Waveform::Saw: AddOscillator<Waveform::Saw>(dst, incs, frames, ratio, gain, pulseWidth, seed); break;
-    case Waveform::Noise: AddOscillator<Waveform::Noise>(dst, incs, frames, ratio, gain, pulseWidth, seed); break;
+    case Waveform::Sine: AddOscillator<Waveform::Sine>(state, dst, incs, frames, ratio, gain, pulseWidth); break;
+    case Waveform::Square: AddOscillator<Waveform::Square>(state, dst, incs, frames, ratio, gain, pulseWidth); break;
+    case Waveform::Triangle:
+        AddOscillator<Waveform::Triangle>(state, dst, incs, frames, ratio, gain, pulseWidth);
+        break;
+    case Waveform::Saw: AddOscillator<Waveform::Saw>(state, dst, incs, frames, ratio, gain, pulseWidth); break;
+    case Waveform::Noise: AddOscillator<Waveform::Noise>(state, dst, incs, frames, ratio, gain, pulseWidth); break;
     }
 }
 
@@ -134,20 +141,13 @@ struct EnvelopeFrames {
     }
 };
 
-// Adds src × a straight ramp into out over frames [begin, stop): the ramp has level `from` at
-// frame rampStart and `to` at frame rampEnd.
-void AddRamp(float* out, const float* src, std::size_t begin, std::size_t stop, double rampStart, double rampEnd,
-             float from, float to) {
-    if (begin >= stop) return;
+// The level of a straight ramp at frame begin, and its change per frame: `from` at frame
+// rampStart, `to` at frame rampEnd.
+void RampLevels(std::size_t begin, double rampStart, double rampEnd, float from, float to, float& first, float& step) {
     const double span = rampEnd - rampStart;
-    const double step = span > 0 ? (to - from) / span : 0.0;
-    const auto first = static_cast<float>(from + step * (static_cast<double>(begin) - rampStart));
-    const auto fstep = static_cast<float>(step);
-    // Each level from its own offset rather than a running sum, so long ramps do not drift.
-    const auto count = static_cast<std::int32_t>(stop - begin);
-    float* o = out + begin;
-    const float* s = src + begin;
-    for (std::int32_t k = 0; k < count; ++k) o[k] += s[k] * (first + fstep * static_cast<float>(k));
+    const double perFrame = span > 0 ? (to - from) / span : 0.0;
+    first = static_cast<float>(from + perFrame * (static_cast<double>(begin) - rampStart));
+    step = static_cast<float>(perFrame);
 }
 
 } // namespace
@@ -159,69 +159,45 @@ std::size_t ClipSynth::FrameCount(const ToneDef& def) {
     return static_cast<std::size_t>(std::lround(static_cast<double>(def.Duration) * def.SampleRate));
 }
 
-void ClipSynth::Render(const ToneDef& def, float* out, std::size_t frames, float gain) {
-    const std::size_t total = FrameCount(def);
-    frames = std::min(frames, total);
-    if (frames == 0) return;
+ToneRenderer::ToneRenderer(const ToneDef& def, float gain) {
+    _total = ClipSynth::FrameCount(def);
+    if (_total == 0) return;
     const int rate = def.SampleRate;
+    const std::size_t total = _total;
     const float volume = std::clamp(def.Volume, 0.f, 1.f) * gain;
     const float harmonicLevel = std::max(0.f, def.Harmonic.Level);
     // Dividing by the summed levels keeps the mix of both oscillators inside [-1, 1].
-    const float mainGain = volume / (1 + harmonicLevel);
-    const float harmonicGain = mainGain * harmonicLevel;
+    _mainGain = volume / (1 + harmonicLevel);
+    _harmonicGain = _mainGain * harmonicLevel;
+    _harmonic = _harmonicGain > 0 && std::isfinite(def.Harmonic.Ratio);
+    _harmonicRatio = def.Harmonic.Ratio;
+    _wave = def.Wave;
+    _harmonicWave = def.Harmonic.Wave;
+    _pulseWidth = std::clamp(def.PulseWidth, 0.05f, 0.95f);
+    _main.noise = def.Seed ? def.Seed : 0x9E3779B9u;
+    const std::uint32_t overSeed = def.Seed * 2654435761u + 1;
+    _over.noise = overSeed ? overSeed : 0x9E3779B9u;
 
-    // Cycles per frame of the main oscillator, frame by frame: the slide, then the vibrato.
-    std::vector<float> incs(frames);
     // A frequency that is not a finite number would make the phase steps undefined: it is silent.
     const double f0 = std::isfinite(def.StartFrequency) ? std::max(0.f, def.StartFrequency) : 0.0;
     const double f1 = def.EndFrequency > 0 && std::isfinite(def.EndFrequency) ? def.EndFrequency : f0;
     const double steps = total > 1 ? static_cast<double>(total - 1) : 1.0;
-    const bool exponential = def.Slide == PitchSlide::Exponential && f0 > 0 && f1 > 0;
+    _exponential = def.Slide == PitchSlide::Exponential && f0 > 0 && f1 > 0;
     // Stepping by a constant ratio (or difference) avoids a pow per frame.
-    const double ratio = exponential ? std::pow(f1 / f0, 1.0 / steps) : 1.0;
-    const double delta = exponential ? 0.0 : (f1 - f0) / steps / rate;
-    if (exponential) {
-        // Four interleaved chains, each a multiply by ratio⁴, so no multiply waits on the one
-        // before it.
-        const double ratio4 = ratio * ratio * ratio * ratio;
-        double c[4] = {f0 / rate, f0 / rate * ratio, f0 / rate * ratio * ratio, f0 / rate * ratio * ratio * ratio};
-        std::size_t i = 0;
-        for (; i + 4 <= frames; i += 4)
-            for (int k = 0; k < 4; ++k) {
-                incs[i + k] = static_cast<float>(c[k]);
-                c[k] *= ratio4;
-            }
-        for (int k = 0; i < frames; ++i, ++k) incs[i] = static_cast<float>(c[k]);
-    } else {
-        const double start = f0 / rate;
-        for (std::size_t i = 0; i < frames; ++i)
-            incs[i] = static_cast<float>(start + delta * static_cast<double>(static_cast<std::int64_t>(i)));
+    const double ratio = _exponential ? std::pow(f1 / f0, 1.0 / steps) : 1.0;
+    _lineStep = _exponential ? 0.0 : (f1 - f0) / steps / rate;
+    _lineStart = f0 / rate;
+    // Four interleaved chains, each a multiply by ratio⁴, so no multiply waits on the one before it.
+    _ratio4 = ratio * ratio * ratio * ratio;
+    _chain[0] = f0 / rate;
+    _chain[1] = f0 / rate * ratio;
+    _chain[2] = f0 / rate * ratio * ratio;
+    _chain[3] = f0 / rate * ratio * ratio * ratio;
+    _vibrato = def.VibratoRate > 0 && def.VibratoDepth != 0 && std::isfinite(def.VibratoRate * def.VibratoDepth);
+    if (_vibrato) {
+        _vibratoBlockPhase = def.VibratoRate * 16 / static_cast<float>(rate);
+        _vibratoOctaves = def.VibratoDepth / 12.f;
     }
-    if (def.VibratoRate > 0 && def.VibratoDepth != 0 && std::isfinite(def.VibratoRate * def.VibratoDepth)) {
-        // The wobble is slow next to the sample rate: its pitch factor is worked out every
-        // Block frames and interpolated between, sparing an exp2 per frame.
-        constexpr std::size_t Block = 16;
-        const float blockPhase = def.VibratoRate * Block / static_cast<float>(rate);
-        const float octaves = def.VibratoDepth / 12.f;
-        float phase = 0;
-        float factor = 1;
-        for (std::size_t start = 0; start < frames; start += Block) {
-            phase += blockPhase;
-            phase -= std::floor(phase);
-            const auto next = static_cast<float>(std::exp2(octaves * std::sin(TwoPi * phase)));
-            const float step = (next - factor) / Block;
-            const std::size_t count = std::min(frames - start, Block);
-            for (std::size_t k = 0; k < count; ++k) incs[start + k] *= factor + step * static_cast<float>(k);
-            factor = next;
-        }
-    }
-
-    std::vector<float> wave(frames, 0.f);
-    const float pulseWidth = std::clamp(def.PulseWidth, 0.05f, 0.95f);
-    AddWave(def.Wave, wave.data(), incs.data(), frames, 1, mainGain, pulseWidth, def.Seed);
-    if (harmonicGain > 0 && std::isfinite(def.Harmonic.Ratio))
-        AddWave(def.Harmonic.Wave, wave.data(), incs.data(), frames, def.Harmonic.Ratio, harmonicGain, pulseWidth,
-                def.Seed * 2654435761u + 1);
 
     // The envelope as straight segments: attack, decay, sustain, then a release that reaches
     // exactly zero on the last frame.
@@ -230,13 +206,106 @@ void ClipSynth::Render(const ToneDef& def, float* out, std::size_t frames, float
     const double releaseStart = std::max(0.0, static_cast<double>(total) - env.release);
     const double decayStart = std::min(env.attack, releaseStart);
     const double sustainStart = std::min(env.attack + env.decay, releaseStart);
-    auto frameAt = [&](double edge) { return std::min(frames, static_cast<std::size_t>(std::ceil(edge))); };
+    auto frameAt = [&](double edge) { return std::min(total, static_cast<std::size_t>(std::ceil(edge))); };
     const std::size_t a = frameAt(decayStart), d = frameAt(sustainStart), r = frameAt(releaseStart);
-    const float* w = wave.data();
-    AddRamp(out, w, 0, a, 0, env.attack, 0, 1);
-    AddRamp(out, w, a, d, env.attack, env.attack + env.decay, 1, env.sustain);
-    AddRamp(out, w, d, r, 0, 1, env.sustain, env.sustain);
-    AddRamp(out, w, r, frames, releaseStart, lastFrame, env.Held(releaseStart), 0);
+    const struct {
+        std::size_t begin, stop;
+        double rampStart, rampEnd;
+        float from, to;
+    } pieces[4] = {{0, a, 0, env.attack, 0, 1},
+                   {a, d, env.attack, env.attack + env.decay, 1, env.sustain},
+                   {d, r, 0, 1, env.sustain, env.sustain},
+                   {r, total, releaseStart, lastFrame, env.Held(releaseStart), 0}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = pieces[i];
+        _ramps[i].begin = p.begin;
+        _ramps[i].stop = std::max(p.begin, p.stop);
+        RampLevels(p.begin, p.rampStart, p.rampEnd, p.from, p.to, _ramps[i].first, _ramps[i].step);
+    }
+}
+
+std::size_t ToneRenderer::Render(float* out, std::size_t frames) {
+    frames = std::min(frames, _total - _at);
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t piece = std::min(Block, frames - done);
+        RenderBlock(out + done, piece);
+        done += piece;
+    }
+    return frames;
+}
+
+void ToneRenderer::RenderBlock(float* out, std::size_t frames) {
+    // Cycles per frame of the main oscillator, frame by frame: the slide, then the vibrato.
+    float incs[Block];
+    const std::size_t at = _at;
+    if (_exponential) {
+        // The chains in registers: frame i takes chain i mod 4.
+        double c[4] = {_chain[0], _chain[1], _chain[2], _chain[3]};
+        const double ratio4 = _ratio4;
+        std::size_t k = 0;
+        for (; k < frames && ((at + k) & 3) != 0; ++k) {
+            incs[k] = static_cast<float>(c[(at + k) & 3]);
+            c[(at + k) & 3] *= ratio4;
+        }
+        for (; k + 4 <= frames; k += 4)
+            for (std::size_t j = 0; j < 4; ++j) {
+                incs[k + j] = static_cast<float>(c[j]);
+                c[j] *= ratio4;
+            }
+        for (; k < frames; ++k) {
+            incs[k] = static_cast<float>(c[(at + k) & 3]);
+            c[(at + k) & 3] *= ratio4;
+        }
+        for (std::size_t j = 0; j < 4; ++j) _chain[j] = c[j];
+    } else {
+        const double start = _lineStart, step = _lineStep;
+        for (std::size_t k = 0; k < frames; ++k)
+            incs[k] = static_cast<float>(start + step * static_cast<double>(static_cast<std::int64_t>(at + k)));
+    }
+    if (_vibrato) {
+        // The wobble is slow next to the sample rate: its pitch factor is worked out every 16
+        // frames and interpolated between, sparing an exp2 per frame.
+        constexpr std::size_t Every = 16;
+        float phase = _vibratoPhase, factor = _vibratoFactor, next = _vibratoNext, step = _vibratoStep;
+        for (std::size_t k = 0; k < frames;) {
+            const std::size_t inBlock = (at + k) % Every;
+            if (inBlock == 0) {
+                phase += _vibratoBlockPhase;
+                phase -= std::floor(phase);
+                next = static_cast<float>(std::exp2(_vibratoOctaves * std::sin(TwoPi * phase)));
+                step = (next - factor) / Every;
+            }
+            const std::size_t run = std::min(Every - inBlock, frames - k);
+            for (std::size_t j = 0; j < run; ++j) incs[k + j] *= factor + step * static_cast<float>(inBlock + j);
+            k += run;
+            if (inBlock + run == Every) factor = next;
+        }
+        _vibratoPhase = phase;
+        _vibratoFactor = factor;
+        _vibratoNext = next;
+        _vibratoStep = step;
+    }
+
+    float wave[Block] = {};
+    AddWave(_main, _wave, wave, incs, frames, 1, _mainGain, _pulseWidth);
+    if (_harmonic) AddWave(_over, _harmonicWave, wave, incs, frames, _harmonicRatio, _harmonicGain, _pulseWidth);
+
+    // Each level from its ramp's own start rather than a running sum, so long ramps do not drift.
+    for (const Ramp& ramp : _ramps) {
+        const std::size_t from = std::max(ramp.begin, at), to = std::min(ramp.stop, at + frames);
+        if (from >= to) continue;
+        const float first = ramp.first, step = ramp.step;
+        const auto k0 = static_cast<std::int32_t>(from - ramp.begin);
+        const auto count = static_cast<std::int32_t>(to - from);
+        float* o = out + (from - at);
+        const float* w = wave + (from - at);
+        for (std::int32_t k = 0; k < count; ++k) o[k] += w[k] * (first + step * static_cast<float>(k0 + k));
+    }
+    _at += frames;
+}
+
+void ClipSynth::Render(const ToneDef& def, float* out, std::size_t frames, float gain) {
+    ToneRenderer(def, gain).Render(out, frames);
 }
 
 AudioClipPtr ClipSynth::Tone(const ToneDef& def) {

@@ -58,6 +58,55 @@ struct ToneDef {
     int SampleRate = 44100; ///< Frames per second of the clip.
 };
 
+/// Renders one tone a piece at a time, for sound made as it plays: the pieces joined are
+/// exactly the samples `ClipSynth::Render` writes for the whole tone. Holds no buffer and
+/// allocates nothing, so the audio thread may copy and run one.
+class ToneRenderer {
+public:
+    /// A tone of no frames.
+    ToneRenderer() = default;
+    /// Ready to render def from its first frame, scaled by gain.
+    explicit ToneRenderer(const ToneDef& def, float gain = 1);
+
+    /// Frames of the whole tone.
+    std::size_t Frames() const { return _total; }
+    /// Frames rendered so far.
+    std::size_t Position() const { return _at; }
+    /// Adds the next frames of the tone into out[0 .. frames), fewer when the tone ends first;
+    /// returns how many were added.
+    std::size_t Render(float* out, std::size_t frames);
+
+private:
+    // Frames worked on at once, on the stack.
+    static constexpr std::size_t Block = 256;
+    struct Oscillator {
+        std::uint32_t phase = 0;
+        std::uint32_t noise = 0; // the noise generator's state
+        float level = 0;         // the noise's held level
+    };
+    // One straight piece of the envelope over frames [begin, stop).
+    struct Ramp {
+        std::size_t begin = 0, stop = 0;
+        float first = 0, step = 0;
+    };
+    void RenderBlock(float* out, std::size_t frames);
+
+    std::size_t _total = 0, _at = 0;
+    Waveform _wave = Waveform::Sine, _harmonicWave = Waveform::Sine;
+    float _mainGain = 0, _harmonicGain = 0, _harmonicRatio = 1, _pulseWidth = 0.5f;
+    bool _harmonic = false;
+    Oscillator _main, _over;
+    // The slide: four interleaved chains of cycles per frame, or a straight line.
+    bool _exponential = false;
+    double _chain[4] = {};
+    double _ratio4 = 1, _lineStart = 0, _lineStep = 0;
+    // The vibrato, worked out every 16 frames and interpolated between.
+    bool _vibrato = false;
+    float _vibratoBlockPhase = 0, _vibratoOctaves = 0, _vibratoPhase = 0;
+    float _vibratoFactor = 1, _vibratoNext = 1, _vibratoStep = 0;
+    Ramp _ramps[4];
+};
+
 /// Builds sound effects from `ToneDef` descriptions: deterministic, mono, float samples.
 /// Cheap enough to build every clip of the game at start.
 class ClipSynth {

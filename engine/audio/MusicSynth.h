@@ -46,6 +46,11 @@ public:
     /// voice that does not exist are skipped with one log warning; a tempo of 0 or less, or
     /// no notes and no length, gives an empty clip.
     static AudioClipPtr Loop(const MusicDef& def);
+    /// The same loop made as it plays (`AudioClip::CreateStreamed`): each stream opened gives
+    /// exactly the samples of `Loop`, over and over, and holds only the notes sounding. Making
+    /// it costs one pass over the loop (to find its peak); an empty piece gives an empty clip
+    /// held in memory, as `Loop` does.
+    static AudioClipPtr Stream(const MusicDef& def);
 
     /// The MIDI number of a note name: a letter A..G, optional '#' or 'b', then an octave
     /// from -1 to 9 ("C4" = 60, "A4" = 69, "Bb2" = 46). -1 when the text is not a note.

@@ -52,7 +52,68 @@ private:
 #endif
 };
 
+// Frames pulled from a music stream at once.
+constexpr std::size_t PullFrames = 512;
+// Device samples taken from the resampler at once.
+constexpr std::size_t ConvertSamples = 4096;
+
 } // namespace
+
+struct SdlSoundBackend::MusicFeed {
+    std::unique_ptr<AudioStream> source;
+    int channels = 1;                    // the clip's
+    int deviceChannels = 2;              // the device's
+    SDL_AudioStream* resample = nullptr; // null: mixed from the stream's own samples
+    std::vector<float> pulled;           // PullFrames frames of the clip
+    std::vector<std::int16_t> converted; // ConvertSamples device samples
+
+    MusicFeed() = default;
+    MusicFeed(const MusicFeed&) = delete;
+    MusicFeed& operator=(const MusicFeed&) = delete;
+    ~MusicFeed() {
+        if (resample) SDL_FreeAudioStream(resample);
+    }
+
+    // Pulls frames on until the resampler holds at least bytes; false when it fails.
+    bool Fill(int bytes) {
+        while (SDL_AudioStreamAvailable(resample) < bytes) {
+            source->Read(pulled.data(), PullFrames);
+            if (SDL_AudioStreamPut(resample, pulled.data(), static_cast<int>(pulled.size() * sizeof(float))) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Adds the next count device samples, times volume, into sum. Runs on the device's thread:
+    // SDL's resampler reuses the buffers it grew while the feed was made, and takes no lock.
+    void AddInto(int* sum, std::size_t count, int volume) {
+        const auto devices = static_cast<std::size_t>(deviceChannels);
+        if (!resample) {
+            const auto own = static_cast<std::size_t>(channels);
+            for (std::size_t done = 0; done < count;) {
+                const std::size_t frames = std::min(PullFrames, (count - done) / devices);
+                if (frames == 0) break;
+                source->Read(pulled.data(), frames);
+                int* to = sum + done;
+                for (std::size_t f = 0; f < frames; ++f)
+                    for (std::size_t c = 0; c < devices; ++c)
+                        to[f * devices + c] += DeviceLevel(pulled[own == devices ? f * devices + c : f]) * volume;
+                done += frames * devices;
+            }
+            return;
+        }
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t piece = std::min(ConvertSamples, count - done);
+            const int bytes = static_cast<int>(piece * sizeof(std::int16_t));
+            if (!Fill(bytes)) return;
+            const int got = SDL_AudioStreamGet(resample, converted.data(), bytes);
+            if (got <= 0) return;
+            const std::size_t samples = static_cast<std::size_t>(got) / sizeof(std::int16_t);
+            for (std::size_t i = 0; i < samples; ++i) sum[done + i] += converted[i] * volume;
+            done += samples;
+        }
+    }
+};
 
 SdlSoundBackend::SdlSoundBackend() {
     bool started = false;
@@ -75,6 +136,7 @@ SdlSoundBackend::SdlSoundBackend() {
             if (_device != 0) {
                 _deviceRate = have.freq;
                 _deviceChannels = have.channels;
+                _bufferSamples = static_cast<std::size_t>(have.samples) * have.channels;
             }
         }
     }
@@ -98,6 +160,7 @@ SdlSoundBackend::~SdlSoundBackend() {
     if (!_open) return;
     // Closing waits for the device's thread: no channel is read after this.
     SDL_CloseAudioDevice(_device);
+    _feed.reset();
     _chunks.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -110,6 +173,7 @@ void SdlSoundBackend::MixInto(void* self, std::uint8_t* stream, int length) {
     sum.assign(count, 0);
     const int deviceChannels = backend._deviceChannels;
     for (Channel& channel : backend._mixing) {
+        if (channel.feed) channel.feed->AddInto(sum.data(), count, channel.volume);
         if (!channel.sound) continue;
         std::size_t i = 0;
         while (i < count && channel.sound) {
@@ -134,6 +198,20 @@ void SdlSoundBackend::MixInto(void* self, std::uint8_t* stream, int length) {
         out[i] = static_cast<std::int16_t>(std::clamp(sum[i] / FullVolume, -32768, 32767));
 }
 
+void SdlSoundBackend::MixNext(std::int16_t* out, std::size_t samples) {
+    if (!_open) {
+        std::fill(out, out + samples, std::int16_t{0});
+        return;
+    }
+    SDL_LockAudioDevice(_device);
+    MixInto(this, reinterpret_cast<std::uint8_t*>(out), static_cast<int>(samples * sizeof(std::int16_t)));
+    SDL_UnlockAudioDevice(_device);
+}
+
+void SdlSoundBackend::TakeOverMixing() {
+    if (_open) SDL_PauseAudioDevice(_device, 1);
+}
+
 void SdlSoundBackend::Start(int channel, const Converted& sound, bool loops) {
     SDL_LockAudioDevice(_device);
     _mixing[static_cast<std::size_t>(channel)].sound = &sound;
@@ -145,12 +223,14 @@ void SdlSoundBackend::Start(int channel, const Converted& sound, bool loops) {
 void SdlSoundBackend::Halt(int channel) {
     SDL_LockAudioDevice(_device);
     _mixing[static_cast<std::size_t>(channel)].sound = nullptr;
+    _mixing[static_cast<std::size_t>(channel)].feed = nullptr;
     SDL_UnlockAudioDevice(_device);
 }
 
 bool SdlSoundBackend::Playing(int channel) const {
     SDL_LockAudioDevice(_device);
-    const bool playing = _mixing[static_cast<std::size_t>(channel)].sound != nullptr;
+    const Channel& mixing = _mixing[static_cast<std::size_t>(channel)];
+    const bool playing = mixing.sound != nullptr || mixing.feed != nullptr;
     SDL_UnlockAudioDevice(_device);
     return playing;
 }
@@ -179,11 +259,22 @@ bool SdlSoundBackend::MixesDirectly(const AudioClip& clip, int deviceRate, int d
 
 std::vector<std::int16_t> SdlSoundBackend::DeviceSamples(const AudioClip& clip, int deviceRate, int deviceChannels) {
     std::vector<std::int16_t> converted;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
-                                                 AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
+    const bool compact = clip.IsCompact();
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(compact ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()),
+                           clip.SampleRate(), AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
     if (!stream) return converted;
-    const auto& samples = clip.Samples();
-    if (SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0 &&
+    const void* samples = compact ? static_cast<const void*>(clip.Levels().data()) : clip.Samples().data();
+    const std::size_t sampleBytes = compact ? sizeof(std::int16_t) : sizeof(float);
+    const std::size_t count = clip.FrameCount() * static_cast<std::size_t>(clip.Channels());
+    // SDL's resampler keeps back the last few hundred frames it was given until more come, and
+    // flushing does not give them out: silence after the clip pushes them through, and the copy
+    // is then cut to the clip's own length.
+    const std::vector<float> silence(static_cast<std::size_t>(std::max(1024, clip.SampleRate() / 10)) *
+                                         static_cast<std::size_t>(clip.Channels()),
+                                     0.f);
+    if (SDL_AudioStreamPut(stream, samples, static_cast<int>(count * sampleBytes)) == 0 &&
+        SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sampleBytes)) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
         const int available = std::max(0, SDL_AudioStreamAvailable(stream));
         converted.resize(static_cast<std::size_t>(available) / sizeof(std::int16_t));
@@ -191,7 +282,10 @@ std::vector<std::int16_t> SdlSoundBackend::DeviceSamples(const AudioClip& clip, 
                                            static_cast<int>(converted.size() * sizeof(std::int16_t)));
         // Whole frames only, so a looping clip keeps its channels in step.
         const std::size_t frame = static_cast<std::size_t>(deviceChannels);
-        const std::size_t kept = static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t);
+        const auto frames = static_cast<std::size_t>(
+            std::llround(static_cast<double>(clip.FrameCount()) * deviceRate / clip.SampleRate()));
+        const std::size_t kept =
+            std::min(static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t), frames * frame);
         converted.resize(kept - kept % frame);
     }
     SDL_FreeAudioStream(stream);
@@ -238,6 +332,10 @@ int SdlSoundBackend::FreeChannel() {
 
 void SdlSoundBackend::PlayOneShot(const AudioClipPtr& clip, const Vector3&, float volume) {
     if (!_open || !clip) return;
+    if (clip->IsStreamed()) {
+        Log::Warning(fmt::format("Sound: '{}' is made as it plays and plays as music only", clip->Name()));
+        return;
+    }
     const Converted* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int channel = FreeChannel();
@@ -248,10 +346,43 @@ void SdlSoundBackend::PlayOneShot(const AudioClipPtr& clip, const Vector3&, floa
     Start(channel, *chunk, false);
 }
 
+std::unique_ptr<SdlSoundBackend::MusicFeed> SdlSoundBackend::FeedFor(const AudioClip& clip) const {
+    if (clip.FrameCount() == 0) return nullptr;
+    auto feed = std::make_unique<MusicFeed>();
+    feed->source = clip.OpenStream();
+    if (!feed->source) return nullptr;
+    feed->channels = clip.Channels();
+    feed->deviceChannels = _deviceChannels;
+    feed->pulled.resize(PullFrames * static_cast<std::size_t>(clip.Channels()));
+    if (MixesDirectly(clip, _deviceRate, _deviceChannels)) return feed;
+    feed->resample = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
+                                        AUDIO_S16SYS, static_cast<Uint8>(_deviceChannels), _deviceRate);
+    feed->converted.resize(ConvertSamples);
+    // The resampler's buffers grow here, on the main thread, to what a device buffer takes.
+    const auto ahead = static_cast<int>(std::max(_bufferSamples, ConvertSamples) * sizeof(std::int16_t));
+    if (!feed->resample || !feed->Fill(ahead)) {
+        Log::Warning(fmt::format("Sound: cannot convert music '{}' ({})", clip.Name(), SDL_GetError()));
+        return nullptr;
+    }
+    return feed;
+}
+
 void SdlSoundBackend::RestartMusic() {
     if (!_open) return;
     Halt(MusicChannel);
+    // The device no longer reads the old feed.
+    _feed.reset();
     if (!_playing || !_music) return;
+    if (_music->IsStreamed()) {
+        std::unique_ptr<MusicFeed> feed = FeedFor(*_music);
+        if (!feed) return;
+        SetVolume(MusicChannel, _musicVolume);
+        SDL_LockAudioDevice(_device);
+        _mixing[MusicChannel].feed = feed.get();
+        SDL_UnlockAudioDevice(_device);
+        _feed = std::move(feed);
+        return;
+    }
     const Converted* chunk = ChunkFor(_music);
     if (!chunk) return;
     SetVolume(MusicChannel, _musicVolume);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace Engine {
 /// converted as it is mixed; any other is converted to 16-bit samples in the device's layout the
 /// first time it plays, and that copy is kept for the backend's life (so is the clip). One-shots play on a pool of mixing channels that grows (up
 /// to 255) when every channel is busy; music loops on a channel of its own. The 2D game has one listener, so a one-shot's position does not change
-/// how it sounds. Desktops have no haptics: presets and vibration do nothing.
+/// how it sounds. Music made as it plays (a streamed clip) is pulled from its stream by the
+/// device's thread a buffer at a time, through SDL's resampler when its rate or channels are not
+/// the device's, so no copy of it is ever held whole. Desktops have no haptics: presets and
+/// vibration do nothing.
 class SdlSoundBackend final : public ISoundBackend {
 public:
     /// Opens the default audio device (SDL_AUDIODRIVER chooses the driver; "dummy" serves
@@ -47,12 +51,26 @@ public:
     /// buffer that its vector code does not reach, at most 1 apart).
     static std::int16_t DirectSample(const AudioClip& clip, int deviceChannels, std::size_t i) {
         const std::size_t from = clip.Channels() == deviceChannels ? i : i / static_cast<std::size_t>(deviceChannels);
-        const float s = std::clamp(clip.Samples()[from], -1.0f, 1.0f);
-        return static_cast<std::int16_t>(std::lrint(s * 32767.0f));
+        return clip.IsCompact() ? clip.Levels()[from] : DeviceLevel(clip.Samples()[from]);
     }
-    /// The whole clip in the device's layout (rate, channels, 16-bit) by SDL's conversion; empty
-    /// when it cannot be converted.
+    /// One float sample as the device's 16-bit one, as `DirectSample` converts it.
+    static std::int16_t DeviceLevel(float sample) {
+        return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+    }
+    /// The whole clip in the device's layout (rate, channels, 16-bit) by SDL's conversion (of a
+    /// compact clip, from its levels); empty when it cannot be converted.
     static std::vector<std::int16_t> DeviceSamples(const AudioClip& clip, int deviceRate, int deviceChannels);
+
+    /// Mixes the next samples (interleaved in the device's channels) into out, as the device's
+    /// callback does, with the device's own thread held off meanwhile: what benchmarks and tests
+    /// measure and listen to. Writes silence when no device is open.
+    void MixNext(std::int16_t* out, std::size_t samples);
+    /// Stops the device's own thread from mixing: from then on only `MixNext` mixes, so a test
+    /// or benchmark hears every sample from the first.
+    void TakeOverMixing();
+    /// The device's frames per second and channels (0 when silent).
+    int DeviceRate() const { return _deviceRate; }
+    int DeviceChannels() const { return _deviceChannels; }
 
     void PlayOneShot(const AudioClipPtr& clip, const Vector3& worldPosition, float volume) override;
     void SetMusic(AudioClipPtr clip) override;
@@ -70,15 +88,19 @@ private:
                                             // empty when the clip is mixed from its own
         std::size_t length = 0;             // samples in the device's layout
     };
+    /// The music when it is made as it plays: its stream and what converts it.
+    struct MusicFeed;
     /// One mixing channel; read by the device's thread, changed with the device locked.
     struct Channel {
-        const Converted* sound = nullptr; // nullptr: idle
+        const Converted* sound = nullptr; // nullptr: idle (unless fed)
+        MusicFeed* feed = nullptr;        // the music's channel only: a streamed clip
         std::size_t position = 0;         // next sample
         int volume = 128;                 // of 128
         bool loops = false;
     };
 
     const Converted* ChunkFor(const AudioClipPtr& clip);
+    std::unique_ptr<MusicFeed> FeedFor(const AudioClip& clip) const;
     int FreeChannel();
     void RestartMusic();
     void Start(int channel, const Converted& sound, bool loops);
@@ -92,7 +114,9 @@ private:
     int _channels = 0; // allocated mixing channels, music's included
     int _deviceRate = 0;
     int _deviceChannels = 0;
+    std::size_t _bufferSamples = 0; // of one device buffer
     std::vector<Channel> _mixing;
+    std::unique_ptr<MusicFeed> _feed; // the streamed music playing, if any
     std::vector<int> _sum; // the device thread's scratch
     std::unordered_map<const AudioClip*, Converted> _chunks;
     AudioClipPtr _music;

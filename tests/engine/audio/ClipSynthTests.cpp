@@ -206,3 +206,46 @@ TEST(ClipSynthTone, SineIsAPureSine) {
     }
     EXPECT_LT(worst, 1e-3);
 }
+
+// Sound made as it plays renders its tones a piece at a time: the pieces, of any size, join
+// into the tone rendered whole, for every waveform, both slides, with and without vibrato and
+// a harmonic (noise has its own), scaled by a note's velocity.
+TEST(ToneRendererPieces, JoinIntoTheWholeTone) {
+    std::vector<ToneDef> tones;
+    std::uint32_t seed = 3;
+    for (Waveform wave : {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise})
+        for (PitchSlide slide : {PitchSlide::Linear, PitchSlide::Exponential})
+            for (bool wobble : {false, true})
+                tones.push_back(
+                    {.Wave = wave,
+                     .StartFrequency = 330,
+                     .EndFrequency = wobble ? 990.f : 110.f,
+                     .Slide = slide,
+                     .Duration = 0.21f,
+                     .Envelope = {.Attack = 0.02f, .Decay = 0.05f, .Sustain = 0.6f, .Release = 0.07f},
+                     .PulseWidth = 0.3f,
+                     .VibratoRate = wobble ? 6.f : 0.f,
+                     .VibratoDepth = 0.7f,
+                     .Harmonic = {.Wave = wobble ? Waveform::Noise : Waveform::Square, .Ratio = 1.5f, .Level = 0.4f},
+                     .Seed = seed++,
+                     .SampleRate = 22050});
+    for (const ToneDef& def : tones) {
+        const std::size_t frames = ClipSynth::FrameCount(def);
+        std::vector<float> whole(frames, 0.f);
+        ClipSynth::Render(def, whole.data(), frames, 0.6f);
+        for (std::size_t piece : {1u, 3u, 16u, 17u, 255u, 256u, 257u, 1000u}) {
+            ToneRenderer renderer(def, 0.6f);
+            ASSERT_EQ(renderer.Frames(), frames);
+            std::vector<float> joined(frames + 7, 0.f);
+            for (std::size_t at = 0; at < frames;) {
+                const std::size_t added = renderer.Render(joined.data() + at, piece);
+                ASSERT_EQ(added, std::min(piece, frames - at));
+                at += added;
+            }
+            EXPECT_EQ(renderer.Render(joined.data() + frames, 7), 0u) << "nothing after the end";
+            joined.resize(frames);
+            EXPECT_EQ(joined, whole) << "wave " << static_cast<int>(def.Wave) << ", seed " << def.Seed << ", pieces of "
+                                     << piece;
+        }
+    }
+}
