@@ -8,7 +8,9 @@
 /// fewer. Most strings a run renders are a counter's passing values, drawn once and never again:
 /// the rest of the limit is room for those and for a screen change, not a store of them. Looks
 /// of one shape and size in other colours share a mask, so fewer masks than looks serve the
-/// same frames.
+/// same frames; a mask keeps only the channels its shape has (a bubble three bytes a pixel, a
+/// flat box one), and half a MiB of them repaints a dozen masks more than a whole one over a
+/// level's play.
 namespace PainterLimits {
 
 struct Limit {
@@ -17,7 +19,7 @@ struct Limit {
 };
 
 constexpr Limit Shapes{140, 2u << 20};
-constexpr Limit Masks{96, 1u << 20};
+constexpr Limit Masks{96, 512u << 10};
 constexpr Limit Strings{160, 3u << 20};
 
 } // namespace PainterLimits
