@@ -460,4 +460,24 @@ TEST_F(StartScreenTest, TheWindowsStringCacheHoldsTheScreensStrings) {
     EXPECT_GT(strings, 50u);
     EXPECT_LT(strings, PainterLimits::Strings.Entries) << "the screen's strings do not fit: each frame draws them anew";
 }
+
+// Every page fits as well, the fullest (the ranks) too: going from page to page keeps each
+// page's strings while it shows.
+TEST_F(StartScreenTest, TheWindowsStringCacheHoldsEveryPagesStrings) {
+    Open(6);
+    for (Tab tab : {Shop, Upgrades, Home, Ranks, Settings}) {
+        SCOPED_TRACE(testing::Message() << "page " << tab);
+        AppTest::Tap(*session, TabSlot(tab));
+        AppTest::Frames(*session, 30);
+        Engine::SdlHeadlessTarget frame(540, 960);
+        ASSERT_TRUE(frame.Valid());
+        frame.Painter().SetStringCacheLimits(PainterLimits::Strings.Entries, PainterLimits::Strings.Bytes);
+        Engine::DrawList list;
+        session->BuildFrame(list);
+        frame.Draw(list);
+        const size_t strings = frame.Painter().CachedStrings();
+        EXPECT_GT(strings, 30u);
+        EXPECT_LT(strings, PainterLimits::Strings.Entries) << "the page's strings do not fit";
+    }
+}
 } // namespace

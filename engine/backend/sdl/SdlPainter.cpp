@@ -111,9 +111,9 @@ constexpr int SliceMiddle = 32;
 struct SdlPainter::Impl {
     SDL_Renderer* renderer;
     SdlTextureCache<LookKey, LookKeyHash> looks{2048, 12u << 20};
-    // Masks, least recently used last.
-    std::list<std::pair<MaskKey, ShapeMask>> maskOrder;
-    std::unordered_map<MaskKey, std::list<std::pair<MaskKey, ShapeMask>>::iterator, MaskKeyHash> masks;
+    // Masks, least recently used last, each in the channels its shape needs.
+    std::list<std::pair<MaskKey, PackedMask>> maskOrder;
+    std::unordered_map<MaskKey, std::list<std::pair<MaskKey, PackedMask>>::iterator, MaskKeyHash> masks;
     std::size_t maskBytes = 0;
     // A mask is the costly part of a look (colouring it is cheap), but one is only needed while
     // its looks are being made: a few per recent size is plenty.
@@ -142,7 +142,7 @@ struct SdlPainter::Impl {
         missingImages.clear();
     }
 
-    const ShapeMask& Mask(const MaskKey& key) {
+    const PackedMask& Mask(const MaskKey& key) {
         if (auto it = masks.find(key); it != masks.end()) {
             maskOrder.splice(maskOrder.begin(), maskOrder, it->second);
             return it->second->second;
@@ -162,8 +162,10 @@ struct SdlPainter::Impl {
         }
         if (key.kind == ShapeKind::Tile)
             for (auto& t : m.texels) t.coverage = 255; // edge to edge, no margin
-        maskBytes += m.texels.size() * sizeof(ShapeMask::Texel);
-        maskOrder.emplace_front(key, std::move(m));
+        PackedMask packed = ShapeArt::Pack(m);
+        m = {};
+        maskBytes += packed.Bytes();
+        maskOrder.emplace_front(key, std::move(packed));
         masks[key] = maskOrder.begin();
         TrimMasks();
         return maskOrder.front().second;
@@ -179,7 +181,7 @@ struct SdlPainter::Impl {
     void TrimMasks() {
         while (maskOrder.size() > 1 && (maskOrder.size() > maskLimitEntries || maskBytes > maskLimitBytes)) {
             auto last = std::prev(maskOrder.end());
-            maskBytes -= last->second.texels.size() * sizeof(ShapeMask::Texel);
+            maskBytes -= last->second.Bytes();
             masks.erase(last->first);
             maskOrder.erase(last);
         }
@@ -188,8 +190,8 @@ struct SdlPainter::Impl {
     // The texture of a look; fill and outline are 0xRRGGBBAA (white for tinted looks).
     const SdlTextureCache<LookKey, LookKeyHash>::Entry* Look(const LookKey& key) {
         if (auto* e = looks.Find(key)) return e;
-        const ShapeMask& mask = Mask(key.mask);
-        scratch.resize(mask.texels.size());
+        const PackedMask& mask = Mask(key.mask);
+        scratch.resize(mask.coverage.size());
         ShapeArt::Colour(mask, Unpacked(key.fill), Unpacked(key.outline), scratch.data());
         SDL_Texture* t =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);

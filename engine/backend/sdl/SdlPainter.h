@@ -54,7 +54,7 @@ public:
     /// Fonts open now: a few sizes at a time, however many sizes text is drawn at.
     std::size_t OpenFonts() const;
     /// Shape masks kept (the colour-free paintings looks are coloured from), and their bytes
-    /// (4 per pixel).
+    /// (1 to 4 per pixel, as many as the shape's channels).
     std::size_t CachedMasks() const;
     std::size_t CachedMaskBytes() const;
     /// Limits of the caches (least recently used entries go first; the newest entry always stays,

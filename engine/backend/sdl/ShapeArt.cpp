@@ -217,43 +217,106 @@ ShapeMask Capsule(int length, float width) {
     return m;
 }
 
-void Colour(const ShapeMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb) {
-    // Integer blending, all in 0..255 (a mask is coloured for every new look: keep it quick).
-    const int fr = fill.r, fg = fill.g, fb = fill.b, fa = fill.a;
-    const int orr = outline.r, og = outline.g, ob = outline.b, oa = outline.a;
-    for (const ShapeMask::Texel& t : mask.texels) {
-        if (t.coverage == 0) {
-            *argb++ = 0;
-            continue;
-        }
+namespace {
+
+// Integer blending, all in 0..255 (a mask is coloured for every new look: keep it quick).
+struct Colourer {
+    int fr, fg, fb, fa, orr, og, ob, oa;
+    Colourer(Rgba8 fill, Rgba8 outline)
+        : fr(fill.r), fg(fill.g), fb(fill.b), fa(fill.a), orr(outline.r), og(outline.g), ob(outline.b),
+          oa(outline.a) {}
+
+    std::uint32_t operator()(int coverage, int light, int gloss, int rim) const {
+        if (coverage == 0) return 0;
         int r = fr, g = fg, b = fb;
-        if (t.light != 128) {
-            if (t.light > 128) {
-                int k = std::min(255, (t.light - 128) * 2);
+        if (light != 128) {
+            if (light > 128) {
+                int k = std::min(255, (light - 128) * 2);
                 r += ((255 - r) * k + 127) / 255;
                 g += ((255 - g) * k + 127) / 255;
                 b += ((255 - b) * k + 127) / 255;
             } else {
-                r = (r * t.light + 64) / 128;
-                g = (g * t.light + 64) / 128;
-                b = (b * t.light + 64) / 128;
+                r = (r * light + 64) / 128;
+                g = (g * light + 64) / 128;
+                b = (b * light + 64) / 128;
             }
         }
-        if (t.gloss) {
-            r += ((255 - r) * t.gloss + 127) / 255;
-            g += ((255 - g) * t.gloss + 127) / 255;
-            b += ((255 - b) * t.gloss + 127) / 255;
+        if (gloss) {
+            r += ((255 - r) * gloss + 127) / 255;
+            g += ((255 - g) * gloss + 127) / 255;
+            b += ((255 - b) * gloss + 127) / 255;
         }
         int a = fa;
-        if (t.rim) {
-            r += ((orr - r) * t.rim) / 255;
-            g += ((og - g) * t.rim) / 255;
-            b += ((ob - b) * t.rim) / 255;
-            a += ((oa - a) * t.rim) / 255;
+        if (rim) {
+            r += ((orr - r) * rim) / 255;
+            g += ((og - g) * rim) / 255;
+            b += ((ob - b) * rim) / 255;
+            a += ((oa - a) * rim) / 255;
         }
-        a = (a * t.coverage + 127) / 255;
-        *argb++ = (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
-                  (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+        a = (a * coverage + 127) / 255;
+        return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+               (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+    }
+};
+
+// One loop for each set of channels a packed mask keeps, so the plain ones cost nothing.
+template <bool Light, bool Gloss, bool Rim>
+void ColourPacked(const PackedMask& mask, const Colourer& colour, std::uint32_t* argb) {
+    const std::size_t n = mask.coverage.size();
+    const std::uint8_t* coverage = mask.coverage.data();
+    const std::uint8_t* light = mask.light.data();
+    const std::uint8_t* gloss = mask.gloss.data();
+    const std::uint8_t* rim = mask.rim.data();
+    for (std::size_t i = 0; i < n; ++i)
+        argb[i] = colour(coverage[i], Light ? light[i] : 128, Gloss ? gloss[i] : 0, Rim ? rim[i] : 0);
+}
+
+} // namespace
+
+void Colour(const ShapeMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb) {
+    const Colourer colour(fill, outline);
+    for (const ShapeMask::Texel& t : mask.texels) *argb++ = colour(t.coverage, t.light, t.gloss, t.rim);
+}
+
+PackedMask Pack(const ShapeMask& mask) {
+    PackedMask packed;
+    packed.width = mask.width;
+    packed.height = mask.height;
+    bool light = false, gloss = false, rim = false;
+    for (const ShapeMask::Texel& t : mask.texels) {
+        // Where nothing is covered the colour is clear whatever the rest says.
+        if (t.coverage == 0) continue;
+        light = light || t.light != 128;
+        gloss = gloss || t.gloss != 0;
+        rim = rim || t.rim != 0;
+    }
+    const std::size_t n = mask.texels.size();
+    packed.coverage.resize(n);
+    if (light) packed.light.resize(n);
+    if (gloss) packed.gloss.resize(n);
+    if (rim) packed.rim.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ShapeMask::Texel& t = mask.texels[i];
+        packed.coverage[i] = t.coverage;
+        if (light) packed.light[i] = t.light;
+        if (gloss) packed.gloss[i] = t.gloss;
+        if (rim) packed.rim[i] = t.rim;
+    }
+    return packed;
+}
+
+void Colour(const PackedMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb) {
+    const Colourer colour(fill, outline);
+    const int kept = (mask.light.empty() ? 0 : 4) | (mask.gloss.empty() ? 0 : 2) | (mask.rim.empty() ? 0 : 1);
+    switch (kept) {
+    case 0: ColourPacked<false, false, false>(mask, colour, argb); break;
+    case 1: ColourPacked<false, false, true>(mask, colour, argb); break;
+    case 2: ColourPacked<false, true, false>(mask, colour, argb); break;
+    case 3: ColourPacked<false, true, true>(mask, colour, argb); break;
+    case 4: ColourPacked<true, false, false>(mask, colour, argb); break;
+    case 5: ColourPacked<true, false, true>(mask, colour, argb); break;
+    case 6: ColourPacked<true, true, false>(mask, colour, argb); break;
+    default: ColourPacked<true, true, true>(mask, colour, argb); break;
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,19 @@ struct ShapeMask {
     int width = 0;
     int height = 0;
     std::vector<Texel> texels;
+};
+
+/// A mask kept in the bytes its shape needs: a coverage byte for every pixel, and the light, the
+/// gloss and the rim only when some pixel has them (a flat shape has no light or gloss, a shape
+/// without outline no rim, a glow or a bar coverage alone). Coloured, it gives the very pixels
+/// of the mask it was packed from.
+struct PackedMask {
+    int width = 0;
+    int height = 0;
+    // Row by row like the mask's texels; an empty channel is plain everywhere (light 128, gloss
+    // and rim 0).
+    std::vector<std::uint8_t> coverage, light, gloss, rim;
+    std::size_t Bytes() const { return coverage.size() + light.size() + gloss.size() + rim.size(); }
 };
 
 /// Painters of shape masks, and their colouring. No SDL here: the same art serves every backend.
@@ -63,6 +77,11 @@ ShapeMask Capsule(int length, float width);
 
 /// Colours mask into argb (0xAARRGGBB with straight alpha, mask.width x mask.height values).
 void Colour(const ShapeMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb);
+
+/// mask in the channels it needs.
+PackedMask Pack(const ShapeMask& mask);
+/// Colours a packed mask into argb exactly as Colour colours the mask it was packed from.
+void Colour(const PackedMask& mask, Rgba8 fill, Rgba8 outline, std::uint32_t* argb);
 
 } // namespace ShapeArt
 } // namespace Engine
