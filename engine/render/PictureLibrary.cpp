@@ -29,6 +29,7 @@ bool PictureLibrary::Add(const std::string& name, Picture picture) {
     Entry& e = Entries()[name];
     e.picture = std::move(picture);
     e.paint = nullptr;
+    e.painted = false;
     e.version = _nextVersion++;
     return true;
 }
@@ -37,32 +38,50 @@ void PictureLibrary::AddPainted(const std::string& name, std::function<Picture()
     Entry& e = Entries()[name];
     e.picture = {};
     e.paint = std::move(paint);
+    e.painted = false;
     e.version = _nextVersion++;
 }
 
-PictureLibrary::Entry* PictureLibrary::Ready(std::string_view name) {
+PictureLibrary::Entry* PictureLibrary::Ready(std::string_view name, bool withPixels) {
     auto& entries = Entries();
     auto it = entries.find(name);
     if (it == entries.end()) return nullptr;
-    if (it->second.paint) {
-        Picture picture = std::exchange(it->second.paint, nullptr)();
+    Entry& e = it->second;
+    if (e.paint && (!e.painted || (withPixels && e.picture.pixels.empty()))) {
+        Picture picture = e.paint();
         if (!Valid(it->first, picture)) {
             entries.erase(it);
             return nullptr;
         }
-        it->second.picture = std::move(picture);
+        e.picture = std::move(picture);
+        e.painted = true;
     }
-    return &it->second;
+    return &e;
 }
 
 const Picture* PictureLibrary::Find(std::string_view name) {
-    Entry* e = Ready(name);
+    Entry* e = Ready(name, true);
     return e ? &e->picture : nullptr;
 }
 
+bool PictureLibrary::Has(std::string_view name) { return Entries().find(name) != Entries().end(); }
+
+bool PictureLibrary::HoldsPixels(std::string_view name) {
+    auto it = Entries().find(name);
+    return it != Entries().end() && !it->second.picture.pixels.empty();
+}
+
 std::uint64_t PictureLibrary::Version(std::string_view name) {
-    Entry* e = Ready(name);
+    Entry* e = Ready(name, false);
     return e ? e->version : 0;
+}
+
+void PictureLibrary::ReleasePixels(std::string_view name) {
+    auto& entries = Entries();
+    auto it = entries.find(name);
+    if (it == entries.end() || !it->second.paint || !it->second.painted) return;
+    Picture& picture = it->second.picture;
+    std::vector<std::uint32_t>().swap(picture.pixels);
 }
 
 void PictureLibrary::Clear() { Entries().clear(); }

@@ -557,6 +557,8 @@ struct SdlPainter::Impl {
                                            picture->height);
         if (!t) return nullptr;
         SDL_UpdateTexture(t, nullptr, argb.data(), picture->width * 4);
+        // The texture holds the picture now: a painted one's pixels need not stay in memory too.
+        PictureLibrary::ReleasePixels(name);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         if (it != images.end()) SDL_DestroyTexture(it->second.texture);

@@ -441,6 +441,30 @@ TEST_F(HeadlessRenderTest, LinesGradientsBigPanelsAndPictures) {
     EXPECT_EQ(log.Count("No picture named 'no such picture' to draw"), 1);
 }
 
+TEST_F(HeadlessRenderTest, APaintedPictureIsPaintedOnceAndHeldOnlyAsItsTexture) {
+    // Drawn over several frames, tinted, turned and at two sizes, a painted picture is painted
+    // once; after the upload only the texture holds it, so a look-up paints it again.
+    SdlHeadlessTarget target(200, 100);
+    ASSERT_TRUE(target.Valid());
+    int paints = 0;
+    PictureLibrary::AddPainted("halves", [&] {
+        ++paints;
+        return Picture{2, 1, {0xFF0000FFu, 0x0000FFFFu}};
+    });
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawList list;
+        list.Image({0, 0, 100, 100}, "halves");
+        list.Image({120, 10, 40, 40}, "halves", Color::Hex(0x808080), 30);
+        target.Draw(list);
+    }
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(PictureLibrary::HoldsPixels("halves"));
+    EXPECT_TRUE(Near(target.PixelAt(10, 50), Color::Hex(0xFF0000), 0.02f));
+    EXPECT_TRUE(Near(target.PixelAt(90, 50), Color::Hex(0x0000FF), 0.02f));
+    ASSERT_NE(PictureLibrary::Find("halves"), nullptr);
+    EXPECT_EQ(paints, 2) << "the pixels went once uploaded";
+}
+
 TEST_F(HeadlessRenderTest, TranslucentVeilsCoverTheFrameFromSmallTiles) {
     // Veils of four colours over the whole frame: each is blended everywhere, edges included, and
     // the painted tiles they are made of stay small.
