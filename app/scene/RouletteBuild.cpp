@@ -56,7 +56,7 @@ float AngleAt(float travel, Engine::Vector2 angles) { return angles.x + (angles.
 // Paints the half dial: a dark half disc and a ring of five segments, each over the travel its
 // threshold closes, at 2 x 2 samples a pixel. The needle's angle is counted from straight up,
 // counter-clockwise.
-Engine::Picture PaintDial(int width, const GameTuning& tuning) {
+Engine::Picture PaintDial(int width, const std::vector<float>& thresholds, Engine::Vector2 angles) {
     const int height = width / 2;
     Engine::Picture picture{width, height, std::vector<std::uint32_t>(static_cast<size_t>(width * height))};
     const Engine::Color back = SceneLook::PanelDark;
@@ -75,11 +75,11 @@ Engine::Picture PaintDial(int width, const GameTuning& tuning) {
                 Engine::Color c = d > 0.95f ? rim : back;
                 if (d > 0.42f && d <= 0.95f) {
                     const float degrees = std::atan2(-x, y) * 180 / Engine::Mathf::PI;
-                    const float travel = TravelAt(degrees, tuning.RouletteAngles);
+                    const float travel = TravelAt(degrees, angles);
                     if (travel >= 0 && travel <= 1) {
                         int segment = GameTuning::RouletteSegments - 1;
                         for (int i = 0; i < GameTuning::RouletteSegments; ++i)
-                            if (travel < tuning.RouletteThresholds[static_cast<size_t>(i)]) {
+                            if (travel < thresholds[static_cast<size_t>(i)]) {
                                 segment = i;
                                 break;
                             }
@@ -104,15 +104,19 @@ Engine::Picture PaintDial(int width, const GameTuning& tuning) {
     return picture;
 }
 
-// The dial is painted once per program, again only if the tuning it was painted for changes.
+// The dial is registered once per program and painted when first drawn; it is registered
+// again, to be painted anew, only if the tuning it is painted for changes.
 void RegisterDial(const GameTuning& tuning) {
     static std::vector<float> paintedFor;
     std::vector<float> key = tuning.RouletteThresholds;
     key.push_back(tuning.RouletteAngles.x);
     key.push_back(tuning.RouletteAngles.y);
-    if (key == paintedFor && Engine::PictureLibrary::Find(DialPicture)) return;
+    if (key == paintedFor && Engine::PictureLibrary::Has(DialPicture)) return;
     paintedFor = key;
-    Engine::PictureLibrary::Add(std::string(DialPicture), PaintDial(static_cast<int>(DialRadius * 2), tuning));
+    Engine::PictureLibrary::AddPainted(std::string(DialPicture),
+                                       [thresholds = tuning.RouletteThresholds, angles = tuning.RouletteAngles] {
+                                           return PaintDial(static_cast<int>(DialRadius * 2), thresholds, angles);
+                                       });
 }
 
 // Runs the recap's last part: the recap shows its `_actionButtons` (here a marker) when the XP

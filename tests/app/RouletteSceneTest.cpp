@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/scene/GameTuning.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Node.h"
+#include "engine/render/PictureLibrary.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/board/BubbleManager.h"
@@ -97,6 +99,40 @@ TEST_F(RouletteSceneTest, TheNeedleSwingsAsTheTuningFileSays) {
             true;
     }
     for (int m = 1; m <= GameTuning::RouletteSegments; ++m) EXPECT_TRUE(seen[static_cast<size_t>(m)]) << "x" << m;
+}
+
+TEST_F(RouletteSceneTest, TheDialIsPaintedWhenFirstLookedUpAndAnewForOtherAngles) {
+    using Engine::PictureLibrary;
+    const GameConfig shipped = AppTest::ShippedConfig();
+    auto build = [&](const GameConfig& config) {
+        session.reset();
+        session = std::make_unique<GameSession>(config, 540, 960, 3, false);
+    };
+    build(shipped);
+    ASSERT_TRUE(PictureLibrary::Has("RouletteDial"));
+    EXPECT_FALSE(PictureLibrary::HoldsPixels("RouletteDial")) << "built, not yet drawn";
+    const std::uint64_t version = PictureLibrary::Version("RouletteDial");
+    const Engine::Picture* dial = PictureLibrary::Find("RouletteDial");
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->width, 380);
+    EXPECT_EQ(dial->height, 190);
+    const std::vector<std::uint32_t> shippedPixels = dial->pixels;
+
+    build(shipped);
+    EXPECT_EQ(PictureLibrary::Version("RouletteDial"), version) << "the same tuning keeps the dial";
+
+    GameConfig other = shipped;
+    auto tuning = std::make_shared<GameTuning>(*shipped.Tuning);
+    tuning->RouletteThresholds[0] *= 0.5f;
+    other.Tuning = tuning;
+    build(other);
+    EXPECT_NE(PictureLibrary::Version("RouletteDial"), version);
+    ASSERT_NE(PictureLibrary::Find("RouletteDial"), nullptr);
+    EXPECT_NE(PictureLibrary::Find("RouletteDial")->pixels, shippedPixels) << "a wider first segment";
+
+    build(shipped);
+    ASSERT_NE(PictureLibrary::Find("RouletteDial"), nullptr);
+    EXPECT_EQ(PictureLibrary::Find("RouletteDial")->pixels, shippedPixels);
 }
 
 } // namespace
