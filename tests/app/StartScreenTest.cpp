@@ -78,6 +78,17 @@ protected:
         for (int i = 0; i < strip.ChildCount(); ++i) items.push_back(strip.Child(i)->GetComponent<LevelItem>());
         return items;
     }
+    // The strings a 540x960 window's painter, with the window's cache limits, keeps after
+    // drawing one frame of the session.
+    size_t WindowStrings() const {
+        Engine::SdlHeadlessTarget frame(540, 960);
+        EXPECT_TRUE(frame.Valid());
+        frame.Painter().SetStringCacheLimits(PainterLimits::Strings.Entries, PainterLimits::Strings.Bytes);
+        Engine::DrawList list;
+        session->BuildFrame(list);
+        frame.Draw(list);
+        return frame.Painter().CachedStrings();
+    }
     int Plays(const Engine::AudioClipPtr& clip) const {
         int n = 0;
         for (const auto& shot : env.Sound().OneShots) n += shot.Clip == clip ? 1 : 0;
@@ -450,13 +461,7 @@ TEST_F(StartScreenTest, ThePauseButtonShowsFromPlayAndPauses) {
 // cache smaller than the screen's strings drew them all at every frame.
 TEST_F(StartScreenTest, TheWindowsStringCacheHoldsTheScreensStrings) {
     Open(6);
-    Engine::SdlHeadlessTarget frame(540, 960);
-    ASSERT_TRUE(frame.Valid());
-    frame.Painter().SetStringCacheLimits(PainterLimits::Strings.Entries, PainterLimits::Strings.Bytes);
-    Engine::DrawList list;
-    session->BuildFrame(list);
-    frame.Draw(list);
-    const size_t strings = frame.Painter().CachedStrings();
+    const size_t strings = WindowStrings();
     EXPECT_GT(strings, 50u);
     EXPECT_LT(strings, PainterLimits::Strings.Entries) << "the screen's strings do not fit: each frame draws them anew";
 }
@@ -469,13 +474,7 @@ TEST_F(StartScreenTest, TheWindowsStringCacheHoldsEveryPagesStrings) {
         SCOPED_TRACE(testing::Message() << "page " << tab);
         AppTest::Tap(*session, TabSlot(tab));
         AppTest::Frames(*session, 30);
-        Engine::SdlHeadlessTarget frame(540, 960);
-        ASSERT_TRUE(frame.Valid());
-        frame.Painter().SetStringCacheLimits(PainterLimits::Strings.Entries, PainterLimits::Strings.Bytes);
-        Engine::DrawList list;
-        session->BuildFrame(list);
-        frame.Draw(list);
-        const size_t strings = frame.Painter().CachedStrings();
+        const size_t strings = WindowStrings();
         EXPECT_GT(strings, 30u);
         EXPECT_LT(strings, PainterLimits::Strings.Entries) << "the page's strings do not fit";
     }
