@@ -62,7 +62,6 @@ deps_bullet() {
   deps_stamped bullet && return 0
   local bsrc
   bsrc=$(deps_src bullet)
-  rm -f "$deps/stamps/bullet-build"
   deps_cmake bullet-build "$bsrc" --target LinearMath --target BulletCollision --target BulletDynamics \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
