@@ -5,6 +5,7 @@
 #   deps_configure     the command that runs cmake's configure (empty for the machine's own
 #                      compiler, emcmake for the browser)
 #   deps_cmake_args    arguments every library's configure gets
+#   deps_ar            the archiver of the libraries built (empty for the machine's own ar)
 # and a say() for its messages. A stamp per library skips it next time.
 prefix=$deps/prefix
 
@@ -53,6 +54,18 @@ deps_cmake() {
   [ ${#targets[@]} -gt 0 ] || cmake --install "$deps/b/$name" >>"$log" 2>&1
   say "  $name done in $((SECONDS - start)) s"
   deps_mark "$name"
+}
+
+# Box2D for the 2D physics, without its profiling timer: the engine has one that reads no clock
+# (engine/physics/PhysicsWorld.cpp), and the archive keeps none of its own, so the program's link
+# can take no other.
+deps_box2d() {
+  deps_stamped box2d-timerless && return 0
+  deps_cmake box2d "$(deps_src box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+  local member
+  member=$(${deps_ar:-ar} t "$prefix/lib/libbox2d.a" | grep '^b2_timer\.' || true)
+  [ -z "$member" ] || ${deps_ar:-ar} d "$prefix/lib/libbox2d.a" "$member"
+  deps_mark box2d-timerless
 }
 
 # Bullet for the 3D physics: only the three libraries the engine uses (LinearMath,

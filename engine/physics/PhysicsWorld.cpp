@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/b2_timer.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -638,3 +640,20 @@ int PhysicsWorld::DriftingBodyCount() const {
 }
 
 } // namespace Engine
+
+// ---------------------------------------------------------------------------------------------
+// Box2D's clock
+//
+// Box2D's step keeps a profile of itself (b2Profile): its timer reads the clock around every
+// phase of the step and every island it solves, five reads an island. A board's bubbles are an
+// island each, so a step of a full board read the clock about a thousand times, half of the
+// step's time, for figures nothing here looks at. The library is built without its timer
+// (scripts/debian-deps.sh takes it out of the archive) and this one reads no clock, as Box2D's
+// own does on a platform it knows no clock of: every b2Profile figure is 0. It is defined here,
+// beside the step, so that every program that steps a world links it.
+
+b2Timer::b2Timer() = default;
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const { return 0.0f; }
