@@ -127,22 +127,58 @@ void BM_GroupSearchOf80(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 79);
 }
 
+// The board the resolution's searches run on: the full board with the landed bubble in its gap.
+struct SearchedBoard {
+    SceneFixture fixture{Quiet()};
+    Bubble* landed = nullptr;
+    std::vector<Bubble*> anchors;
+
+    SearchedBoard() {
+        ::Rows rows = FullBoard();
+        rows[10][7] = 'R';
+        fixture.SetupLayout(rows);
+        landed = fixture.At(7, 10);
+        for (int c = 0; c < 8; ++c) anchors.push_back(fixture.At(c, 0));
+    }
+};
+
 void BM_NeighbourSearchesOfTheResolution(benchmark::State& state) {
     // The searches the resolution above makes, and nothing else: the group search from the
-    // landed bubble (one search per red) and one search per anchor for the falling check.
-    SceneFixture f(Quiet());
-    ::Rows rows = FullBoard();
-    rows[10][7] = 'R';
-    f.SetupLayout(rows);
-    f.Frames(1);
-    Bubble* landed = f.At(7, 10);
-    std::vector<Bubble*> anchors;
-    for (int c = 0; c < 8; ++c) anchors.push_back(f.At(c, 0));
+    // landed bubble (one search per red) and one search per anchor for the falling check. They
+    // run again and again over the same board: their data stays in the caches.
+    SearchedBoard board;
+    board.fixture.Frames(1);
     std::vector<Bubble*> list;
     list.reserve(32);
-    for (auto _ : state) SearchesAlone(list, landed, anchors);
+    for (auto _ : state) SearchesAlone(list, board.landed, board.anchors);
     if (list.size() != 80) state.SkipWithError("unexpected group size");
     state.SetLabel("80 + 8 searches, the floor of the resolution");
+}
+
+void BM_NeighbourSearchesOfTheResolutionOnAStandingBoard(benchmark::State& state) {
+    // The same searches under the resolution's own conditions: once each on a board built and
+    // left standing for a second, as the resolution runs once on each of its boards. The
+    // resolution is compared with this floor: like it, these searches find their data where the
+    // set-up left it, not in the caches a loop over them keeps warm.
+    auto previous = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
+    std::vector<Bubble*> list;
+    list.reserve(32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<SearchedBoard>();
+        board->fixture.Seconds(1);
+        state.ResumeTiming();
+        SearchesAlone(list, board->landed, board->anchors);
+        state.PauseTiming();
+        board.reset();
+        if (list.size() != 80) {
+            state.SkipWithError("unexpected group size");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    Engine::Log::SetSink(previous);
+    state.SetLabel("80 + 8 searches once on a standing board");
 }
 
 void BM_NeighborSearch(benchmark::State& state) {
@@ -160,4 +196,5 @@ BENCHMARK(BM_ResolutionRemovingAGroupOf80AndDropping112)->Unit(benchmark::kMicro
 BENCHMARK(BM_FallingCheckOnAFullAnchoredBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupSearchOf80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourSearchesOfTheResolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourSearchesOfTheResolutionOnAStandingBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighborSearch);
