@@ -45,6 +45,9 @@ struct BodyMass {
 /// scaled to a body's authored mass: the shapes' centre and spread of mass stay.
 b2MassData AuthoredMass(const b2MassData& shapes, const Rigidbody2DDef& def);
 
+/// The place of a record in a list it is not in.
+inline constexpr size_t NotListed = ~size_t{0};
+
 /// A live Rigidbody2D mirrored in the world.
 struct PhysicsBody {
     Rigidbody2D* component = nullptr;
@@ -66,7 +69,8 @@ struct PhysicsBody {
     BodyMass driftMass;         // what a drifting body weighs (Box2D gives kinematic bodies none)
     b2Vec2 force{0, 0};         // forces applied since the last step, as Box2D sums them
     float torque = 0;
-    size_t index = 0; // in Impl::bodies
+    size_t index = 0;               // in Impl::bodies
+    size_t holdingSlot = NotListed; // in Impl::holding, while holdsPosition
 };
 
 /// A live Collider2D mirrored in the world as one Box2D fixture.
@@ -88,7 +92,8 @@ struct PhysicsShape {
     bool onOwnerNode = false;
     bool pending = true; // to be (re)attached to its body
     bool geometryDirty = false;
-    size_t index = 0; // in Impl::shapes
+    size_t index = 0;                // in Impl::shapes
+    size_t triggerSlot = NotListed; // in Impl::triggers, while its fixture is a sensor
 
     b2Body* Body() const { return owner ? owner->body : ownBody; }
 };
@@ -171,6 +176,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     b2World world{b2Vec2(0, -9.81f)};
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<std::unique_ptr<PhysicsShape>> shapes;
+    // The few records the step looks at each time, apart from the many it need not: the
+    // bodies holding a position freeze and the shapes whose fixture is a trigger.
+    std::vector<PhysicsBody*> holding;
+    std::vector<PhysicsShape*> triggers;
     std::vector<PhysicsBody*> pendingBodies;
     std::vector<PhysicsShape*> pendingShapes;
     std::vector<PhysicsShape*> attaching;
@@ -222,6 +231,9 @@ private:
     void CreateBody(PhysicsBody& body);
     void MarkPending(PhysicsShape* shape);
     void SetNested(PhysicsBody& body, bool nested);
+    /// Puts the record in its list or takes it out, as it now holds a position or has a trigger.
+    void ListHolding(PhysicsBody& body);
+    void ListTrigger(PhysicsShape& shape);
     void RefreshBody(PhysicsShape& shape);
     void Attach(PhysicsShape& shape);
     void DestroyFixture(PhysicsShape& shape);

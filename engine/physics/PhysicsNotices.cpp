@@ -77,13 +77,11 @@ void PhysicsWorld::Impl::FindTriggerEnters() {
         }
     };
     overlapFound.clear();
-    for (auto& record : shapes) {
-        PhysicsShape& shape = *record;
-        if (!shape.fixture || !shape.fixture->IsSensor()) continue;
+    for (PhysicsShape* shape : triggers) {
         Overlaps query;
         query.impl = this;
-        query.trigger = &shape;
-        world.QueryAABB(&query, shape.fixture->GetAABB(0));
+        query.trigger = shape;
+        world.QueryAABB(&query, shape->fixture->GetAABB(0));
     }
     std::sort(overlapFound.begin(), overlapFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     overlapScratch.clear();

@@ -110,6 +110,7 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
             if (!f->IsSensor()) CountSolid(shape->layer, -1);
             shape->fixture = nullptr;
             shape->owner = nullptr;
+            ListTrigger(*shape);
             MarkPending(shape);
         }
         world.DestroyBody(body->body);
@@ -121,6 +122,8 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody* body) {
         if (shape->owner == body) shape->owner = nullptr;
     pendingBodies.erase(std::remove(pendingBodies.begin(), pendingBodies.end(), body), pendingBodies.end());
     SetNested(*body, false);
+    body->holdsPosition = false;
+    ListHolding(*body);
     size_t index = body->index;
     if (index + 1 != bodies.size()) {
         std::swap(bodies[index], bodies.back());
@@ -169,6 +172,34 @@ void PhysicsWorld::Impl::SetNested(PhysicsBody& body, bool nested) {
     if (body.nested == nested) return;
     body.nested = nested;
     nestedCount += nested ? 1 : -1;
+}
+
+namespace {
+
+// Puts item in list (listed: its place there) or takes it out, the last one taking its place.
+template <class T>
+void SetListed(std::vector<T*>& list, T& item, size_t T::*slot, bool listed) {
+    if (listed == (item.*slot != NotListed)) return;
+    if (listed) {
+        item.*slot = list.size();
+        list.push_back(&item);
+        return;
+    }
+    const size_t at = item.*slot;
+    list[at] = list.back();
+    list[at]->*slot = at;
+    list.pop_back();
+    item.*slot = NotListed;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::ListHolding(PhysicsBody& body) {
+    SetListed(holding, body, &PhysicsBody::holdingSlot, body.holdsPosition);
+}
+
+void PhysicsWorld::Impl::ListTrigger(PhysicsShape& shape) {
+    SetListed(triggers, shape, &PhysicsShape::triggerSlot, shape.fixture && shape.fixture->IsSensor());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,6 +343,7 @@ void PhysicsWorld::Impl::CreateBody(PhysicsBody& body) {
     body.angle = bodyDef.angle;
     body.held = bodyDef.position;
     body.holdsPosition = HoldsPosition(def.Constraints);
+    ListHolding(body);
     ApplyMass(body);
 }
 
@@ -353,6 +385,7 @@ void PhysicsWorld::Impl::DestroyFixture(PhysicsShape& shape) {
         ApplyMass(*shape.owner);
     }
     shape.fixture = nullptr;
+    ListTrigger(shape);
     if (shape.ownBody) {
         world.DestroyBody(shape.ownBody);
         shape.ownBody = nullptr;
@@ -405,6 +438,7 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&shape);
         shape.fixture = shape.Body()->CreateFixture(&def);
         if (!def.isSensor) CountSolid(shape.layer, 1);
+        ListTrigger(shape);
         return true;
     }
     // Change the fixture in place: recreating it would end its contacts and report them again.
@@ -418,6 +452,7 @@ bool PhysicsWorld::Impl::UpdateGeometry(PhysicsShape& shape, bool force) {
     shape.fixture->SetRestitution(std::max(0.0f, material.Bounciness));
     if (shape.fixture->IsSensor() != collider.IsTrigger()) {
         shape.fixture->SetSensor(collider.IsTrigger());
+        ListTrigger(shape);
         shape.fixture->Refilter();
         CountSolid(shape.layer, collider.IsTrigger() ? -1 : 1);
     }
@@ -496,6 +531,7 @@ void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody& body) {
     }
     body.held = body.body->GetPosition();
     body.holdsPosition = HoldsPosition(def.Constraints);
+    ListHolding(body);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -517,7 +553,7 @@ void PhysicsWorld::Impl::Step(float seconds) {
 }
 
 void PhysicsWorld::Impl::HoldFrozen(bool afterStep) {
-    for (auto& record : bodies) {
+    for (PhysicsBody* record : holding) {
         b2Body* b = record->body;
         if (!record->holdsPosition || !b || !IsDynamic(*record) || !b->IsAwake()) continue;
         RigidbodyConstraints2D constraints = record->component->_def.Constraints;

@@ -149,6 +149,14 @@ TEST_F(RigidbodyTest, ConstraintsHoldTheBodyUntilReleased) {
     EXPECT_GT(fixed->Rotation(), 10.0f) << "released: it turns";
     EXPECT_GT(fixed->Inertia(), 0.0f);
 
+    Rigidbody2D* caught = Dynamic("Caught", {15, 0});
+    caught->AddForce({5, 0}, ForceMode2D::Impulse);
+    Step(5);
+    caught->SetConstraints(RigidbodyConstraints2D::FreezePosition);
+    const Vector3 held = caught->GetNode().Position();
+    Step(20);
+    EXPECT_EQ(caught->GetNode().Position(), held) << "a freeze set on a moving body holds it where it is";
+
     Rigidbody2D* upright = Dynamic("Upright", {20, 0}, {.Constraints = RigidbodyConstraints2D::FreezeRotation});
     upright->AddTorque(1, ForceMode2D::Impulse);
     Step(5);
