@@ -555,7 +555,7 @@ void PhysicsWorld::Impl::Step(float seconds) {
 void PhysicsWorld::Impl::HoldFrozen(bool afterStep) {
     for (PhysicsBody* record : holding) {
         b2Body* b = record->body;
-        if (!record->holdsPosition || !b || !IsDynamic(*record) || !b->IsAwake()) continue;
+        if (!b || !IsDynamic(*record) || !b->IsAwake()) continue;
         RigidbodyConstraints2D constraints = record->component->_def.Constraints;
         bool freezeX = HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionX);
         bool freezeY = HasConstraint(constraints, RigidbodyConstraints2D::FreezePositionY);
