@@ -59,14 +59,23 @@ constexpr int Rows = 25;
     f.Frames(3);
 }
 
-// The searches alone, apart for the same reason: a profiler counts them per call.
-[[gnu::noinline]] void SearchesAlone(std::vector<Bubble*>& list, Bubble* landed,
-                                               const std::vector<Bubble*>& anchors) {
+// The casts alone, apart for the same reason: a profiler counts them per call. They are every
+// cast the resolution makes: the group search from the landed bubble, the row cast through it
+// and the falling check's search from each anchor.
+// Answers how many bubbles the row cast met.
+[[gnu::noinline]] int SearchesAlone(BubbleManager& board, std::vector<Bubble*>& list, Bubble* landed,
+                                    const std::vector<Bubble*>& anchors) {
     list.clear();
     BubbleManager::CheckBubbleSequence(list, landed);
+    int lined = 0;
+    benchmark::DoNotOptimize(board.CheckBubbleLine(landed->GetNode().Position().y, lined).data());
     for (Bubble* anchor : anchors) benchmark::DoNotOptimize(anchor->GetNeighbors(BubbleManager::Directions));
     benchmark::DoNotOptimize(list.data());
+    return lined;
 }
+
+// The landed bubble completes its group of 80 and its row of 8.
+bool SearchedAsPlanned(const std::vector<Bubble*>& list, int lined) { return list.size() == 80 && lined == 8; }
 
 SceneFixtureOptions Quiet() { return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}}; }
 
@@ -143,16 +152,17 @@ struct SearchedBoard {
 };
 
 void BM_NeighbourSearchesOfTheResolution(benchmark::State& state) {
-    // The searches the resolution above makes, and nothing else: the group search from the
-    // landed bubble (one search per red) and one search per anchor for the falling check. They
-    // run again and again over the same board: their data stays in the caches.
+    // The casts the resolution above makes, and nothing else: the group search from the landed
+    // bubble (one search per red), the row cast and one search per anchor for the falling
+    // check. They run again and again over the same board: their data stays in the caches.
     SearchedBoard board;
     board.fixture.Frames(1);
     std::vector<Bubble*> list;
     list.reserve(32);
-    for (auto _ : state) SearchesAlone(list, board.landed, board.anchors);
-    if (list.size() != 80) state.SkipWithError("unexpected group size");
-    state.SetLabel("80 + 8 searches, the floor of the resolution");
+    int lined = 0;
+    for (auto _ : state) lined = SearchesAlone(board.fixture.Board(), list, board.landed, board.anchors);
+    if (!SearchedAsPlanned(list, lined)) state.SkipWithError("unexpected group or row");
+    state.SetLabel("80 + 8 searches and a row cast, the floor of the resolution");
 }
 
 void BM_NeighbourSearchesOfTheResolutionOnAStandingBoard(benchmark::State& state) {
@@ -168,17 +178,17 @@ void BM_NeighbourSearchesOfTheResolutionOnAStandingBoard(benchmark::State& state
         auto board = std::make_unique<SearchedBoard>();
         board->fixture.Seconds(1);
         state.ResumeTiming();
-        SearchesAlone(list, board->landed, board->anchors);
+        const int lined = SearchesAlone(board->fixture.Board(), list, board->landed, board->anchors);
         state.PauseTiming();
         board.reset();
-        if (list.size() != 80) {
-            state.SkipWithError("unexpected group size");
+        if (!SearchedAsPlanned(list, lined)) {
+            state.SkipWithError("unexpected group or row");
             break;
         }
         state.ResumeTiming();
     }
     Engine::Log::SetSink(previous);
-    state.SetLabel("80 + 8 searches once on a standing board");
+    state.SetLabel("80 + 8 searches and a row cast once on a standing board");
 }
 
 void BM_NeighborSearch(benchmark::State& state) {
