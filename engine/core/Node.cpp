@@ -158,14 +158,25 @@ void Node::SetSceneRecursive(Scene* scene) {
     for (auto& c : _children) c->SetSceneRecursive(scene);
 }
 
+namespace {
+
+// A placement that neither turns nor scales, as most of a scene's containers (a board's areas,
+// the scene's groups): it only offsets what it places. Turning by the identity and scaling by
+// one give back their operand, so the shortcuts below give the values of the full operations
+// (up to the sign of a zero).
+bool OnlyMoves(const Node::WorldPose& p) { return p.rotation == Quaternion::Identity() && p.scale == Vector3::One(); }
+
+} // namespace
+
 void Node::ComposeWorld() const {
     // Parent's placement first (kept or composed in turn), then this node's on top of it: the
     // operations of TransformPoint, Rotation and LossyScale, so the same values to the bit as a
     // walk up the parents gives.
     if (!_parent) {
         _world = {_localPosition, _localRotation, _localScale};
+    } else if (const WorldPose& above = _parent->World(); OnlyMoves(above)) {
+        _world = {above.position + _localPosition, _localRotation, _localScale};
     } else {
-        const WorldPose& above = _parent->World();
         _world.position = above.position + above.rotation * Vector3::Scale(above.scale, _localPosition);
         _world.rotation = above.rotation * _localRotation;
         _world.scale = Vector3::Scale(above.scale, _localScale);
@@ -177,6 +188,7 @@ namespace {
 
 // As InverseTransformPoint on the node placed at p.
 Vector3 InverseTransform(const Node::WorldPose& p, const Vector3& world) {
+    if (OnlyMoves(p)) return world - p.position;
     Vector3 d = Quaternion::Inverse(p.rotation) * (world - p.position);
     Vector3 s = p.scale;
     auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
@@ -210,10 +222,15 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         // As SetPosition, SetRotation and the parent's LossyScale would, from one walk up.
         const WorldPose& above = parent->World();
         _localPosition = InverseTransform(above, world.position);
-        _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
-        const Vector3 ps = above.scale;
-        auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
-        _localScale = {safeDiv(world.scale.x, ps.x), safeDiv(world.scale.y, ps.y), safeDiv(world.scale.z, ps.z)};
+        if (OnlyMoves(above)) {
+            _localRotation = world.rotation;
+            _localScale = world.scale;
+        } else {
+            _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
+            const Vector3 ps = above.scale;
+            auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
+            _localScale = {safeDiv(world.scale.x, ps.x), safeDiv(world.scale.y, ps.y), safeDiv(world.scale.z, ps.z)};
+        }
     }
     InvalidateWorld();
     Changed();

@@ -53,6 +53,14 @@ TEST(NodeSearchTest, ComponentSearchesAnswerAsDynamicCastEveryTime) {
     }
 }
 
+// The world placement by a walk up the parents, from the local values only.
+Node::WorldPose WalkUp(const Node& node) {
+    if (!node.Parent()) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
+    const Node::WorldPose above = WalkUp(*node.Parent());
+    return {above.position + above.rotation * Vector3::Scale(above.scale, node.LocalPosition()),
+            above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
+}
+
 TEST(NodeSearchTest, ReParentingKeepsTheWorldPlacementAsTheWalksComputeIt) {
     Scene scene("Test");
     Node& from = scene.CreateNode("From");
@@ -96,14 +104,43 @@ TEST(NodeSearchTest, ReParentingKeepsTheWorldPlacementAsTheWalksComputeIt) {
     EXPECT_EQ(moved.LocalPosition(), local);
 }
 
+TEST(NodeSearchTest, AParentThatOnlyMovesPlacesAndTakesInAsTheFullArithmeticDoes) {
+    // A container that neither turns nor scales (a board's areas): what it places and what it
+    // takes in keeping its world placement get the values the full operations give.
+    Scene scene("Test");
+    Node& area = scene.CreateNode("Area");
+    area.SetLocalPosition({2.5f, -1.3f, 0.7f});
+    Node& turned = scene.CreateNode("Turned");
+    turned.SetLocalPosition({-0.9f, 3.1f, 0});
+    turned.SetLocalEulerAngles({0, 0, 38});
+    turned.SetLocalScale({1.3f, 0.7f, 1});
+    Node& bubble = turned.AddChild("Bubble");
+    bubble.SetLocalPosition({0.37f, -1.9f, 0.05f});
+    bubble.SetLocalEulerAngles({0, 0, -12});
+    bubble.SetLocalScale({0.9f, 1.1f, 1});
 
-// The world placement by a walk up the parents, from the local values only.
-Node::WorldPose WalkUp(const Node& node) {
-    if (!node.Parent()) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
-    const Node::WorldPose above = WalkUp(*node.Parent());
-    return {above.position + above.rotation * Vector3::Scale(above.scale, node.LocalPosition()),
-            above.rotation * node.LocalRotation(), Vector3::Scale(above.scale, node.LocalScale())};
+    const Node::WorldPose world = bubble.WorldPlacement();
+    const Node::WorldPose box = area.WorldPlacement();
+    auto intoBox = [&](const Vector3& p) {
+        const Vector3 d = Quaternion::Inverse(box.rotation) * (p - box.position);
+        return Vector3{d.x / box.scale.x, d.y / box.scale.y, d.z / box.scale.z};
+    };
+    const Vector3 expectedLocal = intoBox(world.position);
+    const Quaternion expectedRotation = Quaternion::Inverse(box.rotation) * world.rotation;
+    const Vector3 expectedScale{world.scale.x / box.scale.x, world.scale.y / box.scale.y, world.scale.z / box.scale.z};
+
+    bubble.SetParent(&area, true);
+    EXPECT_EQ(bubble.LocalPosition(), expectedLocal);
+    EXPECT_EQ(bubble.LocalRotation(), expectedRotation);
+    EXPECT_EQ(bubble.LocalScale(), expectedScale);
+    const Node::WorldPose walked = WalkUp(bubble);
+    EXPECT_EQ(bubble.Position(), walked.position);
+    EXPECT_EQ(bubble.Rotation(), walked.rotation);
+    EXPECT_EQ(bubble.LossyScale(), walked.scale);
+    EXPECT_LT(Vector3::Distance(bubble.Position(), world.position), 1e-5f);
+    EXPECT_EQ(area.InverseTransformPoint({4.1f, -5.3f, 0.6f}), intoBox({4.1f, -5.3f, 0.6f}));
 }
+
 
 struct PlacementChange {
     const char* name;
