@@ -590,13 +590,7 @@ void PhysicsWorld::Impl::WriteBack() {
         Node& node = *body->node;
         b2Vec2 p = body->body->GetPosition();
         float angle = body->body->GetAngle();
-        NodePose parent = node.Parent() ? ComposePose(*node.Parent()) : NodePose{};
-        Quaternion inverseParent = Quaternion::Inverse(parent.rotation);
-        Vector3 world(p.x, p.y, body->pose.position.z);
-        Vector3 local = inverseParent * (world - parent.position);
-        auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
-        node.SetLocalPosition(
-            {safeDiv(local.x, parent.scale.x), safeDiv(local.y, parent.scale.y), safeDiv(local.z, parent.scale.z)});
+        node.SetPosition({p.x, p.y, body->pose.position.z});
         if (angle != body->angle) {
             const Quaternion& q = body->pose.rotation;
             Quaternion rotation;
@@ -606,7 +600,7 @@ void PhysicsWorld::Impl::WriteBack() {
                 // A node tilted out of the plane keeps its tilt and turns about the world z axis.
                 rotation = Quaternion::AngleAxis((angle - body->angle) * Mathf::Rad2Deg, Vector3::Forward()) * q;
             }
-            node.SetLocalRotation(inverseParent * rotation);
+            node.SetRotation(rotation);
         }
         body->pose = ComposePose(node);
         body->seen = node.WorldVersion();
