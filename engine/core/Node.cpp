@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Log.h"
@@ -163,8 +164,13 @@ namespace {
 // A placement that neither turns nor scales, as most of a scene's containers (a board's areas,
 // the scene's groups): it only offsets what it places. Turning by the identity and scaling by
 // one give back their operand, so the shortcuts below give the values of the full operations
-// (up to the sign of a zero).
-bool OnlyMoves(const Node::WorldPose& p) { return p.rotation == Quaternion::Identity() && p.scale == Vector3::One(); }
+// (up to the sign of a zero). Compared by their bits, in two loads: a negative zero, which turns
+// nothing either, takes the full operations.
+bool OnlyMoves(const Node::WorldPose& p) {
+    static constexpr Quaternion identity = Quaternion::Identity();
+    static constexpr Vector3 one = Vector3::One();
+    return std::memcmp(&p.rotation, &identity, sizeof identity) == 0 && std::memcmp(&p.scale, &one, sizeof one) == 0;
+}
 
 } // namespace
 
