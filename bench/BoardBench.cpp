@@ -1,8 +1,10 @@
 // The board's hot paths on a full 8 x 25 board: one whole resolution (a landing that removes a
 // large group and drops everything below it), the falling check alone, the group search alone
 // and one neighbour search (four short rays), the unit every visited bubble costs.
-// Wall times on a shared machine are noisy; the resolution and its searches are counted in
-// instructions per call with
+// Wall times on a shared machine are noisy: the resolution and its floors are compared in turn,
+// `--benchmark_filter=Resolution --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true`
+// (pinned to one core with taskset), so that each sees the machine as the others do. They are
+// also counted in instructions per call with
 // `valgrind --tool=callgrind --toggle-collect='*LandAndResolve*' --toggle-collect='*SearchesAlone*'
 // build/popgrid_bench --benchmark_filter=Resolution` (each function's inclusive count divided by
 // its calls).
@@ -61,8 +63,7 @@ constexpr int Rows = 25;
 
 // The casts alone, apart for the same reason: a profiler counts them per call. They are every
 // cast the resolution makes: the group search from the landed bubble, the row cast through it
-// and the falling check's search from each anchor.
-// Answers how many bubbles the row cast met.
+// and the falling check's search from each anchor. Answers how many bubbles the row cast met.
 [[gnu::noinline]] int SearchesAlone(BubbleManager& board, std::vector<Bubble*>& list, Bubble* landed,
                                     const std::vector<Bubble*>& anchors) {
     list.clear();
