@@ -2,6 +2,7 @@
 // large group and drops everything below it), the falling check alone, the group search alone
 // and one neighbour search (four short rays), the unit every visited bubble costs.
 // Wall times on a shared machine are noisy: the resolution and its floors are compared in turn,
+// within each iteration (`BM_ResolutionAgainstItsCastsInTurn`, which reports their ratio) or by
 // `--benchmark_filter=Resolution --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true`
 // (pinned to one core with taskset), so that each sees the machine as the others do. They are
 // also counted in instructions per call with
@@ -10,7 +11,10 @@
 // its calls).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -80,29 +84,40 @@ bool SearchedAsPlanned(const std::vector<Bubble*>& list, int lined) { return lis
 
 SceneFixtureOptions Quiet() { return {.Geometry = {.TopRowY = 12.5f, .DangerLineY = -20, .KillZoneY = -40}}; }
 
+// A full board that has stood for a moment, ready for the landing: its bodies have been made,
+// paired and have come to rest. That belongs to the set-up, not to the landing.
+std::unique_ptr<SceneFixture> StandingBoard() {
+    auto f = std::make_unique<SceneFixture>(Quiet());
+    f->Board()._dropDelay = {1, 1};
+    f->SetupLayout(FullBoard());
+    f->Seconds(1);
+    return f;
+}
+
+// What went wrong with a resolution, or nullptr.
+const char* ResolutionFault(SceneFixture& f) {
+    // Only the anchors stay; the falling bubbles of the lowest row, below the view, are gone
+    // once they have moved.
+    if (f.BubbleCount() != 8 || f.DroppedCount() < 80 + 112 - 8) return "the landing did not resolve as planned";
+    // The falling bubbles touch nothing: the physics moves them without pairing them.
+    if (f.GetScene().System<Engine::PhysicsWorld>().DriftingBodyCount() < 112 - 8)
+        return "the falling bubbles are simulated in full";
+    return nullptr;
+}
+
 void BM_ResolutionRemovingAGroupOf80AndDropping112(benchmark::State& state) {
     // Log lines would dominate; they go nowhere here.
     auto previous = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<SceneFixture>(Quiet());
-        f->Board()._dropDelay = {1, 1};
-        f->SetupLayout(FullBoard());
-        // A shot lands on a board that has stood for a moment: its bodies have been made,
-        // paired and have come to rest. That belongs to the set-up, not to the landing.
-        f->Seconds(1);
+        auto f = StandingBoard();
         state.ResumeTiming();
         LandAndResolve(*f);
         state.PauseTiming();
-        // Only the anchors stay; the falling bubbles of the lowest row, below the view, are
-        // gone once they have moved.
-        const bool resolved = f->BubbleCount() == 8 && f->DroppedCount() >= 80 + 112 - 8;
-        // The falling bubbles touch nothing: the physics moves them without pairing them.
-        const bool drifting = f->GetScene().System<Engine::PhysicsWorld>().DriftingBodyCount() >= 112 - 8;
+        const char* fault = ResolutionFault(*f);
         f.reset();
-        if (!resolved || !drifting) {
-            state.SkipWithError(!resolved ? "the landing did not resolve as planned"
-                                          : "the falling bubbles are simulated in full");
+        if (fault) {
+            state.SkipWithError(fault);
             break;
         }
         state.ResumeTiming();
@@ -192,6 +207,47 @@ void BM_NeighbourSearchesOfTheResolutionOnAStandingBoard(benchmark::State& state
     state.SetLabel("80 + 8 searches and a row cast once on a standing board");
 }
 
+void BM_ResolutionAgainstItsCastsInTurn(benchmark::State& state) {
+    // The resolution and its casts, each on a board of its own left standing, timed one after
+    // the other in every iteration as the benchmarks above time them apart: whatever the machine
+    // does meanwhile falls on both alike. The time is the resolution's, "casts" the casts' and
+    // "ratio" the one over the other, summed over the iterations.
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    auto previous = Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
+    std::vector<Bubble*> list;
+    list.reserve(32);
+    double resolutions = 0, casts = 0;
+    for (auto _ : state) {
+        auto f = StandingBoard();
+        const Clock::time_point landed = Clock::now();
+        LandAndResolve(*f);
+        const double resolution = seconds(Clock::now() - landed);
+        const char* fault = ResolutionFault(*f);
+        f.reset();
+        auto board = std::make_unique<SearchedBoard>();
+        board->fixture.Seconds(1);
+        const Clock::time_point started = Clock::now();
+        const int lined = SearchesAlone(board->fixture.Board(), list, board->landed, board->anchors);
+        const double cast = seconds(Clock::now() - started);
+        board.reset();
+        if (!fault && !SearchedAsPlanned(list, lined)) fault = "unexpected group or row";
+        if (fault) {
+            state.SkipWithError(fault);
+            break;
+        }
+        state.SetIterationTime(resolution);
+        resolutions += resolution;
+        casts += cast;
+    }
+    Engine::Log::SetSink(previous);
+    if (casts > 0) {
+        state.counters["casts"] = benchmark::Counter(casts * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = resolutions / casts;
+    }
+    state.SetLabel("casts: their time in us; ratio: resolution / casts");
+}
+
 void BM_NeighborSearch(benchmark::State& state) {
     SceneFixture f(Quiet());
     f.SetupLayout(AnchoredBoard());
@@ -208,4 +264,5 @@ BENCHMARK(BM_FallingCheckOnAFullAnchoredBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupSearchOf80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourSearchesOfTheResolution)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourSearchesOfTheResolutionOnAStandingBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolutionAgainstItsCastsInTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighborSearch);
