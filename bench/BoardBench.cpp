@@ -220,16 +220,16 @@ void BM_ResolutionAgainstItsCastsInTurn(benchmark::State& state) {
     double resolutions = 0, casts = 0;
     for (auto _ : state) {
         auto f = StandingBoard();
-        const Clock::time_point landed = Clock::now();
+        const Clock::time_point resolveStart = Clock::now();
         LandAndResolve(*f);
-        const double resolution = seconds(Clock::now() - landed);
+        const double resolution = seconds(Clock::now() - resolveStart);
         const char* fault = ResolutionFault(*f);
         f.reset();
         auto board = std::make_unique<SearchedBoard>();
         board->fixture.Seconds(1);
-        const Clock::time_point started = Clock::now();
+        const Clock::time_point castStart = Clock::now();
         const int lined = SearchesAlone(board->fixture.Board(), list, board->landed, board->anchors);
-        const double cast = seconds(Clock::now() - started);
+        const double cast = seconds(Clock::now() - castStart);
         board.reset();
         if (!fault && !SearchedAsPlanned(list, lined)) fault = "unexpected group or row";
         if (fault) {
