@@ -227,11 +227,12 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         // As SetPosition, SetRotation and the parent's LossyScale would, from one walk up.
         const WorldPose& above = parent->World();
-        _localPosition = InverseTransform(above, world.position);
         if (OnlyMoves(above)) {
+            _localPosition = world.position - above.position;
             _localRotation = world.rotation;
             _localScale = world.scale;
         } else {
+            _localPosition = InverseTransform(above, world.position);
             _localRotation = Quaternion::Inverse(above.rotation) * world.rotation;
             const Vector3 ps = above.scale;
             auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
